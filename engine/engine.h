@@ -1,0 +1,77 @@
+// The engine program's chief header: the digit rows, the engine state, the
+// video request records and every operation of the mechanism, the operator
+// console and the display. Ports include it where they need the picture or
+// the log state; the engine itself sees the platform only through platform.h.
+#ifndef VANTOR_ENGINE_H
+#define VANTOR_ENGINE_H
+
+#include "platform.h"
+
+// Digit rows: row 0 is the 7th difference .. row 6 the 1st, row 7 the
+// tabular value T. Characters 0..30 are the digits of places 1..31 (place 31
+// the units), character 31 is 0. Values are read modulo 10^31, negatives as
+// ten's complements.
+extern char rows[8][32];
+extern const char labels[9];  // "7654321T"
+
+// Engine state: static storage, all zero before start-up.
+extern plain setmode;  // 1 = SET mode, 0 = RUN mode
+extern plain bellon;   // 1 = the carry bell sounds
+extern plain logon;    // 1 = ENGINE.LOG is open and written every turn
+extern struct logstream *logfile;
+extern plain hp95;     // 1 = palmtop layout (40x16), 0 = PC layout (80x25)
+extern plain xorigin;  // column of the row labels
+extern plain yorigin;  // line of row 0
+extern plain currow;   // operator cursor row, 0..7
+extern plain curplace; // operator cursor place, 1..31
+extern plain turns;    // the turn counter
+
+// The video request and its reply, for the whole run.
+extern union vregs inregs;
+extern union vregs outregs;
+
+// The 80x25 background picture: character in the low byte, attribute in the
+// second byte of each cell; cell i stands at column i % 80, line i / 80.
+extern const word picture[2000];
+
+// Digit rows and decimal arithmetic.
+void enterdigit(int c);
+void clearrow(int k);
+void clearall(void);
+void negaterow(int k);
+void addrow(int k);
+
+// The engine turn and continuous running.
+void turn(void);
+void runloop(void);
+
+// The log.
+void togglelog(void);
+void logline(void);
+
+// The operator console.
+int engine(void);  // start-up, main loop and quit; returns the exit status
+int getkey(void);
+int ishp95(void);
+void cursorup(void);
+void cursordown(void);
+void cursorleft(void);
+void cursorright(void);
+void resetcursor(void);
+
+// Video primitives and the bell.
+void setcursor(int column, int line);
+void putchars(int c, int count);
+void puttty(int c);
+void putstr(const char *text);
+void gotogrid(int row, int place);
+void beep(void);
+
+// Drawing.
+void clearscreen(void);
+void drawscreen(void);
+void drawrows(void);
+void drawrow(int row);
+void drawmenu(void);
+
+#endif
