@@ -1,0 +1,14 @@
+// The Win32 console port: the video adapter that carries out the engine's
+// interrupt 10h requests with console calls, and the picture painter.
+#ifndef VANTOR_CONSOLE_H
+#define VANTOR_CONSOLE_H
+
+#include "consys.h"
+
+// The console's output screen buffer, taken once by consoleopen.
+extern HANDLE conout;
+
+// Paints all 2000 cells of the background picture, two console calls a cell.
+void paintpicture(void);
+
+#endif

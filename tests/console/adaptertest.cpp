@@ -1,0 +1,384 @@
+// The console port on the stand-in console: every video function's effect on
+// the buffer and its reply, the picture painter, the set-up, keys, bell and
+// pause.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "../../engine/engine.h"
+#include "../../engine/console/console.h"
+#include "fakeconsole.h"
+
+// The picture the painter is given here: each cell its own pattern of
+// character and attribute, among them attributes the real picture never uses.
+constexpr WORD fixtureattrs[7] = {0x1C, 0x1E, 0x1F, 0x07, 0x18, 0x9C, 0x00};
+constexpr word fixturecell(int i)
+{
+    return (word)((fixtureattrs[i % 7] << 8) | ((i * 37 + 11) & 0xFF));
+}
+enum { firstcounter = __COUNTER__ + 1 };
+#define CELL fixturecell(__COUNTER__ - firstcounter)
+#define CELLS10 CELL, CELL, CELL, CELL, CELL, CELL, CELL, CELL, CELL, CELL
+#define CELLS100 CELLS10, CELLS10, CELLS10, CELLS10, CELLS10, CELLS10, CELLS10, CELLS10, CELLS10, CELLS10
+#define CELLS1000                                                                                    \
+    CELLS100, CELLS100, CELLS100, CELLS100, CELLS100, CELLS100, CELLS100, CELLS100, CELLS100, CELLS100
+const word picture[2000] = {CELLS1000, CELLS1000};
+
+namespace {
+
+// Each request starts from a record filled with a pattern, so that a field
+// the adapter should leave alone shows when it was written.
+struct regs {
+    union vregs in, out, inbefore, outbefore;
+    regs()
+    {
+        for (size_t i = 0; i < sizeof in; i++) {
+            ((byte *)&in)[i] = (byte)(0xA0 + i);
+            ((byte *)&out)[i] = (byte)(0x50 + i);
+        }
+    }
+    int call(int interrupt = 0x10)
+    {
+        inbefore = in;
+        outbefore = out;
+        return videocall(interrupt, &in, &out);
+    }
+    bool outsame() const { return memcmp(&out, &outbefore, sizeof out) == 0; }
+    bool insame() const { return memcmp(&in, &inbefore, sizeof in) == 0; }
+};
+
+class Adapter : public ::testing::Test {
+protected:
+    // An 80x25 console whose cells each carry an attribute of their own, so
+    // that a character write that touched an attribute shows.
+    void open(int width = 80, int height = 25, WORD attr = 0x07)
+    {
+        con.reset(width, height, attr, '.');
+        for (int i = 0; i < width * height; i++)
+            con.cells[i].attr = (WORD)(i % 251);
+        consoleopen();
+        con.calls.clear();
+    }
+    void SetUp() override { open(); }
+};
+
+TEST(ConsoleSetup, CodePagesThenOutputHandle)
+{
+    con.reset(80, 25);
+    conout = nullptr;
+    consoleopen();
+    ASSERT_EQ(con.calls.size(), 3u);
+    EXPECT_EQ(con.calls[0].name, "SetConsoleCP");
+    EXPECT_EQ(con.calls[1].name, "SetConsoleOutputCP");
+    EXPECT_EQ(con.calls[2].name, "GetStdHandle");
+    EXPECT_EQ(con.inputcp, 437u);
+    EXPECT_EQ(con.outputcp, 437u);
+    EXPECT_EQ(con.calls[2].args[0], (long)STD_OUTPUT_HANDLE);
+    EXPECT_EQ(conout, fakeoutput());
+    consoleclose();
+    EXPECT_EQ(con.outputcp, 437u) << "the code pages stay as set";
+}
+
+TEST_F(Adapter, OtherInterruptsAreNotAnswered)
+{
+    for (int interrupt : {0x15, 0x16, 0x21, 0x00, 0x110}) {
+        for (int ah : {0x4D, 0x02, 0x06, 0x08, 0x0F}) {
+            regs r;
+            r.in.h.ah = (byte)ah;
+            r.in.h.al = 0xD4;
+            EXPECT_EQ(r.call(interrupt), 0);
+            EXPECT_TRUE(r.outsame()) << "interrupt " << interrupt << " AH " << ah;
+            EXPECT_TRUE(r.insame());
+        }
+    }
+    EXPECT_TRUE(con.calls.empty());
+}
+
+TEST_F(Adapter, SetCursorMovesWithinTheBufferOnly)
+{
+    regs r;
+    r.in.h.ah = 0x02;
+    r.in.h.bh = 5;  // the page is ignored
+    r.in.h.dl = 79;
+    r.in.h.dh = 24;
+    EXPECT_EQ(r.call(), 0);
+    EXPECT_EQ(con.cursor.X, 79);
+    EXPECT_EQ(con.cursor.Y, 24);
+    EXPECT_TRUE(r.outsame());
+    EXPECT_EQ(con.count("SetConsoleCursorPosition"), 1);
+
+    // Outside the buffer the console refuses and the cursor stays.
+    for (auto [dl, dh] : {std::pair{80, 0}, std::pair{0, 25}, std::pair{255, 255}}) {
+        r.in.h.dl = (byte)dl;
+        r.in.h.dh = (byte)dh;
+        r.call();
+        EXPECT_EQ(con.cursor.X, 79);
+        EXPECT_EQ(con.cursor.Y, 24);
+    }
+}
+
+// The engine's whole-screen clear, (0,0) to (80,25), on buffers of several
+// sizes: the corner becomes the low bytes of the buffer size.
+TEST_F(Adapter, ClearWithTheScreenCornerCoversTheBuffer)
+{
+    struct {
+        int width, height, cells;
+    } cases[] = {{80, 25, 2000}, {120, 30, 3600}, {80, 300, 3520}, {100, 20, 2000}};
+    for (auto c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        open(c.width, c.height);
+        con.cursor = {7, 3};
+        regs r;
+        r.in.h.ah = 0x06;
+        r.in.h.al = 0;
+        r.in.h.bh = 0x1E;
+        r.in.h.ch = 0;
+        r.in.h.cl = 0;
+        r.in.h.dh = 25;
+        r.in.h.dl = 80;
+        EXPECT_EQ(r.call(), 0);
+        int cleared = 0;
+        for (int i = 0; i < c.width * c.height; i++) {
+            fakecell cell = con.cells[i];
+            if (i < c.cells) {
+                cleared += cell == fakecell{' ', 0x1E};
+            } else {
+                EXPECT_EQ(cell, (fakecell{'.', (WORD)(i % 251)})) << "cell " << i << " beyond the clear";
+            }
+        }
+        EXPECT_EQ(cleared, c.cells);
+        EXPECT_EQ(r.in.h.dl, (byte)c.width);
+        EXPECT_EQ(r.in.h.dh, (byte)c.height);
+        EXPECT_EQ(con.cursor.X, 7);
+        EXPECT_EQ(con.cursor.Y, 3);
+        EXPECT_TRUE(r.outsame());
+        EXPECT_EQ(con.calls.front().name, "GetConsoleScreenBufferInfo");
+    }
+}
+
+TEST_F(Adapter, ClearOfAnyOtherWindowIsOneLinearRun)
+{
+    regs r;
+    r.in.h.ah = 0x06;
+    r.in.h.al = 0;
+    r.in.h.bh = 0x70;
+    r.in.h.cl = 2;
+    r.in.h.ch = 1;
+    r.in.h.dl = 10;
+    r.in.h.dh = 3;  // (10 - 2) x (3 - 1) = 16 cells from (2,1)
+    r.call();
+    for (int i = 0; i < 80 * 25; i++) {
+        bool inrun = i >= 82 && i < 98;
+        EXPECT_EQ(con.cells[i].c, inrun ? ' ' : '.') << "cell " << i;
+        EXPECT_EQ(con.cells[i].attr, inrun ? 0x70 : i % 251) << "cell " << i;
+    }
+    EXPECT_EQ(r.in.h.dl, 10);
+    EXPECT_EQ(r.in.h.dh, 3);
+}
+
+TEST_F(Adapter, ScrollingIsNotDone)
+{
+    for (int al : {1, 2, 25}) {
+        regs r;
+        r.in.h.ah = 0x06;
+        r.in.h.al = (byte)al;
+        r.in.h.cl = r.in.h.ch = 0;
+        r.in.h.dl = 80;
+        r.in.h.dh = 25;
+        EXPECT_EQ(r.call(), 0);
+        EXPECT_TRUE(r.insame());
+        EXPECT_TRUE(r.outsame());
+    }
+    EXPECT_EQ(con.count("FillConsoleOutputCharacterA") + con.count("FillConsoleOutputAttribute"), 0);
+    EXPECT_EQ(con.line(0), std::string(80, '.'));
+}
+
+// Function 08h answers the attribute for new output, not the cell's.
+TEST_F(Adapter, ReadAttributeAnswersTheCurrentAttribute)
+{
+    for (WORD attr : {0x07, 0x1E, 0xF0, 0x811F}) {
+        con.attribute = attr;
+        con.cursor = {40, 12};
+        regs r;
+        r.in.h.ah = 0x08;
+        EXPECT_EQ(r.call(), 0);
+        EXPECT_EQ(r.out.h.ah, (byte)attr);
+        r.outbefore.h.ah = r.out.h.ah;
+        EXPECT_TRUE(r.outsame()) << "only AH is answered";
+    }
+}
+
+TEST_F(Adapter, RepeatWriteFillsCharactersAcrossLinesAndKeepsAttributes)
+{
+    open(80, 30);
+    con.cursor = {0, 0};
+    regs r;
+    r.in.h.ah = 0x0A;
+    r.in.h.al = 0xDB;  // a character above 127 stays that byte
+    r.in.x.cx = 2000;
+    EXPECT_EQ(r.call(), 0);
+    for (int y = 0; y < 30; y++)
+        EXPECT_EQ(con.line(y), std::string(80, y < 25 ? '\xDB' : '.')) << "line " << y;
+    for (int i = 0; i < 80 * 30; i++)
+        ASSERT_EQ(con.cells[i].attr, i % 251) << "cell " << i;
+    EXPECT_EQ(con.cursor.X, 0);
+    EXPECT_EQ(con.cursor.Y, 0);
+    EXPECT_TRUE(r.outsame());
+
+    // From the cursor onward, one cell only.
+    con.cursor = {79, 26};
+    r.in.h.al = 'x';
+    r.in.x.cx = 1;
+    r.call();
+    EXPECT_EQ(con.line(26), std::string(79, '.') + "x");
+    EXPECT_EQ(con.line(27), std::string(80, '.'));
+}
+
+// The count is the whole 32-bit ECX, not its low 16 bits.
+TEST_F(Adapter, RepeatWriteTakesTheWholeCount)
+{
+    open(120, 600);
+    con.cursor = {0, 0};
+    regs r;
+    r.in.h.ah = 0x0A;
+    r.in.h.al = '#';
+    r.in.x.cx = 70000;
+    r.call();
+    int written = 0;
+    for (const fakecell &c : con.cells)
+        written += c.c == '#';
+    EXPECT_EQ(written, 70000);
+    EXPECT_EQ(con.cells[69999].c, '#');
+    EXPECT_EQ(con.cells[70000].c, '.');
+}
+
+TEST_F(Adapter, TeletypeWritesAndStepsRightWithoutWrapping)
+{
+    con.cursor = {76, 5};
+    regs r;
+    r.in.h.ah = 0x0E;
+    for (char c : {'A', 'B', '\x07', ':', 'Z'}) {
+        r.in.h.al = (byte)c;
+        EXPECT_EQ(r.call(), 0);
+    }
+    // 'A' 'B' and the bell character as a plain character, ':' in the last
+    // column, then 'Z' over it: the cursor can go no further.
+    EXPECT_EQ(con.line(5).substr(76), std::string("AB\x07Z"));
+    EXPECT_EQ(con.cursor.X, 79);
+    EXPECT_EQ(con.cursor.Y, 5);
+    EXPECT_EQ(con.line(6), std::string(80, '.'));
+    for (int x = 76; x < 80; x++)
+        EXPECT_EQ(con.at(x, 5).attr, (5 * 80 + x) % 251);
+    EXPECT_TRUE(con.putout.empty()) << "no control character handling";
+    EXPECT_TRUE(r.outsame());
+}
+
+TEST_F(Adapter, VideoModeIsAlwaysColourTextPageZero)
+{
+    for (auto [w, h] : {std::pair{80, 25}, std::pair{40, 16}, std::pair{132, 60}}) {
+        open(w, h);
+        regs r;
+        r.in.h.ah = 0x0F;
+        EXPECT_EQ(r.call(), 0);
+        EXPECT_EQ(r.out.h.al, 3);
+        EXPECT_EQ(r.out.h.bh, 0);
+        r.outbefore.h.al = 3;
+        r.outbefore.h.bh = 0;
+        EXPECT_TRUE(r.outsame());
+        EXPECT_TRUE(con.calls.empty());
+    }
+}
+
+TEST_F(Adapter, UnknownFunctionsDoNothing)
+{
+    for (int ah : {0x00, 0x01, 0x03, 0x07, 0x09, 0x10, 0x13, 0xFF}) {
+        regs r;
+        r.in.h.ah = (byte)ah;
+        EXPECT_EQ(r.call(), 0);
+        EXPECT_TRUE(r.outsame());
+        EXPECT_TRUE(r.insame());
+    }
+    EXPECT_TRUE(con.calls.empty());
+}
+
+static fakecell painted(int i)
+{
+    word cell = picture[i];
+    byte attr = (byte)(cell >> 8);
+    WORD fore = attr == 0x1C ? 4 : attr == 0x1E ? 6 : attr == 0x1F ? 7 : 0;
+    return fakecell{(unsigned char)(cell & 0xFF), (WORD)(fore | 0x18)};
+}
+
+TEST_F(Adapter, PictureIsPaintedCellByCell)
+{
+    con.cursor = {33, 9};
+    paintpicture();
+    for (int i = 0; i < 2000; i++)
+        ASSERT_EQ(con.cells[i], painted(i)) << "cell " << i;
+    EXPECT_EQ(con.at(0, 1), painted(80));
+    EXPECT_EQ(con.at(79, 24), painted(1999));
+    // The picture's own three attributes are painted as they are stored.
+    EXPECT_EQ(con.at(0, 0).attr, 0x1C);
+    EXPECT_EQ(con.at(1, 0).attr, 0x1E);
+    EXPECT_EQ(con.at(2, 0).attr, 0x1F);
+    EXPECT_EQ(con.at(3, 0).attr, 0x18);  // 07h
+    EXPECT_EQ(con.at(5, 0).attr, 0x18);  // 9Ch, no colour of the picture
+    EXPECT_EQ(con.cursor.X, 33);
+    EXPECT_EQ(con.cursor.Y, 9);
+    EXPECT_EQ(con.count("FillConsoleOutputCharacterA"), 2000);
+    EXPECT_EQ(con.count("FillConsoleOutputAttribute"), 2000);
+    EXPECT_EQ(con.calls.size(), 4000u);
+    showpicture(7);  // whatever the mode, the same painting
+    EXPECT_EQ(con.calls.size(), 8000u);
+}
+
+// On a wider buffer the picture still lands in the top-left 80x25 cells.
+TEST_F(Adapter, PictureKeepsItsShapeOnAWiderBuffer)
+{
+    open(120, 30);
+    paintpicture();
+    for (int y = 0; y < 30; y++)
+        for (int x = 0; x < 120; x++) {
+            fakecell want = x < 80 && y < 25 ? painted(y * 80 + x) : fakecell{'.', (WORD)((y * 120 + x) % 251)};
+            ASSERT_EQ(con.at(x, y), want) << "(" << x << "," << y << ")";
+        }
+}
+
+TEST(ConsoleKeys, ReadKeyGivesTheLowByte)
+{
+    con.reset(80, 25);
+    // A sign-extended byte from the run time, and plain codes.
+    struct {
+        int got, key;
+    } cases[] = {{-60, 196}, {-32, 224}, {0, 0}, {59, 59}, {224, 224}, {255, 255}, {-1, 255}, {0x1C4, 0xC4}};
+    for (auto c : cases)
+        con.keys.push_back(c.got);
+    for (auto c : cases)
+        EXPECT_EQ(readkey(), c.key) << "from " << c.got;
+}
+
+TEST(ConsoleKeys, KeyWaitingAsksTheConsole)
+{
+    con.reset(80, 25);
+    EXPECT_EQ(keywaiting(), 0);
+    con.keys.push_back('x');
+    con.kbhitidle = 1;
+    EXPECT_EQ(keywaiting(), 0);
+    EXPECT_EQ(keywaiting(), 1);
+    EXPECT_EQ(con.keys.size(), 1u) << "the test reads no key";
+    EXPECT_EQ(con.count("_kbhit"), 3);
+}
+
+TEST(ConsoleKeys, BellAndPause)
+{
+    con.reset(80, 25);
+    ringbell();
+    EXPECT_EQ(con.putout, "\x07");
+    waitticks();
+    waitticks();
+    EXPECT_EQ(con.sleeps, 2);
+    EXPECT_EQ(con.sleptms, 200u);
+    EXPECT_EQ(con.line(0), std::string(80, ' '));
+}
+
+}  // namespace
