@@ -65,6 +65,9 @@ void putchars(int c, int count);
 void puttty(int c);
 void putstr(const char *text);
 void gotogrid(int row, int place);
+void clearwindow(int attr);  // the whole screen to spaces in attr
+int readattr(void);          // the attribute under the cursor
+int videomode(void);
 void beep(void);
 
 // Drawing.
@@ -73,5 +76,7 @@ void drawscreen(void);
 void drawrows(void);
 void drawrow(int row);
 void drawmenu(void);
+void drawmessage(const char *text);  // at the message place of the layout
+int counterline(void);               // the line of the turn counter
 
 #endif

@@ -1,0 +1,34 @@
+// ENGINE.LOG: while logging is on, T is appended once when it is switched on
+// and once after every turn, one line of 31 digits each.
+#include "engine.h"
+
+void togglelog(void)
+{
+    logon = !logon;
+    if (!logon) {
+        logclose(logfile);
+        logfile = 0;
+        return;
+    }
+    logfile = logopen();
+    if (!logfile) {
+        logon = 0;
+        drawmessage("Could not open file ENGINE.LOG!");
+        return;
+    }
+    logline();
+}
+
+// Each line reaches the file at once. A line that cannot be written ends the
+// logging, and says so, rather than leave the LOG marker claiming a log that
+// is not being kept.
+void logline(void)
+{
+    if (logwrite(logfile, rows[7]))
+        return;
+    drawmessage("Could not write file ENGINE.LOG!");
+    logclose(logfile);
+    logfile = 0;
+    logon = 0;
+    drawmenu();
+}

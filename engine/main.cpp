@@ -1,0 +1,9 @@
+#include "engine.h"
+
+int main()
+{
+    consoleopen();
+    int status = engine();
+    consoleclose();
+    return status;
+}
