@@ -1,0 +1,306 @@
+// Tests of the setup calculator: its word conversion and Horner's rule called
+// directly, and its echo and report through the built program, checked
+// against exact integer arithmetic and the exact digits of the doubles.
+
+#define main vantorsetmain
+#include "vantorset.cpp"
+#undef main
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Ran {
+    std::string out, err;
+    int status;
+};
+
+std::string slurp(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Runs the built calculator with input on standard input.
+Ran runcalc(const std::string &input)
+{
+    const char *base = getenv("TMPDIR");
+    std::string dir = std::string(base && *base ? base : "/tmp") + "/vantorset.XXXXXX";
+    std::vector<char> name(dir.begin(), dir.end());
+    name.push_back(0);
+    if (!mkdtemp(name.data()))
+        return {"", "mkdtemp failed", -1};
+    dir = name.data();
+    std::ofstream(dir + "/in", std::ios::binary) << input;
+    std::string cmd = "'" VANTORSET "' <'" + dir + "/in' >'" + dir + "/out' 2>'" + dir + "/err'";
+    int rc = system(cmd.c_str());
+    Ran run{slurp(dir + "/out"), slurp(dir + "/err"), WIFEXITED(rc) ? WEXITSTATUS(rc) : -1};
+    std::string clean = "rm -rf '" + dir + "'";
+    if (system(clean.c_str()) != 0)
+        ADD_FAILURE() << "could not remove " << dir;
+    return run;
+}
+
+// The answers for a polynomial of order n: the order, c0 .. cn, then X.
+std::string answers(int n, const std::vector<long long> &c, long long x)
+{
+    std::string s = std::to_string(n);
+    for (int k = 0; k <= n; k++)
+        s += " " + std::to_string(c[k]);
+    return s + "\n" + std::to_string(x) + "\n";
+}
+
+// What the program printed after the starting-value prompt.
+std::string reportof(const Ran &run)
+{
+    const std::string mark = "Starting value for X? \n";
+    size_t at = run.out.find(mark);
+    return at == std::string::npos ? "(no starting-value prompt)" : run.out.substr(at + mark.size());
+}
+
+// The exact decimal digits of a whole double, from its significand and
+// exponent, with no help from printf.
+std::string exactdigits(double v)
+{
+    int exp;
+    double frac = std::frexp(std::fabs(v), &exp);
+    unsigned long long mant = (unsigned long long)std::ldexp(frac, 53);
+    exp -= 53;
+    for (; exp < 0; exp++) // a whole number: the low bits shifted out are zero
+        mant >>= 1;
+    std::vector<unsigned> limbs; // base 10^9, lowest first
+    for (; mant; mant /= 1000000000)
+        limbs.push_back(unsigned(mant % 1000000000));
+    for (; exp > 0; exp--) {
+        unsigned carry = 0;
+        for (unsigned &limb : limbs) {
+            unsigned long long d = 2ull * limb + carry;
+            limb = unsigned(d % 1000000000);
+            carry = unsigned(d / 1000000000);
+        }
+        if (carry)
+            limbs.push_back(carry);
+    }
+    if (limbs.empty())
+        return "0";
+    std::string s = std::to_string(limbs.back());
+    for (size_t i = limbs.size() - 1; i-- > 0;) {
+        std::string part = std::to_string(limbs[i]);
+        s += std::string(9 - part.size(), '0') + part;
+    }
+    return v < 0 ? "-" + s : s;
+}
+
+TEST(SetupConvert, TakesTheNumberAtTheStartOfAWordWithinItsRange)
+{
+    const int i32lo = -2147483647 - 1, i32hi = 2147483647, i16lo = -32768, i16hi = 32767;
+    struct Case {
+        const char *word;
+        int lo, hi;
+        bool isnumber;
+        int number;
+    } cases[] = {
+        {"7", i32lo, i32hi, true, 7},
+        {"3rd", i32lo, i32hi, true, 3},
+        {"12abc", i32lo, i32hi, true, 12},
+        {"-3", i32lo, i32hi, true, -3},
+        {"+5", i32lo, i32hi, true, 5},
+        {"-0", i32lo, i32hi, true, 0},
+        {"007", i32lo, i32hi, true, 7},
+        {"5-3", i32lo, i32hi, true, 5},
+        {"0x10", i32lo, i32hi, true, 0},
+        {"2147483647", i32lo, i32hi, true, 2147483647},
+        {"-2147483648", i32lo, i32hi, true, i32lo},
+        {"2147483648", i32lo, i32hi, false, 0},
+        {"-2147483649", i32lo, i32hi, false, 0},
+        {"4294967298", i32lo, i32hi, false, 0},
+        {"99999999999999999999999", i32lo, i32hi, false, 0},
+        {"0000000000000000000042", i32lo, i32hi, true, 42},
+        {"32767", i16lo, i16hi, true, 32767},
+        {"-32768", i16lo, i16hi, true, -32768},
+        {"32768", i16lo, i16hi, false, 0},
+        {"-32769", i16lo, i16hi, false, 0},
+        {"65538", i16lo, i16hi, false, 0},
+        {"xyz", i32lo, i32hi, false, 0},
+        {"abc12", i32lo, i32hi, false, 0},
+        {"", i32lo, i32hi, false, 0},
+        {"-", i32lo, i32hi, false, 0},
+        {"+", i32lo, i32hi, false, 0},
+        {"--5", i32lo, i32hi, false, 0},
+        {"+-5", i32lo, i32hi, false, 0},
+        {"-x", i32lo, i32hi, false, 0},
+    };
+    for (const Case &c : cases) {
+        int number = 12345; // a word that is no number leaves this alone
+        int got = convert(c.word, c.lo, c.hi, &number);
+        EXPECT_EQ(got, c.isnumber ? 1 : 0) << "word \"" << c.word << "\"";
+        EXPECT_EQ(number, c.isnumber ? c.number : 12345) << "word \"" << c.word << "\"";
+    }
+}
+
+TEST(SetupEcho, WritesEachTermByItsCoefficientAndPlace)
+{
+    struct Case {
+        int order;
+        std::vector<long long> coef; // c0 .. c<order>
+        const char *line;
+    } cases[] = {
+        {2, {0, 0, 1}, "Y=X^2+0"},
+        {3, {1, -2, 0, 1}, "Y=X^3-2*X+1"},
+        {2, {0, 0, -1}, "Y=-X^2+0"},
+        {4, {3, 5, -1, 1, -2}, "Y=-2*X^4+X^3-X^2+5*X+3"},
+        {3, {0, 0, 1, 0}, "Y=+X^2+0"},
+        {2, {5, 0, 0}, "Y=+5"},
+        {2, {70000, 0, 1}, "Y=X^2+70000"},
+        {2, {-40000, 0, 1}, "Y=X^2-40000"},
+        {2, {0, 1, 1}, "Y=X^2+X+0"},
+        {2, {0, -1, 1}, "Y=X^2-X+0"},
+        {2, {0, 5, 1}, "Y=X^2+5*X+0"},
+        {2, {0, -5, 1}, "Y=X^2-5*X+0"},
+        {5, {0, 0, 0, 0, 0, 1}, "Y=X^5+0"},
+        {5, {0, 0, 0, 0, 0, -1}, "Y=-X^5+0"},
+        {5, {0, 0, 0, 0, 0, 3}, "Y=3*X^5+0"},
+        {5, {0, 0, 0, 0, 0, -3}, "Y=-3*X^5+0"},
+        {3, {0, 0, -1, 0}, "Y=-X^2+0"},
+        {3, {0, 1, 0, 0}, "Y=+X+0"},
+        {4, {0, 0, 7, 0, 0}, "Y=+7*X^2+0"},
+        {4, {-1, 0, -3, 0, 2}, "Y=2*X^4-3*X^2-1"},
+        {7, {1, 1, 1, 1, 1, 1, 1, 1}, "Y=X^7+X^6+X^5+X^4+X^3+X^2+X+1"},
+        {2, {-2147483648LL, 2147483647, -2147483648LL}, "Y=-2147483648*X^2+2147483647*X-2147483648"},
+    };
+    for (const Case &c : cases) {
+        Ran run = runcalc(answers(c.order, c.coef, 0));
+        size_t at = run.out.find("\n\nY=");
+        ASSERT_NE(at, std::string::npos) << run.out;
+        size_t end = run.out.find('\n', at + 2);
+        EXPECT_EQ(run.out.substr(at + 2, end - at - 2), c.line);
+    }
+}
+
+TEST(SetupReport, EqualsExactBackwardDifferencesOfRandomPolynomials)
+{
+    const __int128 exact = (__int128)1 << 53;
+    std::mt19937_64 rng(20261222);
+    auto pick = [&](long long bound) {
+        return std::uniform_int_distribution<long long>(-bound, bound)(rng);
+    };
+    const long long xbounds[] = {8, 100, 10000, 1000000, 2147483647};
+    const long long cbounds[] = {0, 1, 9, 1000, 1 << 20, 2147483647};
+    int checked = 0;
+    while (checked < 200) {
+        int n = 2 + int(rng() % 6);
+        long long x = pick(xbounds[rng() % 5]);
+        if (x < -2147483648LL)
+            x = -2147483648LL;
+        std::vector<long long> c(8, 0);
+        for (int k = 0; k <= n; k++)
+            c[k] = pick(cbounds[rng() % 6]);
+
+        // Every partial result of Horner's rule and every cell of the table
+        // must stay within 2^53 for the doubles to be exact. Checking each
+        // step at once keeps the next product within 128 bits.
+        bool fits = true;
+        auto within = [&](__int128 v) { return fits = fits && v <= exact && v >= -exact; };
+        __int128 table[8][8] = {};
+        for (int i = 0; i < 8 && fits; i++) {
+            __int128 t = x - 7 + i, v = c[7] * t;
+            for (int k = 6; k >= 0 && within(v); k--)
+                v = k ? (v + c[k]) * t : v + c[0];
+            within(v);
+            table[0][i] = v;
+        }
+        for (int r = 1; r < 8; r++)
+            for (int col = 1; col < 8; col++)
+                within(table[r][col] = table[r - 1][col] - table[r - 1][col - 1]);
+        if (!fits)
+            continue;
+        checked++;
+
+        std::string want;
+        for (int r = n; r >= 1; r--)
+            want += "d" + std::to_string(r) + ": " + std::to_string((long long)table[r][7]) + "\n";
+        want += " T: " + std::to_string((long long)table[0][7]) + "\n";
+        Ran run = runcalc(answers(n, c, x));
+        ASSERT_EQ(reportof(run), want) << "answers: " << answers(n, c, x);
+        ASSERT_EQ(run.status, 0);
+    }
+}
+
+// Beyond 2^53 the values are no longer exact, but each line must still print
+// the whole double that the computation holds, every digit of it.
+TEST(SetupReport, PrintsEveryDigitOfValuesBeyondTheExactRange)
+{
+    struct Case {
+        int n;
+        std::vector<long long> c;
+        long long x;
+    };
+    std::vector<Case> cases = {
+        {7, std::vector<long long>(8, 2147483647), 2147483647},
+        {7, std::vector<long long>(8, -2147483648LL), -2147483648LL},
+        {7, {0, 0, 0, 0, 0, 0, 0, 1}, -2147483648LL},
+        {7, {1, -1, 1, -1, 1, -1, 1, -1}, 2147483647},
+        {2, {0, 0, 1}, 2147483647},
+        {3, {-5, 0, 0, 3}, 123456789},
+    };
+    std::mt19937_64 rng(53);
+    std::uniform_int_distribution<long long> any(-2147483648LL, 2147483647);
+    for (int i = 0; i < 10; i++) {
+        Case c{2 + int(rng() % 6), std::vector<long long>(8, 0), any(rng)};
+        for (int k = 0; k <= c.n; k++)
+            c.c[k] = any(rng);
+        cases.push_back(c);
+    }
+    for (const Case &c : cases) {
+        order = (plain)c.n;
+        for (int k = 0; k < 8; k++)
+            coef[k] = k < (int)c.c.size() ? (int)c.c[k] : 0;
+        xstart = (int)c.x;
+        tabulate();
+        std::string want;
+        for (int r = c.n; r >= 1; r--)
+            want += "d" + std::to_string(r) + ": " + exactdigits(diff[r][7]) + "\n";
+        want += " T: " + exactdigits(value) + "\n";
+        EXPECT_EQ(reportof(runcalc(answers(c.n, c.c, c.x))), want) << "answers: " << answers(c.n, c.c, c.x);
+    }
+    EXPECT_EQ(exactdigits(std::ldexp(1.0, 80)), "1208925819614629174706176");
+    EXPECT_EQ(exactdigits(-std::ldexp(1.0, 53) - 2), "-9007199254740994");
+}
+
+// Horner's rule in doubles stays within its rounding bound of the true value:
+// at most about 2·7 rounding errors, each relative to the sum of the terms'
+// magnitudes. The true value is taken in long double, 11 bits more precise.
+TEST(SetupHorner, StaysWithinRoundingBoundOfTheTrueValue)
+{
+    std::mt19937_64 rng(7);
+    std::uniform_int_distribution<long long> any(-2147483648LL, 2147483647);
+    const long double unit = std::ldexp(1.0L, -53);
+    for (int i = 0; i < 2000; i++) {
+        int c[8];
+        for (int &ck : c)
+            ck = (int)any(rng);
+        long double x = (long double)(any(rng) >> (rng() % 32));
+        long double truth = c[7], size = std::fabs((long double)c[7]);
+        for (int k = 6; k >= 0; k--) {
+            truth = truth * x + c[k];
+            size = size * std::fabs(x) + std::fabs((long double)c[k]);
+        }
+        long double got = horner((double)x, c);
+        EXPECT_LE(std::fabs(got - truth), 16 * unit * size) << "x = " << (double)x;
+    }
+}
+
+} // namespace
