@@ -1,0 +1,210 @@
+// The terminal as the engine's console: curses set up and ended, keys read
+// and tested, the bell and the pause; and every way out of the program that
+// is not the quit key (a signal, end of input, a hung-up terminal) leaves the
+// terminal as it was and the log closed.
+#include <errno.h>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <locale.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/ioctl.h>
+#include <time.h>
+#include <unistd.h>
+
+#include "terminal.h"
+
+// Signals only note themselves and wake the program through a pipe; it acts
+// on them where it waits (key read, key test, pause), which it does at least
+// every 100 ms, outside any curses call.
+static volatile sig_atomic_t quitsignal;
+static int wake[2] = {-1, -1};
+static const int quitsignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM};
+
+// The codes of the last key that curses reported, not yet read by readkey.
+static int pending[2];
+static int npending, nextpending;
+
+static void onsignal(int sig)
+{
+    int saved = errno;
+    quitsignal = sig;
+    ssize_t n = write(wake[1], "", 1);
+    (void)n;
+    errno = saved;
+}
+
+// A signal ignored when the program started (nohup) stays ignored.
+static void catchsignals(void)
+{
+    if (pipe(wake) == 0)
+        for (int fd : wake) {
+            fcntl(fd, F_SETFL, O_NONBLOCK);
+            fcntl(fd, F_SETFD, FD_CLOEXEC);
+        }
+    struct sigaction action;
+    memset(&action, 0, sizeof action);
+    action.sa_handler = onsignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int sig : quitsignals) {
+        struct sigaction old;
+        if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler != SIG_IGN)
+            sigaction(sig, &action, nullptr);
+    }
+}
+
+// Ends the program other than by the quit key: the log closed (each line is
+// already in the file), the terminal restored, and then the signal's own
+// ending, or status 1 with a word on standard error at end of input.
+static void leave(int sig)
+{
+    if (logon) {
+        logclose(logfile);
+        logon = 0;
+    }
+    endwin();
+    if (sig) {
+        signal(sig, SIG_DFL);
+        raise(sig);
+        _exit(128 + sig);
+    }
+    fputs("vantor: end of input\n", stderr);
+    exit(1);
+}
+
+// Waits up to ms milliseconds (-1: no limit) for a signal or, with input
+// set, for the terminal to have something to read. Returns 1 when it has.
+static int waitfor(int ms, int input)
+{
+    struct pollfd fds[2] = {{wake[0], POLLIN, 0}, {input ? STDIN_FILENO : -1, POLLIN, 0}};
+    int ready = poll(fds, 2, ms);
+    char drain[16];
+    if (ready > 0 && fds[0].revents)
+        while (read(wake[0], drain, sizeof drain) > 0) {
+        }
+    if (quitsignal)
+        leave(quitsignal);
+    return ready > 0 && fds[1].revents != 0;
+}
+
+// Reads what the terminal sent until a key has given codes or, when wait is
+// 0, until nothing more is there. A resize repaints and gives no key. The
+// terminal readable while curses finds nothing in it is the end of input.
+static void takeinput(int wait)
+{
+    while (nextpending == npending) {
+        wint_t key;
+        int got = wget_wch(pad, &key);
+        if (got == ERR) {
+            if (!waitfor(wait ? -1 : 0, 1)) {
+                if (!wait)
+                    return;
+                continue;
+            }
+            wtimeout(pad, 50);  // the rest of a character on its way
+            got = wget_wch(pad, &key);
+            wtimeout(pad, 0);
+            if (got == ERR)
+                leave(0);
+        }
+        if (got == KEY_CODE_YES && key == KEY_RESIZE) {
+            repaint();
+            continue;
+        }
+        npending = keycodes(got == KEY_CODE_YES, key, pending);
+        nextpending = 0;
+    }
+}
+
+int readkey(void)
+{
+    showscreen();
+    takeinput(1);
+    return pending[nextpending++];
+}
+
+int keywaiting(void)
+{
+    showscreen();
+    takeinput(0);
+    return nextpending != npending;
+}
+
+void ringbell(void)
+{
+    showscreen();
+    ssize_t n = write(STDOUT_FILENO, "\a", 1);
+    (void)n;
+}
+
+// 100 ms asleep, to the end even when a resize or another signal wakes it.
+void waitticks(void)
+{
+    showscreen();
+    struct timespec start, now;
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    for (;;) {
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        long gone = (now.tv_sec - start.tv_sec) * 1000000000L + (now.tv_nsec - start.tv_nsec);
+        long left = 100000000L - gone;
+        if (left <= 0)
+            return;
+        waitfor((int)((left + 999999) / 1000000), 0);
+    }
+}
+
+static void toosmall(int cols, int lines)
+{
+    fprintf(stderr, "vantor: the terminal has %d columns and %d lines; the engine needs at least 40 and 16\n",
+            cols, lines);
+    exit(1);
+}
+
+// The characters are drawn in Unicode, so the program writes UTF-8 also when
+// the locale names no character set (a bare C locale), as terminals expect.
+static void useutf8(void)
+{
+    setlocale(LC_CTYPE, "");
+    if (strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
+        setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+void consoleopen(void)
+{
+    struct winsize size;
+    if ((ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 || ioctl(STDIN_FILENO, TIOCGWINSZ, &size) == 0)
+        && size.ws_col && size.ws_row && !layoutof(size.ws_col, size.ws_row))
+        toosmall(size.ws_col, size.ws_row);
+    useutf8();
+    catchsignals();
+    if (!newterm(nullptr, stdout, stdin)) {
+        const char *type = getenv("TERM");
+        fprintf(stderr, "vantor: cannot use the terminal type \"%s\"\n", type ? type : "");
+        exit(1);
+    }
+    if (!layoutof(COLS, LINES)) {
+        endwin();
+        toosmall(COLS, LINES);
+    }
+    cbreak();
+    noecho();
+    nonl();
+    set_escdelay(25);
+    if (has_colors()) {
+        start_color();
+        use_default_colors();
+    }
+    screenopen();
+}
+
+// After the engine's own quit screen: that screen shown, then the terminal
+// given back as it was.
+void consoleclose(void)
+{
+    showscreen();
+    endwin();
+}

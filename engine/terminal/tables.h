@@ -1,0 +1,28 @@
+// The tables of the POSIX terminal port: code page 437, the colours and the
+// keys. They need no terminal, so they are tested on their own.
+#ifndef VANTOR_TABLES_H
+#define VANTOR_TABLES_H
+
+// Code page 437: the Unicode character shown for a code 0..255, and the code
+// of a typed Unicode character (-1 when the code page has none).
+unsigned int unicodeof(int c);
+int cp437of(unsigned int u);
+
+// The curses colours that show the PC text attribute attr on a terminal of
+// ncolours colours: foreground and background colour numbers (-1 for the
+// terminal's own colours) and a 1 result when the foreground wants bold to
+// look bright (terminals of only 8 colours).
+int colourof(int attr, int ncolours, int *fg, int *bg);
+
+// The PC keyboard codes of one key that curses reported: a function key
+// (curses' key code, when function is set) or a typed character (Unicode).
+// A key of the PC's extended set gives two codes, 0 and the second code; a
+// character gives its code page 437 code; keys that have neither give none.
+// Returns the number of codes stored in codes[0..1].
+int keycodes(int function, unsigned int key, int codes[2]);
+
+// Which layout a terminal of cols x lines gets: 0 when it is too small for
+// either (below 40x16), 1 the palmtop's 40x16, 2 the PC's 80x25.
+int layoutof(int cols, int lines);
+
+#endif
