@@ -43,10 +43,10 @@ static int readword(void)
 }
 
 // Converts the optional sign and decimal digits at the start of word into
-// *number, as "%d" would, when the number lies within lo .. hi (lo < 0 < hi).
-// Returns 0, leaving *number as it was, for a word that does not begin with a
-// number or whose number lies outside the range. The digits are gathered as a
-// negative sum so that lo itself is reached without overflow.
+// *number, as "%d" would, when the number lies within lo .. hi (lo < -9 and
+// hi > 9). Returns 0, leaving *number as it was, for a word that does not
+// begin with a number or whose number lies outside the range. The digits are
+// gathered as a negative sum so that lo itself is reached without overflow.
 static int convert(const char *word, int lo, int hi, int *number)
 {
     int negative = *word == '-';
