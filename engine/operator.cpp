@@ -160,8 +160,10 @@ static void startup(void)
 // at start, the cursor goes home and 2000 spaces are written over it.
 static void quit(void)
 {
-    if (logon)
+    if (logon) {
         logclose(logfile);
+        logfile = 0;
+    }
     clearwindow(startattr);
     setcursor(0, 0);
     putchars(' ', 2000);

@@ -1,0 +1,174 @@
+// Start-up, the two layouts, the picture and the quit screen.
+#include "harness.h"
+
+using namespace sim;
+
+class screens : public enginetest {};
+
+TEST_F(screens, startupmatchesthefixtureofeachlayout)
+{
+    for (bool palmtop : {false, true}) {
+        SCOPED_TRACE(palmtop ? "HP 95LX" : "PC");
+        sim::reset();
+        screen expected = loadscreen(palmtop ? "hp95.screen" : "pc.screen");
+        start(palmtop);
+        EXPECT_EQ(hp95, palmtop);
+        EXPECT_EQ(screendiff(expected), "");
+        EXPECT_EQ(machine.offscreen, 0);
+        EXPECT_EQ(machine.bells, 0);
+    }
+}
+
+TEST_F(screens, startupasksforthepalmtopfirstthenreadstheattribute)
+{
+    start();
+    ASSERT_GE(machine.record.size(), 2u);
+    const event &id = machine.record[0];
+    EXPECT_EQ(id.interrupt, 0x15);
+    EXPECT_EQ(id.ah, 0x4D);
+    EXPECT_EQ(id.al, 0xD4);
+    // the first request: every other register still zero
+    EXPECT_EQ(id.bh | id.bl | id.ch | id.cl | id.dh | id.dl, 0);
+    const event &read = machine.record[1];
+    EXPECT_EQ(read.interrupt, 0x10);
+    EXPECT_EQ(read.ah, 0x08);
+    EXPECT_EQ(read.bh, 0);
+}
+
+TEST_F(screens, onlytheexactpalmtopanswerchoosesitslayout)
+{
+    struct {
+        int reply[4];
+        bool palmtop;
+    } cases[] = {
+        {{0x48, 0x50, 0x01, 0x01}, true},
+        {{0x49, 0x50, 0x01, 0x01}, false},
+        {{0x48, 0x51, 0x01, 0x01}, false},
+        {{0x48, 0x50, 0x00, 0x01}, false},
+        {{0x48, 0x50, 0x01, 0x02}, false},
+        {{0x50, 0x48, 0x01, 0x01}, false},
+        {{-1, 0, 0, 0}, false},  // no answer at all
+    };
+    for (auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.reply[0] << " " << c.reply[1] << " "
+                                        << c.reply[2] << " " << c.reply[3]);
+        sim::reset();
+        std::copy(c.reply, c.reply + 4, machine.idreply);
+        start();
+        EXPECT_EQ(hp95, c.palmtop);
+        EXPECT_EQ(machine.curx, c.palmtop ? 36 : 51);
+        EXPECT_EQ(machine.cury, c.palmtop ? 11 : 14);
+        EXPECT_EQ(count(kind::picture), c.palmtop ? 0 : 1);
+        EXPECT_EQ(text(9, 1, 7), c.palmtop ? "Tabulon" : "       ");
+    }
+}
+
+TEST_F(screens, thepicturegoestothesegmentofthevideomode)
+{
+    for (int mode : {3, 7, 2}) {
+        SCOPED_TRACE(mode);
+        sim::reset();
+        machine.mode = mode;
+        start();
+        // the mode request comes right before the picture, and its answer
+        // is what the picture is shown by
+        std::size_t i = 0;
+        while (machine.record[i].what != kind::picture)
+            i++;
+        ASSERT_GT(i, 0u);
+        EXPECT_EQ(machine.record[i - 1].ah, 0x0F);
+        EXPECT_EQ(machine.record[i].value, mode);
+        EXPECT_EQ(machine.picturesegment, mode == 7 ? 0xB000u : 0xB800u);
+    }
+}
+
+TEST_F(screens, thepictureisshownonceandnevertouchedagain)
+{
+    screen expected = loadscreen("pc.screen");
+    type({F1, F5, F5, F4, F1, chr('7'), F3, F2, F8, F8});
+    EXPECT_EQ(run(), -1);
+    EXPECT_EQ(count(kind::picture), 1);
+    for (int y = 0; y < 25; y++)
+        for (int x = 0; x < 80; x++) {
+            bool grid = y >= 7 && y <= 14 && x >= 18 && x <= 52;
+            bool written = grid || y == 20 || y == 23;
+            if (!written) {
+                EXPECT_EQ(machine.chars[y][x], expected.chars[y][x]) << x << "," << y;
+            }
+            EXPECT_EQ(machine.attrs[y][x], expected.attrs[y][x]) << x << "," << y;
+        }
+}
+
+TEST_F(screens, quitclearsthescreeninthestartcoloursandreturnszero)
+{
+    for (bool palmtop : {false, true}) {
+        SCOPED_TRACE(palmtop ? "HP 95LX" : "PC");
+        sim::reset();
+        EXPECT_EQ(press({chr('5'), F4, F10}, palmtop), 0);
+        for (int y = 0; y < 25; y++)
+            for (int x = 0; x < 80; x++) {
+                ASSERT_EQ(machine.chars[y][x], ' ') << x << "," << y;
+                ASSERT_EQ(machine.attrs[y][x], 0x2A) << x << "," << y;
+            }
+        EXPECT_EQ(machine.curx, 0);
+        EXPECT_EQ(machine.cury, 0);
+        std::size_t n = machine.record.size();
+        ASSERT_GE(n, 3u);
+        const event &clear = machine.record[n - 3], &home = machine.record[n - 2],
+                    &spaces = machine.record[n - 1];
+        EXPECT_EQ(clear.ah, 0x06);
+        EXPECT_EQ(clear.al, 0);
+        EXPECT_EQ(clear.bh, 0x2A);
+        EXPECT_EQ(clear.ch | clear.cl, 0);
+        EXPECT_EQ(clear.dh, 25);
+        EXPECT_EQ(clear.dl, 80);
+        EXPECT_EQ(home.ah, 0x02);
+        EXPECT_EQ(home.dh | home.dl | home.bh, 0);
+        EXPECT_EQ(spaces.ah, 0x0A);
+        EXPECT_EQ(spaces.al, ' ');
+        EXPECT_EQ(spaces.cx, 2000u);
+    }
+}
+
+TEST_F(screens, requestcounts)
+{
+    start();
+    std::size_t from = machine.record.size();
+    drawrow(3);
+    EXPECT_EQ(videorequests(from), 65);
+    // the row's requests: label by teletype, the colon, then each digit with
+    // its own positioning; column xorigin + 2 never written
+    const event &label = machine.record[from + 1], &colon = machine.record[from + 2];
+    EXPECT_EQ(label.ah, 0x0E);
+    EXPECT_EQ(label.al, '4');
+    EXPECT_EQ(colon.ah, 0x0A);
+    EXPECT_EQ(colon.al, ':');
+    EXPECT_EQ(colon.cx, 1u);
+    for (int i = 0; i < 31; i++) {
+        const event &at = machine.record[from + 3 + 2 * i];
+        EXPECT_EQ(at.ah, 0x02);
+        EXPECT_EQ(at.dl, 21 + i);
+        EXPECT_EQ(at.dh, 10);
+    }
+
+    struct {
+        const char *what;
+        key k;
+        long requests;
+    } keys[] = {
+        {"digit: the row, the step right, the cursor put back", chr('1'), 65 + 1 + 1},
+        {"ignored key: the cursor put back", F6, 1},
+        {"F1: eight rows, the counter, the cursor", F1, 8 * 65 + 1 + 7 + 1},
+        {"F8: the menu with the SET marker, the cursor", F8, 1 + 76 + 2 + 1},
+    };
+    for (auto &c : keys) {
+        SCOPED_TRACE(c.what);
+        sim::reset();
+        type({c.k});
+        EXPECT_EQ(run(), -1);
+        std::size_t firstkey = 0;
+        while (machine.record[firstkey].what != kind::keyread)
+            firstkey++;
+        EXPECT_EQ(videorequests(firstkey), c.requests);
+    }
+}
