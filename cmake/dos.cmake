@@ -90,6 +90,4 @@ add_dos_com(vantset OUTPUT VANTSET.COM
   DEFINES PORT_INT16=1
   OPTIONS -ffloat-store)
 
-add_dos_com(doshello OUTPUT HELLO.COM SOURCES ${CMAKE_SOURCE_DIR}/tests/dosrt/hello.cpp)
-
 include(${CMAKE_SOURCE_DIR}/engine/dos/build.cmake OPTIONAL)
