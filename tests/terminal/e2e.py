@@ -1,0 +1,428 @@
+#!/usr/bin/env python3
+"""The real vantor in tmux: keys sent with send-keys, the screen read back
+with capture-pane and compared line by line with the expected layout.
+
+    e2e.py VANTOR SCENARIO
+
+Each scenario runs in a tmux server of its own (tmux -L, a unique socket)
+and a temporary directory of its own, so scenarios run in parallel. The
+screen is polled until it shows what is expected or a generous time-out
+passes. Exits 77 when tmux is missing.
+"""
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+TIMEOUT = 30.0
+
+
+def fixture(name):
+    with open(os.path.join(HERE, 'fixtures', name), encoding='utf-8') as f:
+        return f.read().split('\n')[:-1]
+
+
+def overlay(screen, x, y, text):
+    """The screen with text written over line y from column x."""
+    line = screen[y].ljust(x + len(text))
+    screen[y] = (line[:x] + text + line[x + len(text):]).rstrip()
+
+
+class Failure(Exception):
+    pass
+
+
+# The run of the program in the pane: the terminal's settings before and
+# after, the program's pid, its standard error and its exit status, each
+# into a file. The shell outlives a hang-up and Ctrl+C (traps, which the
+# program does not inherit) to write the status, then waits on the terminal
+# until the pane goes.
+WRAPPER = r'''trap ':' HUP INT
+stty -g > stty.before
+bash -c 'echo $$ > pid; exec "$0"' "$VANTOR" 2> stderr.txt
+echo $? > status.new; mv status.new status
+stty -g > stty.after
+read -r line
+'''
+
+
+class Pane:
+    count = 0
+
+    def __init__(self, vantor, cols, lines, term='tmux-256color'):
+        Pane.count += 1
+        self.cols, self.lines = cols, lines
+        self.dir = tempfile.mkdtemp(prefix='vantor-e2e-')
+        self.socket = 'vantor-e2e-%d-%d' % (os.getpid(), Pane.count)
+        self.env = dict(os.environ, LC_ALL='C.UTF-8', VANTOR=vantor)
+        self.env.pop('TMUX', None)
+        with open(self.path('run.sh'), 'w') as f:
+            f.write(WRAPPER)
+        with open(self.path('tmux.conf'), 'w') as f:
+            f.write('set -g status off\nset -g default-terminal %s\n' % term)
+        self.tmux('-f', self.path('tmux.conf'), 'new-session', '-d', '-x', str(cols),
+                  '-y', str(lines), '-c', self.dir, 'bash run.sh')
+        self.wait(lambda: os.path.exists(self.path('pid')), 'the program to start')
+
+    def path(self, name):
+        return os.path.join(self.dir, name)
+
+    def tmux(self, *args):
+        run = subprocess.run(['tmux', '-u', '-L', self.socket] + list(args), env=self.env,
+                             capture_output=True, text=True)
+        if run.returncode:
+            raise Failure('tmux %s: %s' % (' '.join(args), run.stderr.strip()))
+        return run.stdout
+
+    def close(self):
+        subprocess.run(['tmux', '-L', self.socket, 'kill-server'], capture_output=True)
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+    def screen(self):
+        text = self.tmux('capture-pane', '-p')
+        lines = [line.rstrip() for line in text.split('\n')[:self.lines]]
+        return lines + [''] * (self.lines - len(lines))
+
+    def cursor(self):
+        x, y = self.tmux('display-message', '-p', '#{cursor_x} #{cursor_y}').split()
+        return int(x), int(y)
+
+    def keys(self, *keys):
+        self.tmux('send-keys', *keys)
+
+    def typed(self, text):
+        self.tmux('send-keys', '-l', text)
+
+    def wait(self, ready, what, timeout=TIMEOUT):
+        end = time.monotonic() + timeout
+        while True:
+            value = ready()
+            if value:
+                return value
+            if time.monotonic() > end:
+                raise Failure('gave up waiting for ' + what)
+            time.sleep(0.05)
+
+    def expect(self, expected, what, cursor=None):
+        """Waits until the screen is expected, line by line (and the cursor
+        at cursor); fails with the lines that differ."""
+        expected = [line.rstrip() for line in expected]
+        expected += [''] * (self.lines - len(expected))
+        try:
+            self.wait(lambda: self.screen() == expected and
+                      (cursor is None or self.cursor() == cursor), what)
+        except Failure:
+            got = self.screen()
+            diff = ['line %2d expected |%s|\n        got      |%s|' % (i, e, g)
+                    for i, (e, g) in enumerate(zip(expected, got)) if e != g]
+            raise Failure('%s: screen differs\n%s\ncursor %s, expected %s' % (
+                what, '\n'.join(diff), self.cursor(), cursor))
+
+    def settled(self, quiet=1.5):
+        """Waits until the screen has not changed for quiet seconds."""
+        last, since = self.screen(), time.monotonic()
+        end = since + TIMEOUT
+        while time.monotonic() - since < quiet:
+            if time.monotonic() > end:
+                raise Failure('the screen never settled')
+            time.sleep(0.1)
+            now = self.screen()
+            if now != last:
+                last, since = now, time.monotonic()
+        return last
+
+    def status(self):
+        path = self.path('status')
+        self.wait(lambda: os.path.exists(path), 'the program to end')
+        with open(path) as f:
+            return int(f.read())
+
+    def alive(self):
+        return not os.path.exists(self.path('status'))
+
+    def pid(self):
+        with open(self.path('pid')) as f:
+            return int(f.read())
+
+    def restored(self):
+        """The terminal's settings after the program are those before it."""
+        after = self.path('stty.after')
+        self.wait(lambda: os.path.exists(after), 'the terminal settings')
+        with open(self.path('stty.before')) as f, open(after) as g:
+            before, after = f.read(), g.read()
+        check(before == after, 'terminal settings not restored: %s / %s' % (before, after))
+
+    def log(self):
+        with open(self.path('ENGINE.LOG'), 'rb') as f:
+            return f.read()
+
+    def stderr(self):
+        with open(self.path('stderr.txt'), encoding='utf-8') as f:
+            return f.read()
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def logof(values):
+    return b''.join(b'%031d\r\n' % v for v in values)
+
+
+# Cell colours from capture-pane -e: (foreground, background, bold) per cell.
+SGR = re.compile(r'\x1b\[([0-9;]*)m')
+
+
+def colours(pane):
+    text = pane.tmux('capture-pane', '-p', '-e')
+    grid = []
+    fg, bg, bold = -1, -1, False
+    for line in text.split('\n')[:pane.lines]:
+        row, at = [], 0
+        for m in list(SGR.finditer(line)) + [None]:
+            end = m.start() if m else len(line)
+            row += [(c, fg, bg, bold) for c in line[at:end]]
+            if not m:
+                break
+            at = m.end()
+            codes = [int(p) if p else 0 for p in m.group(1).split(';')]
+            i = 0
+            while i < len(codes):
+                c = codes[i]
+                if c == 0:
+                    fg, bg, bold = -1, -1, False
+                elif c == 1:
+                    bold = True
+                elif c == 22:
+                    bold = False
+                elif 30 <= c <= 37:
+                    fg = c - 30
+                elif 90 <= c <= 97:
+                    fg = c - 90 + 8
+                elif c == 39:
+                    fg = -1
+                elif 40 <= c <= 47:
+                    bg = c - 40
+                elif 100 <= c <= 107:
+                    bg = c - 100 + 8
+                elif c == 49:
+                    bg = -1
+                elif c in (38, 48) and i + 2 < len(codes) and codes[i + 1] == 5:
+                    if c == 38:
+                        fg = codes[i + 2]
+                    else:
+                        bg = codes[i + 2]
+                    i += 2
+                i += 1
+        grid.append(row)
+    return grid
+
+
+def checkcolours(pane, letters, palette):
+    """Every cell shows the background of its attribute letter, and every
+    character that is not a space its foreground too (a space shows no
+    foreground, so the terminal may draw it in any)."""
+    grid = colours(pane)
+    wrong = []
+    for y, letterline in enumerate(letters):
+        for x, letter in enumerate(letterline):
+            c, fg, bg, bold = grid[y][x] if x < len(grid[y]) else (' ', -1, -1, False)
+            want = palette[letter]
+            if bg != want[1] or (c != ' ' and (fg, bold) != (want[0], want[2])):
+                wrong.append('(%d,%d) %r: fg %d bg %d bold %s, expected %s' % (
+                    x, y, c, fg, bg, bold, want))
+    check(not wrong, 'colours differ at %d cells:\n%s' % (len(wrong), '\n'.join(wrong[:10])))
+
+
+# Y = X^2 from X = 2: 2nd difference 2, 1st difference 3 (= 4 - 1), T = 4;
+# after n turns T = (2 + n)^2 and the 1st difference 2n + 3.
+def keyin_square(pane):
+    pane.keys('4', 'Up', '3', 'Up', '2')
+
+
+def pc(vantor):
+    """The PC layout at 80x25: start-up, digits, F7, F5 in SET mode, turns
+    that step T from f(X) to f(X+1), the log's bytes, F10 and status 0."""
+    pane = Pane(vantor, 80, 25)
+    try:
+        screen = fixture('pc-start.txt')
+        pane.expect(screen, 'start-up', cursor=(51, 14))
+        checkcolours(pane, fixture('pc-colours.txt'),
+                     {'r': (9, 4, False), 'y': (11, 4, False), 'w': (15, 4, False)})
+
+        keyin_square(pane)
+        for r, v in ((5, 2), (6, 3), (7, 4)):
+            overlay(screen, 21, 7 + r, '%031d' % v)
+        pane.expect(screen, 'digits keyed in', cursor=(51, 12))
+
+        pane.keys('F7')
+        overlay(screen, 56, 23, '*')
+        pane.expect(screen, 'F7: log on')
+        pane.wait(lambda: os.path.exists(pane.path('ENGINE.LOG')), 'ENGINE.LOG')
+
+        pane.keys('F5')
+        overlay(screen, 37, 23, ' ')
+        overlay(screen, 47, 23, '*')
+        pane.expect(screen, 'F5 in SET mode: RUN mode, no turn', cursor=(51, 14))
+
+        for n in (1, 2):
+            pane.keys('F5')
+            for r, v in ((5, 2), (6, 2 * n + 3), (7, (2 + n) ** 2)):
+                overlay(screen, 21, 7 + r, '%031d' % v)
+            overlay(screen, 39, 20, '%d' % n)
+            pane.expect(screen, 'turn %d' % n, cursor=(51, 14))
+
+        pane.keys('F10')
+        check(pane.status() == 0, 'F10: exit status %d' % pane.status())
+        pane.restored()
+        check(pane.log() == logof([4, 9, 16]), 'ENGINE.LOG holds %r' % pane.log())
+    finally:
+        pane.close()
+
+
+def palmtop(vantor):
+    """The palmtop layout at 40x16 in plain colours: start-up, digits, a
+    turn, continuous running stopped by F10 without quitting, then F10."""
+    pane = Pane(vantor, 40, 16)
+    try:
+        screen = fixture('palmtop-start.txt')
+        pane.expect(screen, 'start-up', cursor=(36, 11))
+        grid = colours(pane)
+        check(all(cell[1:] == (-1, -1, False) for row in grid for cell in row),
+              'the palmtop layout shows colours')
+
+        keyin_square(pane)
+        for r, v in ((5, 2), (6, 3), (7, 4)):
+            overlay(screen, 6, 4 + r, '%031d' % v)
+        pane.expect(screen, 'digits keyed in', cursor=(36, 9))
+
+        pane.keys('F5')
+        overlay(screen, 15, 15, ' ')
+        overlay(screen, 20, 15, '*')
+        pane.expect(screen, 'F5 in SET mode', cursor=(36, 11))
+        pane.keys('F5')
+        for r, v in ((6, 5), (7, 9)):
+            overlay(screen, 6, 4 + r, '%031d' % v)
+        overlay(screen, 24, 13, '1')
+        pane.expect(screen, 'one turn', cursor=(36, 11))
+
+        pane.keys('S-F5')
+        pane.wait(lambda: re.search(r'Turns: ([4-9]|\d\d)', pane.screen()[13]),
+                  'continuous running to pass 3 turns')
+        pane.keys('F10')
+        got = pane.settled()
+        check(pane.alive(), 'F10 that stops the run quit the program')
+        n = int(got[13].split()[1])
+        for r, v in ((5, 2), (6, 2 * n + 3), (7, (2 + n) ** 2)):
+            overlay(screen, 6, 4 + r, '%031d' % v)
+        overlay(screen, 24, 13, '%d' % n)
+        pane.expect(screen, 'after %d turns' % n, cursor=(36, 11))
+
+        pane.keys('F10')
+        check(pane.status() == 0, 'exit status %d' % pane.status())
+        pane.restored()
+    finally:
+        pane.close()
+
+
+def signals(vantor):
+    """SIGTERM, SIGHUP, Ctrl+C (SIGINT) and a hung-up terminal during a
+    logged run: the terminal restored, the status the signal's, every logged
+    line whole. A terminal that goes away is the end of input (status 1)
+    unless its hang-up signal comes first."""
+    cases = (('term', {128 + signal.SIGTERM}), ('hup', {128 + signal.SIGHUP}),
+             ('ctrl-c', {128 + signal.SIGINT}), ('hangup', {1, 128 + signal.SIGHUP}))
+    for how, statuses in cases:
+        pane = Pane(vantor, 80, 25)
+        try:
+            pane.expect(fixture('pc-start.txt'), how + ': start-up')
+            keyin_square(pane)
+            pane.keys('F7', 'F5', 'S-F5')
+            pane.wait(lambda: re.search(r'Turns: [2-9]', pane.screen()[20]), how + ': turns')
+            if how == 'term':
+                os.kill(pane.pid(), signal.SIGTERM)
+            elif how == 'hup':
+                os.kill(pane.pid(), signal.SIGHUP)
+            elif how == 'ctrl-c':
+                pane.keys('C-c')
+            else:
+                pane.tmux('kill-pane')
+            got = pane.status()
+            check(got in statuses, '%s: exit status %d, expected %s' % (how, got, statuses))
+            if got == 1:
+                check(pane.stderr() == 'vantor: end of input\n', 'stderr: %r' % pane.stderr())
+            if how != 'hangup':
+                pane.restored()
+            log = pane.log()
+            n = len(log) // 33
+            check(n >= 3 and log == logof((2 + i) ** 2 for i in range(n)),
+                  '%s: ENGINE.LOG holds %r' % (how, log))
+        finally:
+            pane.close()
+
+
+def small(vantor):
+    """A terminal below 40x16: one line that says so, status 1, the terminal
+    left as it was."""
+    pane = Pane(vantor, 39, 20)
+    try:
+        check(pane.status() == 1, 'exit status %d' % pane.status())
+        pane.restored()
+        said = pane.stderr()
+        check(said.count('\n') == 1 and '39 columns and 20 lines' in said
+              and 'needs at least 40 and 16' in said, 'standard error: %r' % said)
+    finally:
+        pane.close()
+
+
+def resize(vantor):
+    """Resizes repaint the whole screen and act as no key; on 8 colours the
+    bright colours are bold; a typed character with a command's code (the
+    box-drawing line, 196) acts as that command, here the quit key."""
+    pane = Pane(vantor, 80, 25, term='screen')
+    try:
+        screen = fixture('pc-start.txt')
+        pane.expect(screen, 'start-up')
+        checkcolours(pane, fixture('pc-colours.txt'),
+                     {'r': (1, 4, True), 'y': (3, 4, True), 'w': (7, 4, True)})
+        pane.keys('7')
+        overlay(screen, 21, 14, '%031d' % 7)
+        pane.expect(screen, 'a digit')
+        for cols, lines in ((50, 18), (100, 30), (80, 25)):
+            pane.tmux('resize-window', '-x', str(cols), '-y', str(lines))
+            pane.lines = lines
+            wanted = [line[:cols] for line in screen[:lines]]
+            pane.expect(wanted, 'resized to %dx%d' % (cols, lines),
+                        cursor=(51, 14) if cols > 51 else None)
+        pane.typed('\u2500')
+        check(pane.status() == 0, 'exit status %d' % pane.status())
+        pane.restored()
+    finally:
+        pane.close()
+
+
+SCENARIOS = {f.__name__: f for f in (pc, palmtop, signals, small, resize)}
+
+
+def main():
+    if len(sys.argv) != 3 or sys.argv[2] not in SCENARIOS:
+        sys.exit('usage: e2e.py VANTOR {%s}' % ','.join(SCENARIOS))
+    if not shutil.which('tmux'):
+        print('tmux is missing')
+        sys.exit(77)
+    try:
+        SCENARIOS[sys.argv[2]](os.path.abspath(sys.argv[1]))
+    except Failure as failure:
+        print('FAILED:', failure)
+        sys.exit(1)
+    print('passed')
+
+
+if __name__ == '__main__':
+    main()
