@@ -184,6 +184,33 @@ static void files(void)
     fclose(f);
 }
 
+// Standard error, turned onto a file (DOS cannot redirect it from the
+// shell), writes at once, unbuffered: nothing is flushed before the close.
+static void errors(void)
+{
+    union REGS r;
+    r.x.ax = 0x3c00;
+    r.x.cx = 0;
+    r.x.dx = (unsigned short)(unsigned)"E.TXT";
+    int handle = int86(0x21, &r, &r);
+    r.x.ax = 0x4600;  // handle 2 becomes a copy of the file's
+    r.x.bx = (unsigned short)handle;
+    r.x.cx = 2;
+    int86(0x21, &r, &r);
+    check("stderr onto a file", r.x.cflag == 0);
+    r.x.ax = 0x3e00;
+    r.x.bx = (unsigned short)handle;
+    int86(0x21, &r, &r);
+    fputs("to stderr\n", stderr);
+    fprintf(stderr, "%d", 2);
+    r.x.ax = 0x3e00;  // DOSBox's own file buffers reach the file at the close
+    r.x.bx = 2;
+    int86(0x21, &r, &r);
+    char buf[32];
+    check("stderr is unbuffered, text mode",
+          readall("E.TXT", buf, 32) == 12 && !memcmp(buf, "to stderr\r\n2", 12));
+}
+
 static void strings(void)
 {
     char buf[16];
@@ -223,6 +250,7 @@ int main()
     registers();
     farmemory();
     files();
+    errors();
     strings();
     numbers();
     printf("checks passed: %d of %d", passed, checks);
