@@ -83,11 +83,15 @@ function(add_dos_com name)
   add_dependencies(dos ${name})
 endfunction()
 
-# The calculator: the same source as every other build, 16-bit plain
-# integers, each stored x87 result rounded to double.
+# The calculator: the same source as every other build, with 16-bit plain
+# integers. Its arithmetic must keep the sum inside each Horner step on the
+# x87 stack at working precision and round to double only where a value is
+# stored in a variable. Unoptimised code does exactly that: every variable
+# lives in memory, every temporary on the x87 stack. (-ffloat-store would
+# not: g++ stores the sum too.)
 add_dos_com(vantset OUTPUT VANTSET.COM
   SOURCES ${CMAKE_SOURCE_DIR}/setup/vantorset.cpp
   DEFINES PORT_INT16=1
-  OPTIONS -ffloat-store)
+  OPTIONS -O0)
 
 include(${CMAKE_SOURCE_DIR}/engine/dos/build.cmake OPTIONAL)
