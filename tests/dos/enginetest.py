@@ -206,6 +206,7 @@ class Run:
         # DOSBox's exit status is always 0: the results are in files. The
         # time-out only ends a run that hangs; a healthy one takes seconds.
         with open(os.path.join(home, 'dosbox.out'), 'wb') as out:
+            self.timedout = False
             try:
                 subprocess.run(
                     ['dosbox', '-conf', conf, '-c', 'mount c "%s"' % self.work,
@@ -213,7 +214,7 @@ class Run:
                     env=env, stdin=subprocess.DEVNULL, stdout=out,
                     stderr=subprocess.STDOUT, timeout=120)
             except subprocess.TimeoutExpired:
-                pass
+                self.timedout = True
 
     def parse(self):
         self.exit = None
@@ -237,9 +238,10 @@ class Run:
                 self.keys.append(tuple(numbers))
             elif words[0] == 'snap':
                 n, column, line_, mode, logsize = numbers
-                with open(self.path('SNAP%02d.BIN' % n), 'rb') as f:
-                    self.snaps.append((Screen.snapshot(f.read()), (column, line_), mode))
-                self.logsizes.append(logsize)
+                if os.path.exists(self.path('SNAP%02d.BIN' % n)):
+                    self.snaps.append((Screen.snapshot(self.file('SNAP%02d.BIN' % n)),
+                                       (column, line_), mode))
+                    self.logsizes.append(logsize)
             elif words[0] == 'polls':
                 self.polls = numbers[0]
             elif words[0] == 'bells':
@@ -270,7 +272,9 @@ class Checks:
     def ran(self, run, snaps):
         """The engine started, took the whole script and ended with status 0
         after the given number of snapshots (the last one the quit screen)."""
-        self.that(run.exit is not None, 'no result from VTEST.COM (DOSBox output in %s)' % run.work)
+        self.that(not run.timedout, 'DOSBox was stopped after 120 s: the engine hung')
+        self.that(run.exit is not None, 'no result from VTEST.COM (DOSBox output in %s)'
+                  % run.path('home/dosbox.out'))
         self.equal(run.exit, 0, 'exit status')
         self.that(not run.exhausted, 'the engine asked for more keys than the script has')
         return self.equal(len(run.snaps), snaps, 'snapshots')
@@ -279,8 +283,7 @@ class Checks:
         got, at, _ = run.snaps[n]
         diff = want.differences(got)
         self.that(not diff, '%s: %d cells differ\n%s' % (what, len(diff), '\n'.join(diff[:10])))
-        if cursor:
-            self.equal(at, cursor, what + ', cursor')
+        self.equal(at, cursor, what + ', cursor')
 
     def quitscreen(self, run, attr):
         blank = Screen(bytearray(b' ' * 2000), bytearray([attr] * 2000))
@@ -388,25 +391,29 @@ def case_carry(args, check, screens):
 def case_running(args, check, screens):
     """Shift+F5 turns the engine until a key is waiting; that key (F10 here)
     is taken and does nothing else, so the engine is still there for the
-    F10 that quits."""
+    F10 that quits. A key typed right behind Shift+F5 stops the run before
+    its first turn."""
     keys, _ = keyin(squares(10, 0))
-    run = Run(args, keys + ['F4', 'F7', 'SF5', ('wait', 60), 'F10', 'snap', 'F10'])
-    if check.ran(run, 2):
-        screen = run.snaps[0][0]
+    run = Run(args, keys + ['F4', 'SF5', 'x', 'snap', 'F7', 'SF5', ('wait', 60), 'F10', 'snap',
+                            'F10'])
+    if check.ran(run, 3):
+        check.screen(run, 0, expected(screens['pc'], 'pc', squares(10, 0), setmode=0),
+                     park('pc'), 'after a run stopped at once')
+        screen = run.snaps[1][0]
         lay = LAYOUTS['pc']
         shown = screen.read(*lay['counter'], 6).split()
         if check.that(shown and shown[0].isdigit(), 'no turn count on screen: %r' % shown):
             turns = int(shown[0])
             print('turns made during 60 ticks of continuous running:', turns)
             check.that(turns >= 1, 'continuous running made no turn')
-            check.screen(run, 0, expected(screens['pc'], 'pc', squares(10, turns), turns=turns,
+            check.screen(run, 1, expected(screens['pc'], 'pc', squares(10, turns), turns=turns,
                                           setmode=0, logon=1), park('pc'), 'after the run')
             check.log(run.file('ENGINE.LOG'), [(10 + k) ** 2 for k in range(turns + 1)])
-            check.equal(run.logsizes[0], 33 * (turns + 1), 'bytes in ENGINE.LOG after the run')
-            check.equal(run.polls, turns + 1, 'key-waiting tests (one before every turn)')
+            check.equal(run.logsizes[1], 33 * (turns + 1), 'bytes in ENGINE.LOG after the run')
+            check.equal(run.polls, 1 + turns + 1, 'key-waiting tests (one before every turn)')
             # The run: from Shift+F5 to the request for the key after it,
             # each turn seven pauses and one more, each over two ticks.
-            i = [k[0] for k in run.keys].index(EXTENDED['SF5'])
+            i = max(j for j, key in enumerate(run.keys) if key[0] == EXTENDED['SF5'])
             span = ticks(run.keys[i][2], run.keys[i + 1][1])
             print('ticks for %d turns of continuous running: %d' % (turns, span))
             check.that(span >= 24 * turns, 'continuous running took only %d ticks' % span)
