@@ -85,7 +85,7 @@ extern "C" void enable(void)
 
 static int dos(int ah, int dl)
 {
-    union REGS r;
+    union REGS r = {};
     r.h.ah = (unsigned char)ah;
     r.h.dl = (unsigned char)dl;
     int86(0x21, &r, &r);
@@ -102,7 +102,9 @@ extern "C" int doskbhit(void)
     return dos(0x0b, 0) != 0;
 }
 
+// 06h takes DL = FFh as a request to read a key, so that one character
+// goes out through 02h.
 extern "C" void dosputch(int c)
 {
-    dos(0x06, c);
+    dos((c & 0xff) == 0xff ? 0x02 : 0x06, c);
 }

@@ -141,6 +141,15 @@ int textlen(const char *s)
     return n;
 }
 
+// The length modifier at *p, skipped: -2 hh, -1 h, 0 none, 1 l, 2 ll.
+int lengthof(const char **p)
+{
+    const char *q = *p;
+    int size = *q == 'h' ? (q[1] == 'h' ? -2 : -1) : *q == 'l' ? (q[1] == 'l' ? 2 : 1) : 0;
+    *p = q + (size < 0 ? -size : size);
+    return size;
+}
+
 struct sink {
     fmtput put;
     void *context;
@@ -300,14 +309,7 @@ int fmtout(fmtput put, void *context, const char *format, va_list args)
                     prec = prec * 10 + (*p++ - '0');
             }
         }
-        int size = 0;  // -2 hh, -1 h, 1 l, 2 ll
-        if (*p == 'h') {
-            size = p[1] == 'h' ? -2 : -1;
-            p += -size;
-        } else if (*p == 'l') {
-            size = p[1] == 'l' ? 2 : 1;
-            p += size;
-        }
+        int size = lengthof(&p);
         int conv = *p;
         switch (conv) {
         case 'd':
@@ -479,14 +481,7 @@ int scanin(scanget get, scanunget unget, void *context, const char *format, va_l
         int width = 0;
         while (*p >= '0' && *p <= '9')
             width = width * 10 + (*p++ - '0');
-        int size = 0;
-        if (*p == 'h') {
-            size = p[1] == 'h' ? -2 : -1;
-            p += -size;
-        } else if (*p == 'l') {
-            size = p[1] == 'l' ? 2 : 1;
-            p += size;
-        }
+        int size = lengthof(&p);
         int conv = *p;
         if (conv != 'c' && skipblank(&in) < 0)
             return done ? stored : -1;

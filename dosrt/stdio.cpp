@@ -48,7 +48,7 @@ FILE *const stderr = &files[2];
 // error code negated when the carry is set.
 static int dos(int ax, int bx, int cx, const void *dx)
 {
-    union REGS r;
+    union REGS r = {};
     r.x.ax = (unsigned short)ax;
     r.x.bx = (unsigned short)bx;
     r.x.cx = (unsigned short)cx;
@@ -125,8 +125,10 @@ extern "C" int fgetc(FILE *f)
 {
     if (f->nback)
         return f->back[--f->nback];
-    if (!(f->flags & READ) || f->handle < 0)
+    if (!(f->flags & READ) || f->handle < 0) {
+        f->flags |= FAULT;
         return EOF;
+    }
     int c = rawbyte(f);
     if (f->flags & TEXT) {
         if (c == 0x1a) {

@@ -40,7 +40,8 @@ void enable(void);
 
 // DOS console: a key read without echo, blocking (08h; an extended key
 // comes as 0, then its scan code on the next call); nonzero when a key is
-// waiting (0Bh); a character written straight to the console (06h).
+// waiting (0Bh); a character written straight to the console (06h; 02h
+// for character FFh, which 06h would take as a key read).
 int dosgetch(void);
 int doskbhit(void);
 void dosputch(int c);
