@@ -36,7 +36,7 @@ LAYOUTS = {
 
 def script(items):
     """VTEST's script: each item 3 bytes. Items are key names, strings of
-    characters typed as they stand, 'snap', 'hp95', ('wait', ticks),
+    characters typed as they stand, 'snap', 'hp95', 'diskfull', ('wait', ticks),
     ('attr', attribute), and ('wrap', n) or ('midnight', n) to set the tick
     count n ticks before its low word wraps or before midnight."""
     out = bytearray()
@@ -51,6 +51,8 @@ def script(items):
             out += b'S\0\0'
         elif item == 'hp95':
             out += b'H\0\0'
+        elif item == 'diskfull':
+            out += b'F\0\0'
         elif item in EXTENDED:
             out += b'K\0\0K' + bytes([EXTENDED[item], 0])
         else:
@@ -429,6 +431,19 @@ def case_logerror(args, check, screens):
         check.screen(run, 0, expected(screens['pc'], 'pc', turns=1, setmode=0, message=message),
                      park('pc'), 'after the failed F7 and a turn')
         check.that(os.path.isdir(run.path('ENGINE.LOG')), 'ENGINE.LOG is no longer the directory')
+    return run
+
+
+def case_diskfull(args, check, screens):
+    """A log line that the full disk does not take: the message shows, the
+    log is closed and switched off, and later turns log nothing."""
+    keys, _ = keyin(squares(10, 0))
+    run = Run(args, keys + ['F4', 'F7', 'F5', 'diskfull', 'F5', 'F5', 'snap', 'F10'])
+    if check.ran(run, 2):
+        check.screen(run, 0, expected(screens['pc'], 'pc', squares(10, 3), turns=3, setmode=0,
+                                      message='Could not write file ENGINE.LOG!'),
+                     park('pc'), 'after the failed write')
+        check.log(run.file('ENGINE.LOG'), [100, 121])
     return run
 
 

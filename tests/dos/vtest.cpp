@@ -8,6 +8,8 @@
 //   'W' lo hi      hold the next key back until lo + 256 * hi ticks passed
 //   'H' 0 0        answer the palmtop identification (int 15h AX=4DD4h)
 //   'A' attr 0     give the cell under the cursor this attribute at start
+//   'F' 0 0        from here on the disk is full: the engine's writes to
+//                  files (function 40h, handles above 4) write nothing
 //   'T' n 'w'      set the BIOS tick count n ticks before its low word wraps
 //   'T' n 'm'      set it n ticks before midnight, and restart the count
 //                  from 0 at midnight as a PC BIOS does (DOSBox lets it run
@@ -42,6 +44,7 @@ u16 old21[2];            // offset, segment of the original handlers
 u16 old15[2];
 u16 old1c[2];
 u32 bells;
+unsigned char diskfull;
 u16 isrss;               // the interrupted program's stack
 u32 isresp;
 u32 execesp;             // our stack while the child runs
@@ -68,12 +71,34 @@ hook21:
     je 1f
     cmpb $0x0b, %ah
     je 1f
+    cmpb $0x40, %ah
+    je 7f
     cmpb $0x06, %ah
     jne 2f
     cmpb $0x07, %dl
     jne 2f
     addl $1, %cs:bells
 2:  ljmp *%cs:old21
+
+# A full disk writes nothing and reports no error: AX=0, carry clear. Our
+# own writes (snapshots, results) still go to DOS.
+7:  cmpb $0, %cs:diskfull
+    je 2b
+    cmpw $4, %bx
+    jbe 2b
+    pushw %bp
+    movw %sp, %bp
+    pushw %ax
+    movw %cs, %ax
+    cmpw %ax, 4(%bp)
+    popw %ax
+    je 8f
+    xorw %ax, %ax
+    andw $0xfffe, 6(%bp)
+    popw %bp
+    iretw
+8:  popw %bp
+    jmp 2b
 1:  sti
     pushw %ds
     pushw %es
@@ -279,6 +304,8 @@ static int keyready(void)
             return 1;
         if (item[0] == 'S') {
             snapshot();
+        } else if (item[0] == 'F') {
+            diskfull = 1;
         } else if (item[0] == 'W') {
             u32 now = ticks();
             if (!waiting) {
