@@ -16,13 +16,15 @@ constexpr word fixturecell(int i)
 {
     return (word)((fixtureattrs[i % 7] << 8) | ((i * 37 + 11) & 0xFF));
 }
-enum { firstcounter = __COUNTER__ + 1 };
-#define CELL fixturecell(__COUNTER__ - firstcounter)
-#define CELLS10 CELL, CELL, CELL, CELL, CELL, CELL, CELL, CELL, CELL, CELL
-#define CELLS100 CELLS10, CELLS10, CELLS10, CELLS10, CELLS10, CELLS10, CELLS10, CELLS10, CELLS10, CELLS10
-#define CELLS1000                                                                                    \
-    CELLS100, CELLS100, CELLS100, CELLS100, CELLS100, CELLS100, CELLS100, CELLS100, CELLS100, CELLS100
-const word picture[2000] = {CELLS1000, CELLS1000};
+#define CELLS10(i) fixturecell(i), fixturecell(i + 1), fixturecell(i + 2), fixturecell(i + 3), \
+    fixturecell(i + 4), fixturecell(i + 5), fixturecell(i + 6), fixturecell(i + 7),       \
+    fixturecell(i + 8), fixturecell(i + 9)
+#define CELLS100(i) CELLS10(i), CELLS10(i + 10), CELLS10(i + 20), CELLS10(i + 30), CELLS10(i + 40), \
+    CELLS10(i + 50), CELLS10(i + 60), CELLS10(i + 70), CELLS10(i + 80), CELLS10(i + 90)
+#define CELLS1000(i) CELLS100(i), CELLS100(i + 100), CELLS100(i + 200), CELLS100(i + 300),       \
+    CELLS100(i + 400), CELLS100(i + 500), CELLS100(i + 600), CELLS100(i + 700), CELLS100(i + 800), \
+    CELLS100(i + 900)
+const word picture[2000] = {CELLS1000(0), CELLS1000(1000)};
 
 namespace {
 

@@ -1,0 +1,219 @@
+// The whole engine on the console port, on the stand-in console: the start-up
+// screen, the keys as the Win32 key service reports them (function keys as 0
+// and a second code, the cursor block's arrows as 224 and a second code,
+// characters of 128 and above sign-extended), a turn's pauses and bells, and
+// the quit screen on buffers of several sizes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../../engine/engine.h"
+#include "../../engine/console/console.h"
+#include "fakeconsole.h"
+
+namespace {
+
+typedef std::vector<int> keys;  // one key: the codes _getch gives for it
+
+// Function key n as 0 and its second code.
+keys fkey(int n)
+{
+    return {0, 58 + n};
+}
+
+const keys f10 = fkey(10), shiftf5 = {0, 88};
+const keys blockleft = {224, 75}, blockup = {224, 72}, blockhome = {224, 71}, blockpgup = {224, 73};
+const keys padup = {0, 72}, padright = {0, 77};
+
+struct snapshot {
+    std::vector<fakecell> cells;
+    COORD cursor;
+    int bells, sleeps;
+    std::string line(int y) const
+    {
+        std::string s;
+        for (int x = 0; x < 80; x++)
+            s += (char)cells[y * con.width + x].c;
+        return s;
+    }
+    // The 31 digits of row k on the PC layout.
+    std::string row(int k) const { return line(7 + k).substr(21, 31); }
+    bool shows(int y, const char *text) const { return line(y).find(text) != std::string::npos; }
+};
+
+struct session {
+    std::vector<snapshot> reads;  // reads[i]: the console as key i is read
+    snapshot end;
+    int status;
+};
+
+snapshot take(void)
+{
+    return snapshot{con.cells, con.cursor, (int)con.putout.size(), con.sleeps};
+}
+
+// Runs the program's start-up, main loop and quit over the keys on a fresh
+// console of the given size, whose cells hold '?' in 07h and whose current
+// attribute is attr. When key idlekey is read, _kbhit is made to find
+// nothing for the next idlepolls polls.
+session run(const std::vector<keys> &script, int width = 80, int height = 25, WORD attr = 0x07,
+            int idlekey = -1, int idlepolls = 0)
+{
+    con.reset(width, height, 0x07, '?');
+    con.attribute = attr;
+    std::vector<int> starts;  // the read number of each key's first code
+    for (const keys &k : script) {
+        starts.push_back((int)con.keys.size() + 1);
+        con.keys.insert(con.keys.end(), k.begin(), k.end());
+    }
+    session s;
+    con.onread = [&](int n) {
+        for (size_t i = 0; i < starts.size(); i++)
+            if (starts[i] == n) {
+                s.reads.push_back(take());
+                if ((int)i == idlekey)
+                    con.kbhitidle = idlepolls;
+            }
+    };
+    consoleopen();
+    s.status = engine();
+    consoleclose();
+    s.end = take();
+    EXPECT_TRUE(con.keys.empty()) << "the program quit before the end of the key script";
+    return s;
+}
+
+std::string digits(const std::string &value)
+{
+    return std::string(31 - value.size(), '0') + value;
+}
+
+TEST(ConsoleEngine, StartupShowsThePcLayoutOverThePicture)
+{
+    session s = run({f10});
+    ASSERT_GE(con.calls.size(), 3u);
+    EXPECT_EQ(con.calls[0].name, "SetConsoleCP");
+    EXPECT_EQ(con.calls[1].name, "SetConsoleOutputCP");
+    EXPECT_EQ(con.calls[2].name, "GetStdHandle");
+    EXPECT_EQ(con.inputcp, 437u);
+    EXPECT_EQ(con.outputcp, 437u);
+
+    const snapshot &start = s.reads.at(0);
+    for (int i = 0; i < 2000; i++) {
+        int x = i % 80, y = i / 80;
+        fakecell cell = start.cells[i];
+        ASSERT_EQ(cell.attr, (picture[i] >> 8) & 0xFF) << "(" << x << "," << y << ")";
+        bool drawn = (y >= 7 && y <= 14 && x >= 18 && x <= 51) || y == 20 || y == 23;
+        if (!drawn) {
+            ASSERT_EQ(cell.c, picture[i] & 0xFF) << "(" << x << "," << y << ")";
+        }
+    }
+    for (int k = 0; k < 8; k++) {
+        EXPECT_EQ(start.line(7 + k).substr(18, 2), std::string(1, labels[k]) + ":");
+        EXPECT_EQ(start.row(k), digits(""));
+    }
+    EXPECT_TRUE(start.shows(20, "Turns: 0"));
+    EXPECT_TRUE(start.shows(23, "F4:SET*"));
+    EXPECT_TRUE(start.shows(23, "F5:RUN "));
+    EXPECT_TRUE(start.shows(23, "F8:BELL*"));
+    EXPECT_EQ(start.cursor.X, 51);
+    EXPECT_EQ(start.cursor.Y, 14);
+    EXPECT_EQ(s.status, 0);
+}
+
+TEST(ConsoleEngine, KeysOfTheWin32KeyService)
+{
+    session s = run({blockleft, {'4'}, {'2'},   // T = 42
+                     padup, {'1'},              // row 6 = 1
+                     blockhome, blockpgup,      // nothing
+                     fkey(5), fkey(5),          // to RUN, then one turn
+                     blockup, fkey(1),          // nothing; a refusal's beep
+                     fkey(4), fkey(3),          // SET, negate T
+                     padright, fkey(2), f10});  // nothing at place 31; clear T
+    ASSERT_EQ(s.reads.size(), 16u);
+    EXPECT_EQ(s.reads[3].row(7), digits("42"));
+    EXPECT_EQ(s.reads[3].cursor.X, 51);
+    EXPECT_EQ(s.reads[3].cursor.Y, 14);
+    EXPECT_EQ(s.reads[5].row(6), digits("1"));
+    for (int i : {5, 6, 7}) {
+        EXPECT_EQ(s.reads[i].cursor.X, 51) << "after key " << i;
+        EXPECT_EQ(s.reads[i].cursor.Y, 13) << "after key " << i;
+    }
+    EXPECT_EQ(s.reads[7].cells, s.reads[5].cells) << "Home and Page Up draw nothing";
+
+    const snapshot &turned = s.reads[9];
+    EXPECT_EQ(s.reads[8].row(7), digits("42")) << "F5 in SET mode only leaves it";
+    EXPECT_EQ(turned.row(7), digits("43"));
+    EXPECT_EQ(turned.row(6), digits("1"));
+    EXPECT_TRUE(turned.shows(20, "Turns: 1"));
+    EXPECT_TRUE(turned.shows(23, "F5:RUN*"));
+    EXPECT_EQ(turned.sleeps - s.reads[8].sleeps, 7) << "a turn pauses once a row";
+    for (const fakecall &c : con.calls)
+        if (c.name == "Sleep") {
+            EXPECT_EQ(c.args[0], 100);
+        }
+
+    EXPECT_EQ(s.reads[10].cursor.Y, 14) << "an arrow in RUN mode leaves the cursor parked";
+    EXPECT_EQ(s.reads[11].bells - s.reads[10].bells, 1);
+    EXPECT_EQ(s.reads[11].row(7), digits("43"));
+    EXPECT_TRUE(s.reads[12].shows(23, "F4:SET*"));
+    EXPECT_EQ(s.reads[13].row(7), std::string(29, '9') + "57");
+    EXPECT_EQ(s.reads[14].cursor.X, 51);
+    EXPECT_EQ(s.reads[15].row(7), digits(""));
+    EXPECT_EQ(con.putout, "\x07") << "the only bell is the refusal's";
+    EXPECT_EQ(s.status, 0);
+}
+
+// A run time that hands a character of 128 and above back as a negative
+// number still gives the command whose code that character has.
+TEST(ConsoleEngine, SignExtendedCharactersAreCommands)
+{
+    session s = run({{'5'}, {187 - 256}, {'3'}, {224 - 256, 72}, {196 - 256}});
+    ASSERT_EQ(s.reads.size(), 5u);
+    EXPECT_EQ(s.reads[1].row(7), digits("5"));
+    EXPECT_EQ(s.reads[2].row(7), digits("")) << "187 clears all";
+    EXPECT_EQ(s.reads[4].row(7), digits("3"));
+    EXPECT_EQ(s.reads[4].cursor.Y, 13) << "224 then 72 moves up";
+    EXPECT_EQ(s.status, 0) << "196 quits";
+}
+
+// Shift+F5 turns until a key is waiting; that key, here F4, is read and
+// does nothing else.
+TEST(ConsoleEngine, ContinuousRunningStopsAtAKeyAndEatsIt)
+{
+    session s = run({{'1'}, padup, {'2'}, shiftf5, shiftf5, fkey(4), f10}, 80, 25, 0x07, 4, 3);
+    ASSERT_EQ(s.reads.size(), 7u);
+    const snapshot &stopped = s.reads[6];
+    EXPECT_EQ(stopped.row(7), digits("7")) << "1 + 2 + 2 + 2";
+    EXPECT_TRUE(stopped.shows(20, "Turns: 3"));
+    EXPECT_EQ(stopped.sleeps - s.reads[4].sleeps, 3 * 8);
+    EXPECT_TRUE(stopped.shows(23, "F4:SET  "));
+    EXPECT_TRUE(stopped.shows(23, "F5:RUN*"));
+    EXPECT_EQ(stopped.cursor.X, 51);
+    EXPECT_EQ(stopped.cursor.Y, 14);
+    EXPECT_EQ(s.status, 0);
+}
+
+// The quit screen: the whole buffer cleared in the attribute the console
+// had for new output at start (the corner becomes the buffer's size), the
+// cursor home, then 2000 spaces written.
+TEST(ConsoleEngine, QuitClearsTheBufferInTheStartAttribute)
+{
+    struct {
+        int width, height, cleared;
+    } cases[] = {{80, 25, 2000}, {120, 30, 3600}, {80, 300, 3520}};
+    for (auto c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        session s = run({{'9'}, f10}, c.width, c.height, 0x1F);
+        for (int i = 0; i < c.width * c.height; i++) {
+            fakecell want = i < c.cleared ? fakecell{' ', 0x1F} : fakecell{'?', 0x07};
+            ASSERT_EQ(s.end.cells[i], want) << "cell " << i;
+        }
+        EXPECT_EQ(s.end.cursor.X, 0);
+        EXPECT_EQ(s.end.cursor.Y, 0);
+        EXPECT_EQ(s.status, 0);
+    }
+}
+
+}  // namespace
