@@ -5,6 +5,9 @@ the bell, the keyboard polling of continuous running and the tick pause.
 
     enginetest.py CASE --vantor VANTOR.COM --vtest VTEST.COM --screens DIR
 
+DIR holds the expected start-up screens of the engine tests (pc.screen,
+hp95.screen).
+
 Exits 0 when every check of the case holds, 1 when one fails, 77 when
 DOSBox or one of the DOS programs is missing (the test is skipped)."""
 
@@ -28,9 +31,9 @@ MODULUS = 10 ** 31
 # message place, the menu markers (SET, RUN, LOG, BELL) and the menu line.
 LAYOUTS = {
     'pc': dict(x=18, y=7, counter=(39, 20), message=(5, 22),
-               marks=(37, 47, 56, 66), menu=23, fixture='pcstart.txt'),
+               marks=(37, 47, 56, 66), menu=23, fixture='pc.screen'),
     'hp': dict(x=3, y=4, counter=(24, 13), message=(0, 14),
-               marks=(15, 20, 27, 33), menu=15, fixture='hpstart.txt'),
+               marks=(15, 20, 27, 33), menu=15, fixture='hp95.screen'),
 }
 
 
@@ -104,25 +107,31 @@ class Screen:
 
     @staticmethod
     def fixture(path):
-        """A screen fixture: 'attr LETTER HEX' lines, then 25 lines of
-        characters ('.' for a space) after 'chars' and 25 lines of attribute
-        letters after 'attrs'."""
-        legend, chars, attrs, into = {}, [], [], None
+        """An expected screen as the engine's own tests keep them: 'attr
+        LETTER HEX', 'fill LETTER' and 'cursor C L' lines, then the
+        characters after 'text' (a line padded with spaces to 80 columns,
+        lines left out blank) and, unless one attribute fills the screen,
+        an attribute letter a cell after 'attrs'."""
+        legend, fill, chars, attrs, into = {}, None, [], [], None
         with open(path, encoding='utf-8') as f:
             for line in f.read().splitlines():
-                if line.startswith('#'):
-                    continue
                 words = line.split()
-                if into is None and words[:1] == ['attr']:
-                    legend[words[1]] = int(words[2], 16)
-                elif line in ('chars', 'attrs'):
-                    into = chars if line == 'chars' else attrs
+                if into is None:
+                    if words[:1] == ['attr']:
+                        legend[words[1]] = int(words[2], 16)
+                    elif words[:1] == ['fill']:
+                        fill = words[1]
+                    elif line == 'text':
+                        into = chars
+                elif into is chars and line == 'attrs':
+                    into = attrs
                 else:
                     into.append(line)
-        assert len(chars) == len(attrs) == 25, path
-        assert all(len(line) == 80 for line in chars + attrs), path
-        text = ''.join(chars).replace('.', ' ').encode('cp437')
-        return Screen(bytearray(text), bytearray(legend[a] for a in ''.join(attrs)))
+        assert len(chars) <= 25 and all(len(line) <= 80 for line in chars), path
+        text = ''.join(line.ljust(80) for line in chars).ljust(2000)
+        cells = ''.join(attrs) if attrs else fill * 2000
+        assert len(cells) == 2000, path
+        return Screen(bytearray(text.encode('cp437')), bytearray(legend[a] for a in cells))
 
     def copy(self):
         return Screen(bytearray(self.chars), bytearray(self.attrs))
