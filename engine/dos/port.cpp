@@ -15,7 +15,6 @@ int videocall(int interrupt, union vregs *request, union vregs *reply)
     in.x.dx = request->x.dx;
     in.x.si = request->x.si;
     in.x.di = request->x.di;
-    in.x.cflag = request->x.cflag;
     int ax = int86(interrupt, &in, &out);
     reply->x.ax = out.x.ax;
     reply->x.bx = out.x.bx;
