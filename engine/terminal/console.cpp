@@ -194,6 +194,7 @@ void consoleopen(void)
     noecho();
     nonl();
     set_escdelay(25);
+    typeahead(-1);  // an update goes out whole, never broken off to look for keys
     if (has_colors()) {
         start_color();
         use_default_colors();

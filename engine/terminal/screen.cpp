@@ -1,12 +1,15 @@
-// The six video functions of the BIOS on curses cells. The characters live in
-// the pad; each cell's PC attribute is kept beside it, so that a character
-// written later takes the cell's colour and 08h can read the attribute back.
+// The six video functions of the BIOS on curses cells. The cells live in the
+// pad; each cell's PC character and attribute are kept beside it, so that a
+// character written later takes the cell's colour, 08h can read them back,
+// and a write that changes nothing leaves curses alone.
 #include "terminal.h"
 
 enum { columns = 80, lines = 25 };
 
 WINDOW *pad;
+static byte chars[lines][columns];
 static byte attrs[lines][columns];
+static int dirtytop = lines, dirtybottom = -1;  // the lines changed since shown
 static int curx, cury;     // the BIOS cursor; it may stand outside the grid
 static short pairs[128];   // colour pair of each attribute, 0 until first use
 static short nextpair = 1;
@@ -30,19 +33,34 @@ static void rendition(int attr, attr_t *flags, short *pair)
         *pair = made;
 }
 
-// Character c at (x, y) in the cell's own attribute. Cells outside the grid
-// do not exist; writes there are lost, as past the end of video memory.
-static void putcell(int x, int y, int c)
+// Character c in attribute attr at (x, y). Cells outside the grid do not
+// exist; writes there are lost, as past the end of video memory.
+static void setcell(int x, int y, int c, int attr)
 {
     if (x < 0 || x >= columns || y < 0 || y >= lines)
         return;
+    if (chars[y][x] == (byte)c && attrs[y][x] == (byte)attr)
+        return;
+    chars[y][x] = (byte)c;
+    attrs[y][x] = (byte)attr;
     wchar_t text[2] = {(wchar_t)unicodeof(c), 0};
     attr_t flags;
     short pair;
-    rendition(attrs[y][x], &flags, &pair);
+    rendition(attr, &flags, &pair);
     cchar_t cell;
     setcchar(&cell, text, flags, pair, nullptr);
     mvwadd_wchnstr(pad, y, x, &cell, 1);  // no wrap, no cursor move
+    if (y < dirtytop)
+        dirtytop = y;
+    if (y > dirtybottom)
+        dirtybottom = y;
+}
+
+// A character written at (x, y) takes the cell's attribute.
+static void putcell(int x, int y, int c)
+{
+    if (x >= 0 && x < columns && y >= 0 && y < lines)
+        setcell(x, y, c, attrs[y][x]);
 }
 
 // 06h with AL = 0: every cell of the window from (left, top) to (right,
@@ -50,10 +68,8 @@ static void putcell(int x, int y, int c)
 static void clearwindow(int left, int top, int right, int bottom, int attr)
 {
     for (int y = top; y <= bottom && y < lines; y++)
-        for (int x = left; x <= right && x < columns; x++) {
-            attrs[y][x] = (byte)attr;
-            putcell(x, y, ' ');
-        }
+        for (int x = left; x <= right && x < columns; x++)
+            setcell(x, y, ' ', attr);
 }
 
 // 0Ah: count copies of c from the cursor onward, across line ends.
@@ -97,6 +113,7 @@ int videocall(int interrupt, union vregs *request, union vregs *reply)
         break;
     case 0x08:
         reply->h.ah = curx < columns && cury < lines ? attrs[cury][curx] : 0x07;
+        reply->h.al = curx < columns && cury < lines ? chars[cury][curx] : ' ';
         break;
     case 0x0A:
         putrun(request->h.al, request->x.cx);
@@ -120,10 +137,8 @@ int videocall(int interrupt, union vregs *request, union vregs *reply)
 
 void showpicture(int)
 {
-    for (int i = 0; i < columns * lines; i++) {
-        attrs[i / columns][i % columns] = (byte)(picture[i] >> 8);
-        putcell(i % columns, i / columns, picture[i] & 0xFF);
-    }
+    for (int i = 0; i < columns * lines; i++)
+        setcell(i % columns, i / columns, picture[i] & 0xFF, picture[i] >> 8);
 }
 
 void screenopen(void)
@@ -133,17 +148,28 @@ void screenopen(void)
     keypad(pad, TRUE);
     nodelay(pad, TRUE);
     for (int y = 0; y < lines; y++)
-        for (int x = 0; x < columns; x++)
+        for (int x = 0; x < columns; x++) {
+            chars[y][x] = ' ';
             attrs[y][x] = 0x07;
+        }
 }
 
+// curses compares every cell a pad refresh covers, so only the lines that
+// changed are refreshed, and then the cursor's cell, which places it.
 void showscreen(void)
 {
     int high = LINES < lines ? LINES : lines;
     int wide = COLS < columns ? COLS : columns;
-    if (curx < wide && cury < high)
+    if (dirtybottom >= high)
+        dirtybottom = high - 1;
+    if (dirtytop <= dirtybottom)
+        pnoutrefresh(pad, dirtytop, 0, dirtytop, 0, dirtybottom, wide - 1);
+    dirtytop = lines;
+    dirtybottom = -1;
+    if (curx < wide && cury < high) {
         wmove(pad, cury, curx);
-    pnoutrefresh(pad, 0, 0, 0, 0, high - 1, wide - 1);
+        pnoutrefresh(pad, cury, curx, cury, curx, cury, curx);
+    }
     doupdate();
 }
 
@@ -153,7 +179,8 @@ void repaint(void)
 {
     werase(stdscr);
     wnoutrefresh(stdscr);
-    touchwin(pad);
+    dirtytop = 0;
+    dirtybottom = lines - 1;
     clearok(curscr, TRUE);
     showscreen();
 }
