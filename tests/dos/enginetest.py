@@ -71,11 +71,11 @@ def keyin(values):
     the operator cursor ends (row, place)."""
     keys, row, place = [], 7, 31
     for r in sorted(values, reverse=True):
-        digits = str(abs(values[r]))
-        start = 32 - len(digits)
+        text = str(abs(values[r]))
+        start = 32 - len(text)
         keys += ['UP'] * (row - r) + ['DOWN'] * (r - row)
         keys += ['LEFT'] * (place - start) + ['RIGHT'] * (start - place)
-        keys.append(digits)
+        keys.append(text)
         if values[r] < 0:
             keys.append('F3')
         row, place = r, 31
@@ -93,6 +93,17 @@ def squares(x, turns):
     difference Y(X) - Y(X - 1), T = Y(X), after the given turns."""
     x += turns
     return {5: 2, 6: x * x - (x - 1) * (x - 1), 7: x * x}
+
+
+def settings(f, x):
+    """The rows for tabulating f from x: row r holds the backward difference
+    of order 7 - r at x, row 7 (T) holds f(x)."""
+    values = [f(x - j) for j in range(8)]
+    rows = {}
+    for order in range(8):
+        rows[7 - order] = values[0]
+        values = [values[j] - values[j + 1] for j in range(len(values) - 1)]
+    return rows
 
 
 class Screen:
@@ -396,6 +407,25 @@ def case_carry(args, check, screens):
         check.log(run.file('ENGINE.LOG'), [2, 1, 0, -1])
         check.equal(run.bells, 2, 'bells (one carry with the bell on, one refusal)')
         turnticks(run, check, 3)
+    return run
+
+
+def case_polynomial(args, check, screens):
+    """A polynomial of order 7 with mixed signs, all eight rows keyed in
+    (negative ones negated with F3): every turn steps T exactly to the next
+    value, modulo 10^31, as the log shows."""
+    def f(x):
+        return 3 * x ** 7 - 5 * x ** 6 + 2 * x ** 4 - 11 * x + 7
+    x, turns = -1000, 5
+    keys, (row, place) = keyin(settings(f, x))
+    run = Run(args, keys + ['snap', 'F7', 'F4'] + ['F5'] * turns + ['snap', 'F10'])
+    if check.ran(run, 3):
+        check.screen(run, 0, expected(screens['pc'], 'pc', settings(f, x)),
+                     park('pc', row, place), 'after keying in')
+        check.screen(run, 1, expected(screens['pc'], 'pc', settings(f, x + turns),
+                                      turns=turns, setmode=0, logon=1),
+                     park('pc'), 'after the turns')
+        check.log(run.file('ENGINE.LOG'), [f(x + k) for k in range(turns + 1)])
     return run
 
 

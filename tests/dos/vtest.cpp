@@ -242,7 +242,7 @@ static void writefile(const char *name, const void *data, int n)
     }
 }
 
-enum { maxitems = 1000, maxkeys = 400, maxsnaps = 40 };
+enum { maxitems = 2000, maxkeys = 1000, maxsnaps = 40 };
 static unsigned char script[3 * maxitems];
 static int scriptlen, pos;
 static int waiting;
