@@ -61,7 +61,9 @@ class Prefix:
         self.env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
         self.env.update(WINEPREFIX=os.path.join(self.dir, "prefix"), WINEDEBUG="-all",
                         WINEDLLOVERRIDES="mscoree=;mshtml=", LANG="C.UTF-8", LC_ALL="C.UTF-8")
-        for command in (["wineboot", "-i"], ["wineserver", "-w"]):
+        # The server then stays up, so that no later wine command starts one
+        # that would hold that command's output pipes open after it ends.
+        for command in (["wineboot", "-i"], ["wineserver", "-w"], ["wineserver", "-p"]):
             subprocess.run(command, env=self.env, stdout=subprocess.DEVNULL,
                            stderr=subprocess.DEVNULL, timeout=600, check=False)
         return self
