@@ -62,9 +62,10 @@ asm(R"(
     .code16
     .text
 
-# int 21h: functions 08h and 0Bh run serve21 on a stack of our own with our
-# segment in DS, ES and SS; every 32-bit register but AL is kept, since the
-# engine keeps values in them across DOS calls.
+# int 21h. Functions 08h and 0Bh run serve21 on a stack of our own with
+# our segment in DS, ES and SS; every 32-bit register but AL is kept, since
+# the engine keeps values in them across DOS calls. The bell (06h, DL=7) is
+# counted, and a write (40h) may meet the full disk; all else goes to DOS.
     .globl hook21
 hook21:
     cmpb $0x08, %ah
@@ -80,25 +81,6 @@ hook21:
     addl $1, %cs:bells
 2:  ljmp *%cs:old21
 
-# A full disk writes nothing and reports no error: AX=0, carry clear. Our
-# own writes (snapshots, results) still go to DOS.
-7:  cmpb $0, %cs:diskfull
-    je 2b
-    cmpw $4, %bx
-    jbe 2b
-    pushw %bp
-    movw %sp, %bp
-    pushw %ax
-    movw %cs, %ax
-    cmpw %ax, 4(%bp)
-    popw %ax
-    je 8f
-    xorw %ax, %ax
-    andw $0xfffe, 6(%bp)
-    popw %bp
-    iretw
-8:  popw %bp
-    jmp 2b
 1:  sti
     pushw %ds
     pushw %es
@@ -121,6 +103,26 @@ hook21:
     popw %es
     popw %ds
     iretw
+
+# A full disk writes nothing and reports no error: AX=0, carry clear. Our
+# own writes (snapshots, results) and those to handles 0..4 still go to DOS.
+7:  cmpb $0, %cs:diskfull
+    je 2b
+    cmpw $4, %bx
+    jbe 2b
+    pushw %bp
+    movw %sp, %bp
+    pushw %ax
+    movw %cs, %ax
+    cmpw %ax, 4(%bp)
+    popw %ax
+    je 8f
+    xorw %ax, %ax
+    andw $0xfffe, 6(%bp)
+    popw %bp
+    iretw
+8:  popw %bp
+    jmp 2b
 
 # int 15h AX=4DD4h: the palmtop's answer, BH='H' BL='P' CH=1 CL=1, carry
 # clear in the flags that the return restores.
