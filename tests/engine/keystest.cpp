@@ -266,8 +266,9 @@ TEST_F(keys, commandcodestypedascharactersactascommands)
                 return std::to_string(status) + snapshot() + videos + readlog();
             };
             std::string folded = outcome({0, code - 128});
-            std::string typed = outcome(chr(code));
-            EXPECT_EQ(typed, folded);
+            EXPECT_EQ(outcome(chr(code)), folded);
+            // a second code that has bit 80h already keeps its value
+            EXPECT_EQ(outcome({0, code}), folded);
         }
     }
 }
