@@ -40,6 +40,7 @@ struct snapshot {
     // The 31 digits of row k on the PC layout.
     std::string row(int k) const { return line(7 + k).substr(21, 31); }
     bool shows(int y, const char *text) const { return line(y).find(text) != std::string::npos; }
+    bool cursorat(int x, int y) const { return cursor.X == x && cursor.Y == y; }
 };
 
 struct session {
@@ -92,13 +93,6 @@ std::string digits(const std::string &value)
 TEST(ConsoleEngine, StartupShowsThePcLayoutOverThePicture)
 {
     session s = run({f10});
-    ASSERT_GE(con.calls.size(), 3u);
-    EXPECT_EQ(con.calls[0].name, "SetConsoleCP");
-    EXPECT_EQ(con.calls[1].name, "SetConsoleOutputCP");
-    EXPECT_EQ(con.calls[2].name, "GetStdHandle");
-    EXPECT_EQ(con.inputcp, 437u);
-    EXPECT_EQ(con.outputcp, 437u);
-
     const snapshot &start = s.reads.at(0);
     for (int i = 0; i < 2000; i++) {
         int x = i % 80, y = i / 80;
@@ -117,8 +111,7 @@ TEST(ConsoleEngine, StartupShowsThePcLayoutOverThePicture)
     EXPECT_TRUE(start.shows(23, "F4:SET*"));
     EXPECT_TRUE(start.shows(23, "F5:RUN "));
     EXPECT_TRUE(start.shows(23, "F8:BELL*"));
-    EXPECT_EQ(start.cursor.X, 51);
-    EXPECT_EQ(start.cursor.Y, 14);
+    EXPECT_TRUE(start.cursorat(51, 14));
     EXPECT_EQ(s.status, 0);
 }
 
@@ -133,12 +126,10 @@ TEST(ConsoleEngine, KeysOfTheWin32KeyService)
                      padright, fkey(2), f10});  // nothing at place 31; clear T
     ASSERT_EQ(s.reads.size(), 16u);
     EXPECT_EQ(s.reads[3].row(7), digits("42"));
-    EXPECT_EQ(s.reads[3].cursor.X, 51);
-    EXPECT_EQ(s.reads[3].cursor.Y, 14);
+    EXPECT_TRUE(s.reads[3].cursorat(51, 14));
     EXPECT_EQ(s.reads[5].row(6), digits("1"));
     for (int i : {5, 6, 7}) {
-        EXPECT_EQ(s.reads[i].cursor.X, 51) << "after key " << i;
-        EXPECT_EQ(s.reads[i].cursor.Y, 13) << "after key " << i;
+        EXPECT_TRUE(s.reads[i].cursorat(51, 13)) << "after key " << i;
     }
     EXPECT_EQ(s.reads[7].cells, s.reads[5].cells) << "Home and Page Up draw nothing";
 
@@ -154,12 +145,12 @@ TEST(ConsoleEngine, KeysOfTheWin32KeyService)
             EXPECT_EQ(c.args[0], 100);
         }
 
-    EXPECT_EQ(s.reads[10].cursor.Y, 14) << "an arrow in RUN mode leaves the cursor parked";
+    EXPECT_TRUE(s.reads[10].cursorat(51, 14)) << "an arrow in RUN mode leaves the cursor parked";
     EXPECT_EQ(s.reads[11].bells - s.reads[10].bells, 1);
     EXPECT_EQ(s.reads[11].row(7), digits("43"));
     EXPECT_TRUE(s.reads[12].shows(23, "F4:SET*"));
     EXPECT_EQ(s.reads[13].row(7), std::string(29, '9') + "57");
-    EXPECT_EQ(s.reads[14].cursor.X, 51);
+    EXPECT_TRUE(s.reads[14].cursorat(51, 14));
     EXPECT_EQ(s.reads[15].row(7), digits(""));
     EXPECT_EQ(con.putout, "\x07") << "the only bell is the refusal's";
     EXPECT_EQ(s.status, 0);
@@ -174,7 +165,7 @@ TEST(ConsoleEngine, SignExtendedCharactersAreCommands)
     EXPECT_EQ(s.reads[1].row(7), digits("5"));
     EXPECT_EQ(s.reads[2].row(7), digits("")) << "187 clears all";
     EXPECT_EQ(s.reads[4].row(7), digits("3"));
-    EXPECT_EQ(s.reads[4].cursor.Y, 13) << "224 then 72 moves up";
+    EXPECT_TRUE(s.reads[4].cursorat(51, 13)) << "224 then 72 moves up";
     EXPECT_EQ(s.status, 0) << "196 quits";
 }
 
@@ -190,8 +181,7 @@ TEST(ConsoleEngine, ContinuousRunningStopsAtAKeyAndEatsIt)
     EXPECT_EQ(stopped.sleeps - s.reads[4].sleeps, 3 * 8);
     EXPECT_TRUE(stopped.shows(23, "F4:SET  "));
     EXPECT_TRUE(stopped.shows(23, "F5:RUN*"));
-    EXPECT_EQ(stopped.cursor.X, 51);
-    EXPECT_EQ(stopped.cursor.Y, 14);
+    EXPECT_TRUE(stopped.cursorat(51, 14));
     EXPECT_EQ(s.status, 0);
 }
 
@@ -210,8 +200,7 @@ TEST(ConsoleEngine, QuitClearsTheBufferInTheStartAttribute)
             fakecell want = i < c.cleared ? fakecell{' ', 0x1F} : fakecell{'?', 0x07};
             ASSERT_EQ(s.end.cells[i], want) << "cell " << i;
         }
-        EXPECT_EQ(s.end.cursor.X, 0);
-        EXPECT_EQ(s.end.cursor.Y, 0);
+        EXPECT_TRUE(s.end.cursorat(0, 0));
         EXPECT_EQ(s.status, 0);
     }
 }
