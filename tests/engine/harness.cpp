@@ -7,7 +7,7 @@
 #include <map>
 #include <sstream>
 #include <stdexcept>
-#include <unistd.h>
+#include <cstdlib>
 
 void enginetest::SetUp()
 {

@@ -1,6 +1,8 @@
 // Start-up, the two layouts, the picture and the quit screen.
 #include "harness.h"
 
+#include <cstring>
+
 using namespace sim;
 
 class screens : public enginetest {};
@@ -171,4 +173,46 @@ TEST_F(screens, requestcounts)
             firstkey++;
         EXPECT_EQ(videorequests(firstkey), c.requests);
     }
+}
+
+TEST_F(screens, theprimitivesasthebioscarriesthemout)
+{
+    start();
+    unsigned char attrs[25][80];
+    std::memcpy(attrs, machine.attrs, sizeof attrs);
+
+    std::size_t from = machine.record.size();
+    putstr("");
+    EXPECT_EQ(videorequests(from), 0);
+    EXPECT_EQ(machine.curx, 51);
+
+    setcursor(0, 0);
+    putchars(' ', 2000);
+    for (int y = 0; y < 25; y++)
+        EXPECT_EQ(text(0, y, 80), std::string(80, ' ')) << y;
+    EXPECT_EQ(std::memcmp(attrs, machine.attrs, sizeof attrs), 0);
+    EXPECT_EQ(machine.curx, 0);
+    EXPECT_EQ(machine.cury, 0);
+
+    setcursor(5, 3);
+    puttty('A');
+    putchars(':', 1);
+    EXPECT_EQ(text(5, 3, 2), "A:");
+    EXPECT_EQ(machine.curx, 6);
+
+    setcursor(78, 2);
+    putchars('x', 4);  // on across the line end
+    EXPECT_EQ(text(77, 2, 3), " xx");
+    EXPECT_EQ(text(0, 3, 3), "xx ");
+    EXPECT_EQ(machine.curx, 78);
+
+    struct {
+        int row, place, column, line;
+    } cells[] = {{7, 31, 51, 14}, {0, 1, 21, 7}, {7, 32, 52, 14}, {3, 15, 35, 10}};
+    for (auto &c : cells) {
+        gotogrid(c.row, c.place);
+        EXPECT_EQ(machine.curx, c.column);
+        EXPECT_EQ(machine.cury, c.line);
+    }
+    EXPECT_EQ(machine.offscreen, 0);
 }
