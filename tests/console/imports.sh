@@ -7,10 +7,12 @@
 #   imports.sh VANTOR32.EXE VANTORSET32.EXE
 set -u
 objdump=i686-w64-mingw32-objdump
-if ! command -v "$objdump" >/dev/null; then
-  echo "$objdump not found: test skipped"
-  exit 77
-fi
+for tool in i686-w64-mingw32-g++ "$objdump"; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "$tool not found: test skipped"
+    exit 77
+  fi
+done
 fail=0
 for exe in "$@"; do
   if [ ! -e "$exe" ]; then
