@@ -13,6 +13,30 @@ static std::string line(const std::string &digits)
     return digits + "\r\n";
 }
 
+// The descriptor open on ENGINE.LOG, or -1.
+static int logdescriptor()
+{
+    for (const auto &entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        std::filesystem::path target = std::filesystem::read_symlink(entry.path(), error);
+        if (!error && target.filename() == "ENGINE.LOG")
+            return std::stoi(entry.path().filename().string());
+    }
+    return -1;
+}
+
+// Points the open log's descriptor at a device that takes no data, so the
+// next line cannot be written.
+static void fillthedisk()
+{
+    int fd = logdescriptor();
+    ASSERT_GE(fd, 0) << "the log is not open";
+    int full = open("/dev/full", O_WRONLY);
+    ASSERT_GE(full, 0);
+    dup2(full, fd);
+    close(full);
+}
+
 TEST_F(log_, switchingonwritesTthenonelineaturn)
 {
     // T = -1, the first difference 2: T logs as -1, 1, 3, 5
@@ -48,6 +72,9 @@ TEST_F(log_, onoffonwritesthesameTtwiceandappends)
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(readlog(), "earlier\r\n" + line(digits31("7")) + line(digits31("7")));
     EXPECT_EQ(logon, 1);  // quitting closes the file and leaves the flag
+    if (std::filesystem::exists("/proc/self/fd")) {
+        EXPECT_EQ(logdescriptor(), -1);
+    }
 }
 
 TEST_F(log_, themenumarksthelog)
@@ -89,24 +116,6 @@ TEST_F(log_, afilethatcannotbeopenedisreportedandtriedagain)
         EXPECT_EQ(text(palmtop ? 27 : 56, palmtop ? 15 : 23, 1), " ");
         std::filesystem::remove_all("ENGINE.LOG");
     }
-}
-
-// Points the open log's descriptor at a device that takes no data, so the
-// next line cannot be written.
-static void fillthedisk()
-{
-    for (const auto &entry : std::filesystem::directory_iterator("/proc/self/fd")) {
-        std::error_code error;
-        std::filesystem::path target = std::filesystem::read_symlink(entry.path(), error);
-        if (!error && target.filename() == "ENGINE.LOG") {
-            int full = open("/dev/full", O_WRONLY);
-            ASSERT_GE(full, 0);
-            dup2(full, std::stoi(entry.path().filename().string()));
-            close(full);
-            return;
-        }
-    }
-    FAIL() << "the log is not open";
 }
 
 TEST_F(log_, alinethatcannotbewrittenendsthelogandsaysso)
