@@ -26,7 +26,7 @@ static COORD position(int column, int line)
 // attribute BH, as one linear run of cells. The engine's whole-screen corner
 // (80, 25) stands for the whole buffer, so it is replaced by the low bytes of
 // the buffer size, written back into the request.
-static void clearwindow(union vregs *request)
+static void clearcells(union vregs *request)
 {
     CONSOLE_SCREEN_BUFFER_INFO info = bufferinfo();
     if (request->h.dl == 80 && request->h.dh == 25) {
@@ -66,7 +66,7 @@ int videocall(int interrupt, union vregs *request, union vregs *reply)
         break;
     case 0x06:
         if (request->h.al == 0)
-            clearwindow(request);
+            clearcells(request);
         break;
     case 0x08:
         // The console keeps no attribute under the cursor to ask for; its

@@ -185,6 +185,19 @@ TEST(ConsoleEngine, ContinuousRunningStopsAtAKeyAndEatsIt)
     EXPECT_EQ(s.status, 0);
 }
 
+// T = 2 and the first difference -1: each turn carries out of T. The bell
+// is character 7 through _putch, and with the bell off (F8) it is silent.
+TEST(ConsoleEngine, CarryRingsTheBellWhileItIsOn)
+{
+    session s = run({{'2'}, padup, {'1'}, fkey(3), fkey(5), fkey(5), fkey(8), fkey(5), f10});
+    ASSERT_EQ(s.reads.size(), 9u);
+    EXPECT_EQ(s.reads[4].row(6), std::string(31, '9'));
+    EXPECT_EQ(s.reads[6].row(7), digits("1"));
+    EXPECT_EQ(s.reads[6].bells, 1);
+    EXPECT_EQ(s.reads[8].row(7), digits(""));
+    EXPECT_EQ(con.putout, "\x07");
+}
+
 // The quit screen: the whole buffer cleared in the attribute the console
 // had for new output at start (the corner becomes the buffer's size), the
 // cursor home, then 2000 spaces written.
