@@ -29,7 +29,7 @@ const keys padup = {0, 72}, padright = {0, 77};
 struct snapshot {
     std::vector<fakecell> cells;
     COORD cursor;
-    int bells, sleeps;
+    int bells, sleeps, calls;
     std::string line(int y) const
     {
         std::string s;
@@ -51,7 +51,7 @@ struct session {
 
 snapshot take(void)
 {
-    return snapshot{con.cells, con.cursor, (int)con.putout.size(), con.sleeps};
+    return snapshot{con.cells, con.cursor, (int)con.putout.size(), con.sleeps, (int)con.calls.size()};
 }
 
 // Runs the program's start-up, main loop and quit over the keys on a fresh
@@ -128,6 +128,11 @@ TEST(ConsoleEngine, KeysOfTheWin32KeyService)
     EXPECT_EQ(s.reads[3].row(7), digits("42"));
     EXPECT_TRUE(s.reads[3].cursorat(51, 14));
     EXPECT_EQ(s.reads[5].row(6), digits("1"));
+    // No batching: the key read, then the row drawn anew in 99 console calls
+    // (the label's cursor move and teletype 4, the colon's buffer read and
+    // fill 2, each digit's cursor move, buffer read and fill 3), then the two
+    // cursor moves of cursorright and the main loop.
+    EXPECT_EQ(s.reads[5].calls - s.reads[4].calls, 1 + 4 + 2 + 31 * 3 + 2);
     for (int i : {5, 6, 7}) {
         EXPECT_TRUE(s.reads[i].cursorat(51, 13)) << "after key " << i;
     }

@@ -288,7 +288,12 @@ def enginetest(vantor32, conrun, conscreen):
 
             # Shift+F5 (216) runs until F4 (190), which only stops the run.
             c.send(216)
+            began = time.monotonic()
+            c.screenwhere(lambda s: s.counter() >= 3, "continuous running")
+            third = time.monotonic()
             c.screenwhere(lambda s: s.counter() >= 5, "five turns of continuous running")
+            print(f"continuous running under Wine: {(time.monotonic() - third) / 2:.2f} s a turn "
+                  f"(eight pauses of 100 ms), {third - began:.2f} s to the third turn")
             c.send(190)
 
             def stopped(s):
