@@ -90,6 +90,26 @@ std::string digits(const std::string &value)
     return std::string(31 - value.size(), '0') + value;
 }
 
+// getkey over _getch: a first code 0 and a second code fold into the second
+// code OR 80h; 224 comes back as itself, for the main loop's arrow path.
+TEST(ConsoleEngine, GetkeyFoldsExtendedKeys)
+{
+    struct {
+        keys codes;
+        int key;
+    } cases[] = {
+        {fkey(1), 187}, {fkey(5), 191}, {fkey(10), 196}, {shiftf5, 216}, {padup, 200},
+        {{0, 75}, 203}, {padright, 205}, {{0, 80}, 208}, {{224}, 224}, {{'7'}, '7'},
+        {{196 - 256}, 196}, {{0, 187 - 256}, 187},
+    };
+    con.reset(80, 25);
+    for (auto &c : cases) {
+        con.keys.assign(c.codes.begin(), c.codes.end());
+        EXPECT_EQ(getkey(), c.key) << "from " << testing::PrintToString(c.codes);
+        EXPECT_TRUE(con.keys.empty());
+    }
+}
+
 TEST(ConsoleEngine, StartupShowsThePcLayoutOverThePicture)
 {
     session s = run({f10});
