@@ -7,11 +7,11 @@
 # does not exist and the tests under Wine report themselves as skipped.
 
 find_program(VANTOR_MINGW_CXX i686-w64-mingw32-g++)
-set(VANTOR_WIN32_DIR ${CMAKE_BINARY_DIR}/win32)
 if(NOT VANTOR_MINGW_CXX)
   message(STATUS "i686-w64-mingw32-g++ not found: no Win32 programs")
   return()
 endif()
+set(VANTOR_WIN32_DIR ${CMAKE_BINARY_DIR}/win32)
 
 set(win32flags -std=c++17 -O2 -Wall -Wextra -fno-exceptions -fno-rtti
   # Every floating-point operation rounded to double, as on the other builds.
@@ -37,7 +37,7 @@ function(win32compile list source)
 endfunction()
 
 # win32program(NAME SOURCES FLAGS): NAME.exe from the sources, each compiled
-# with the flags; a program none of whose sources exists yet is left out.
+# with the flags; a program with a source not yet written is left out.
 function(win32program name sources flags)
   set(objects)
   foreach(source ${sources})

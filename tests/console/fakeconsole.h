@@ -33,7 +33,8 @@ struct fakeconsole {
 
     // The keyboard: _getch takes the next code (blocking is simulated by
     // failing the test and answering 196, the quit code, when it runs dry).
-    // _kbhit answers "nothing waiting" for its first kbhitidle polls.
+    // _kbhit answers "nothing waiting" for its first kbhitidle polls; after
+    // very many idlepolls on an empty queue it fails the test and gives 196.
     std::deque<int> keys;
     int kbhitidle = 0;
     int idlepolls = 0;
