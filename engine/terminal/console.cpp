@@ -164,8 +164,8 @@ static void toosmall(int cols, int lines)
     exit(1);
 }
 
-// The characters are drawn in Unicode, so the program writes UTF-8 also when
-// the locale names no character set (a bare C locale), as terminals expect.
+// The characters are drawn in Unicode and sent as UTF-8, as terminals expect,
+// also when the locale has another character set (a bare C locale, say).
 static void useutf8(void)
 {
     setlocale(LC_CTYPE, "");

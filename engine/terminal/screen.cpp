@@ -33,12 +33,9 @@ static void rendition(int attr, attr_t *flags, short *pair)
         *pair = made;
 }
 
-// Character c in attribute attr at (x, y). Cells outside the grid do not
-// exist; writes there are lost, as past the end of video memory.
+// Character c in attribute attr at (x, y) of the grid.
 static void setcell(int x, int y, int c, int attr)
 {
-    if (x < 0 || x >= columns || y < 0 || y >= lines)
-        return;
     if (chars[y][x] == (byte)c && attrs[y][x] == (byte)attr)
         return;
     chars[y][x] = (byte)c;
@@ -56,7 +53,9 @@ static void setcell(int x, int y, int c, int attr)
         dirtybottom = y;
 }
 
-// A character written at (x, y) takes the cell's attribute.
+// A character written at (x, y) takes the cell's attribute. Cells outside
+// the grid do not exist; writes there are lost, as past the end of video
+// memory.
 static void putcell(int x, int y, int c)
 {
     if (x >= 0 && x < columns && y >= 0 && y < lines)
@@ -111,10 +110,12 @@ int videocall(int interrupt, union vregs *request, union vregs *reply)
             clearwindow(request->h.cl, request->h.ch, request->h.dl, request->h.dh,
                         request->h.bh);
         break;
-    case 0x08:
-        reply->h.ah = curx < columns && cury < lines ? attrs[cury][curx] : 0x07;
-        reply->h.al = curx < columns && cury < lines ? chars[cury][curx] : ' ';
+    case 0x08: {
+        int ongrid = curx < columns && cury < lines;
+        reply->h.ah = ongrid ? attrs[cury][curx] : 0x07;
+        reply->h.al = ongrid ? chars[cury][curx] : ' ';
         break;
+    }
     case 0x0A:
         putrun(request->h.al, request->x.cx);
         break;

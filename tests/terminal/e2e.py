@@ -179,6 +179,16 @@ def logof(values):
 SGR = re.compile(r'\x1b\[([0-9;]*)m')
 
 
+def sgrcolour(code, low, colour):
+    """The colour after SGR code for the foreground (low 30) or the
+    background (low 40): 8 dark, 8 bright, the default (-1), or unchanged."""
+    if low <= code <= low + 7:
+        return code - low
+    if low + 60 <= code <= low + 67:
+        return code - low - 60 + 8
+    return -1 if code == low + 9 else colour
+
+
 def colours(pane):
     text = pane.tmux('capture-pane', '-p', '-e')
     grid = []
@@ -197,28 +207,17 @@ def colours(pane):
                 c = codes[i]
                 if c == 0:
                     fg, bg, bold = -1, -1, False
-                elif c == 1:
-                    bold = True
-                elif c == 22:
-                    bold = False
-                elif 30 <= c <= 37:
-                    fg = c - 30
-                elif 90 <= c <= 97:
-                    fg = c - 90 + 8
-                elif c == 39:
-                    fg = -1
-                elif 40 <= c <= 47:
-                    bg = c - 40
-                elif 100 <= c <= 107:
-                    bg = c - 100 + 8
-                elif c == 49:
-                    bg = -1
+                elif c in (1, 22):
+                    bold = c == 1
                 elif c in (38, 48) and i + 2 < len(codes) and codes[i + 1] == 5:
                     if c == 38:
                         fg = codes[i + 2]
                     else:
                         bg = codes[i + 2]
                     i += 2
+                else:
+                    fg = sgrcolour(c, 30, fg)
+                    bg = sgrcolour(c, 40, bg)
                 i += 1
         grid.append(row)
     return grid
@@ -246,6 +245,20 @@ def keyin_square(pane):
     pane.keys('4', 'Up', '3', 'Up', '2')
 
 
+# Where each layout puts the first digit of row 0 and the turn counter.
+PC = {'digits': (21, 7), 'counter': (39, 20)}
+PALMTOP = {'digits': (6, 4), 'counter': (24, 13)}
+
+
+def square(screen, layout, n, counter=True):
+    """The screen with the rows of Y = X^2 after n turns and the counter."""
+    x, y = layout['digits']
+    for r, v in ((5, 2), (6, 2 * n + 3), (7, (2 + n) ** 2)):
+        overlay(screen, x, y + r, '%031d' % v)
+    if counter:
+        overlay(screen, *layout['counter'], '%d' % n)
+
+
 def pc(vantor):
     """The PC layout at 80x25: start-up, digits, F7, F5 in SET mode, turns
     that step T from f(X) to f(X+1), the log's bytes, F10 and status 0."""
@@ -257,8 +270,7 @@ def pc(vantor):
                      {'r': (9, 4, False), 'y': (11, 4, False), 'w': (15, 4, False)})
 
         keyin_square(pane)
-        for r, v in ((5, 2), (6, 3), (7, 4)):
-            overlay(screen, 21, 7 + r, '%031d' % v)
+        square(screen, PC, 0, counter=False)
         pane.expect(screen, 'digits keyed in', cursor=(51, 12))
 
         pane.keys('F7')
@@ -273,9 +285,7 @@ def pc(vantor):
 
         for n in (1, 2):
             pane.keys('F5')
-            for r, v in ((5, 2), (6, 2 * n + 3), (7, (2 + n) ** 2)):
-                overlay(screen, 21, 7 + r, '%031d' % v)
-            overlay(screen, 39, 20, '%d' % n)
+            square(screen, PC, n)
             pane.expect(screen, 'turn %d' % n, cursor=(51, 14))
 
         pane.keys('F10')
@@ -298,8 +308,7 @@ def palmtop(vantor):
               'the palmtop layout shows colours')
 
         keyin_square(pane)
-        for r, v in ((5, 2), (6, 3), (7, 4)):
-            overlay(screen, 6, 4 + r, '%031d' % v)
+        square(screen, PALMTOP, 0, counter=False)
         pane.expect(screen, 'digits keyed in', cursor=(36, 9))
 
         pane.keys('F5')
@@ -307,9 +316,7 @@ def palmtop(vantor):
         overlay(screen, 20, 15, '*')
         pane.expect(screen, 'F5 in SET mode', cursor=(36, 11))
         pane.keys('F5')
-        for r, v in ((6, 5), (7, 9)):
-            overlay(screen, 6, 4 + r, '%031d' % v)
-        overlay(screen, 24, 13, '1')
+        square(screen, PALMTOP, 1)
         pane.expect(screen, 'one turn', cursor=(36, 11))
 
         pane.keys('S-F5')
@@ -319,9 +326,7 @@ def palmtop(vantor):
         got = pane.settled()
         check(pane.alive(), 'F10 that stops the run quit the program')
         n = int(got[13].split()[1])
-        for r, v in ((5, 2), (6, 2 * n + 3), (7, (2 + n) ** 2)):
-            overlay(screen, 6, 4 + r, '%031d' % v)
-        overlay(screen, 24, 13, '%d' % n)
+        square(screen, PALMTOP, n)
         pane.expect(screen, 'after %d turns' % n, cursor=(36, 11))
 
         pane.keys('F10')

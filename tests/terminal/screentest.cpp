@@ -50,33 +50,25 @@ protected:
 
     static void at(int x, int y) { request(0x02, 0, 0, 0, (unsigned)(y << 8 | x)); }
 
-    // The attribute 08h reads at (x, y), and the character in the pad.
+    // The attribute 08h reads at (x, y).
     static int attr(int x, int y)
     {
         at(x, y);
         return request(0x08, 0, 0, 0, 0).h.ah;
     }
 
-    static wchar_t glyph(int x, int y)
+    // The character and the colour pair of the pad's cell at (x, y).
+    static wchar_t glyph(int x, int y, short *pair = nullptr)
     {
         cchar_t cell;
         wchar_t text[CCHARW_MAX + 1];
         attr_t flags;
-        short pair;
+        short cellpair;
         mvwin_wch(pad, y, x, &cell);
-        getcchar(&cell, text, &flags, &pair, nullptr);
+        getcchar(&cell, text, &flags, &cellpair, nullptr);
+        if (pair)
+            *pair = cellpair;
         return text[0];
-    }
-
-    static short pairof(int x, int y)
-    {
-        cchar_t cell;
-        wchar_t text[CCHARW_MAX + 1];
-        attr_t flags;
-        short pair;
-        mvwin_wch(pad, y, x, &cell);
-        getcchar(&cell, text, &flags, &pair, nullptr);
-        return pair;
     }
 
     static FILE *out, *in;
@@ -147,12 +139,13 @@ TEST_F(Screen, PictureCellsGlyphsAndColours)
     for (int i = 0; i < 2000; i++) {
         int x = i % 80, y = i / 80;
         int a = picture[i] >> 8;
-        ASSERT_EQ((unsigned)glyph(x, y), unicodeof(picture[i] & 0xFF)) << x << "," << y;
+        short pair;
+        ASSERT_EQ((unsigned)glyph(x, y, &pair), unicodeof(picture[i] & 0xFF)) << x << "," << y;
         ASSERT_EQ(attr(x, y), a) << x << "," << y;
         int fg, bg;
         colourof(a, COLORS, &fg, &bg);
         short pfg, pbg;
-        pair_content(pairof(x, y), &pfg, &pbg);
+        pair_content(pair, &pfg, &pbg);
         ASSERT_EQ(pfg, fg) << x << "," << y;
         ASSERT_EQ(pbg, bg) << x << "," << y;
     }
