@@ -336,6 +336,63 @@ def palmtop(vantor):
         pane.close()
 
 
+def keys(vantor):
+    """Every key of the key table through the terminal's own key sequences:
+    the arrows, F1, F2, F3, F4 and F8, the keys that do nothing, and the bell
+    that F1 in RUN mode sounds."""
+    pane = Pane(vantor, 80, 25)
+    try:
+        screen = fixture('pc-start.txt')
+        pane.expect(screen, 'start-up', cursor=(51, 14))
+        pane.keys('5', 'Left', '1')  # T = 15; the cursor back on the units
+        overlay(screen, 21, 14, '%031d' % 15)
+        pane.expect(screen, 'digits', cursor=(51, 14))
+        for key, cursor in (('Down', (51, 14)), ('Right', (51, 14)), ('Up', (51, 13)),
+                            ('Left', (50, 13)), ('Down', (50, 14)), ('Right', (51, 14))):
+            pane.keys(key)
+            pane.expect(screen, key, cursor=cursor)
+        pane.keys('F3')
+        overlay(screen, 21, 14, '%031d' % (10 ** 31 - 15))
+        pane.expect(screen, 'F3: T negated')
+        pane.keys('F2')
+        overlay(screen, 21, 14, '0' * 31)
+        pane.expect(screen, 'F2: T cleared')
+        pane.keys('7', 'Up', 'Up', '8')
+        overlay(screen, 21, 14, '%031d' % 7)
+        overlay(screen, 21, 12, '%031d' % 8)
+        pane.expect(screen, 'two rows keyed in', cursor=(51, 12))
+        pane.keys('F1')
+        overlay(screen, 21, 14, '0' * 31)
+        overlay(screen, 21, 12, '0' * 31)
+        pane.expect(screen, 'F1: all cleared', cursor=(51, 14))
+        for key in ('F6', 'F9', 'Escape', 'Enter', 'Home', 'PageUp', 'a'):
+            pane.keys(key)
+        pane.expect(screen, 'keys that do nothing', cursor=(51, 14))
+        pane.keys('F8')
+        overlay(screen, 66, 23, ' ')
+        pane.expect(screen, 'F8: bell off')
+        pane.keys('F8')
+        overlay(screen, 66, 23, '*')
+        pane.expect(screen, 'F8: bell on')
+        check(pane.tmux('display-message', '-p', '#{window_bell_flag}').strip() == '0',
+              'a bell before any was due')
+        pane.keys('F4')
+        overlay(screen, 37, 23, ' ')
+        overlay(screen, 47, 23, '*')
+        pane.expect(screen, 'F4: RUN mode')
+        pane.keys('F1')
+        pane.wait(lambda: pane.tmux('display-message', '-p', '#{window_bell_flag}').strip() == '1',
+                  'the bell of F1 in RUN mode')
+        pane.keys('F4')
+        overlay(screen, 37, 23, '*')
+        overlay(screen, 47, 23, ' ')
+        pane.expect(screen, 'F4: SET mode', cursor=(51, 14))
+        pane.keys('F10')
+        check(pane.status() == 0, 'exit status %d' % pane.status())
+    finally:
+        pane.close()
+
+
 def signals(vantor):
     """SIGTERM, SIGHUP, Ctrl+C (SIGINT) and a hung-up terminal during a
     logged run: the terminal restored, the status the signal's, every logged
@@ -412,7 +469,7 @@ def resize(vantor):
         pane.close()
 
 
-SCENARIOS = {f.__name__: f for f in (pc, palmtop, signals, small, resize)}
+SCENARIOS = {f.__name__: f for f in (pc, palmtop, keys, signals, small, resize)}
 
 
 def main():
