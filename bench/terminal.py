@@ -75,7 +75,7 @@ class Terminal:
 def main():
     program = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else 'build/vantor')
     turns = int(sys.argv[2]) if len(sys.argv) > 2 else 30
-    curses.setupterm('xterm-256color', sys.stdout.fileno() if sys.stdout.isatty() else -1)
+    curses.setupterm('xterm-256color')
     key = {name: curses.tigetstr(name) for name in ('kf5', 'kf10', 'kcuu1')}
 
     term = Terminal(program)
