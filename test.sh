@@ -63,5 +63,5 @@ if [ "${VANTOR_STRICT:-0}" = 1 ] && [ "$skipped" != 0 ]; then
   status=1
 fi
 [ "$passed" != 0 ] || status=1
-echo "all builds: $passed passed, $failed failed, $skipped skipped"
+echo "total: $passed passed, $failed failed, $skipped skipped"
 exit $status
