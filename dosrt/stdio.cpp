@@ -69,6 +69,21 @@ static int drain(dosfile *f)
     return 0;
 }
 
+// Makes DOS write a file's buffers and directory entry out (function 68h),
+// so that what was flushed survives a crash or a power cut. DOS before 3.3
+// has no commit (error 1) and keeps the data until the file is closed.
+// DOSBox answers the commit without doing it but writes its buffers on a
+// seek, hence the seek to where the file already stands.
+static int commit(dosfile *f)
+{
+    int result = dos(0x6800, f->handle, 0, 0);
+    if ((result < 0 && result != -1) || dos(0x4201, f->handle, 0, 0) < 0) {
+        f->flags |= FAULT;
+        return EOF;
+    }
+    return 0;
+}
+
 static int putbyte(dosfile *f, int c)
 {
     f->buf[f->len++] = (char)c;
@@ -191,7 +206,11 @@ extern "C" int fflush(FILE *f)
                 result = EOF;
         return result;
     }
-    return (f->flags & WRITE) && f->handle >= 0 ? drain(f) : 0;
+    if (!(f->flags & WRITE) || f->handle < 0)
+        return 0;
+    if (drain(f))
+        return EOF;
+    return f < &files[3] ? 0 : commit(f);
 }
 
 extern "C" FILE *fopen(const char *name, const char *mode)

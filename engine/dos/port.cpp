@@ -1,7 +1,8 @@
 // The DOS port of the engine: BIOS video and the palmtop identification
 // through the run time's software-interrupt call, the BIOS tick count, the
-// picture copied straight into text-mode video memory, the DOS console calls
-// for keys and the bell, and ENGINE.LOG on DOS file handles.
+// picture copied straight into text-mode video memory and the DOS console
+// calls for keys and the bell. ENGINE.LOG goes through the run time's stdio
+// (engine/hosted/stdlog.cpp), whose flush also commits the file.
 #include <dosrt.h>
 
 #include "../engine.h"
@@ -51,71 +52,4 @@ void showpicture(int mode)
 {
     static_assert(sizeof picture == 4000, "one 80x25 text page");
     farcopy(mode == 7 ? 0xb000 : 0xb800, 0, picture, sizeof picture);
-}
-
-// ENGINE.LOG on DOS file handles. Each line, the 31 digits and CR LF, goes
-// to DOS in one write and is then committed (function 68h), which makes DOS
-// write out its buffers and the file's directory entry: a line once logged
-// survives a crash or a power cut. DOS before 3.3 has no commit; there the
-// line stays in DOS's buffers until the file is closed. DOSBox answers the
-// commit without doing it, but writes its buffers on a seek, hence the seek
-// to where the file already stands.
-struct logstream { int handle; };
-static struct logstream thelog;
-
-// One DOS call with a near pointer in DX; returns AX, or -1 with the carry
-// set (the DOS error code is then in out->x.ax).
-static int dos(int ax, int bx, int cx, const void *dx, union REGS *out)
-{
-    union REGS in;
-    in.x.ax = ax;
-    in.x.bx = bx;
-    in.x.cx = cx;
-    in.x.dx = (unsigned short)(unsigned long)dx;
-    in.x.si = in.x.di = in.x.cflag = 0;
-    int86(0x21, &in, out);
-    return out->x.cflag ? -1 : out->x.ax;
-}
-
-struct logstream *logopen(void)
-{
-    static const char name[] = "ENGINE.LOG";
-    union REGS r;
-    int handle = dos(0x3d01, 0, 0, name, &r);
-    // Create the file only when it is missing: a create would empty an
-    // existing file that could not be opened for another reason.
-    if (handle < 0 && r.x.ax == 2)
-        handle = dos(0x3c00, 0, 0, name, &r);
-    if (handle < 0)
-        return 0;
-    if (dos(0x4202, handle, 0, 0, &r) < 0) {
-        dos(0x3e00, handle, 0, 0, &r);
-        return 0;
-    }
-    thelog.handle = handle;
-    return &thelog;
-}
-
-int logwrite(struct logstream *stream, const char *text)
-{
-    char line[64];
-    int n = 0;
-    while (text[n] && n < (int)sizeof line - 2) {
-        line[n] = text[n];
-        n++;
-    }
-    line[n++] = '\r';
-    line[n++] = '\n';
-    union REGS r;
-    if (dos(0x4000, stream->handle, n, line, &r) != n)
-        return 0;
-    if (dos(0x6800, stream->handle, 0, 0, &r) < 0 && r.x.ax != 1)
-        return 0;
-    return dos(0x4201, stream->handle, 0, 0, &r) >= 0;
-}
-
-void logclose(struct logstream *stream)
-{
-    union REGS r;
-    dos(0x3e00, stream->handle, 0, 0, &r);
 }
