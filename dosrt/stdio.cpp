@@ -162,11 +162,6 @@ extern "C" int fgetc(FILE *f)
     return c;
 }
 
-extern "C" int getchar(void)
-{
-    return fgetc(stdin);
-}
-
 extern "C" int ungetc(int c, FILE *f)
 {
     if (c == EOF || f->nback == 2)
@@ -271,11 +266,6 @@ extern "C" int fputc(int c, FILE *f)
     return endput(f, put(f, c) ? EOF : (unsigned char)c);
 }
 
-extern "C" int putchar(int c)
-{
-    return fputc(c, stdout);
-}
-
 extern "C" int fputs(const char *s, FILE *f)
 {
     int result = 0;
@@ -283,12 +273,6 @@ extern "C" int fputs(const char *s, FILE *f)
         if (put(f, (unsigned char)*s))
             result = EOF;
     return endput(f, result);
-}
-
-extern "C" int puts(const char *s)
-{
-    int result = fputs(s, stdout);
-    return fputc('\n', stdout) == EOF ? EOF : result;
 }
 
 extern "C" size_t fwrite(const void *data, size_t size, size_t count, FILE *f)
@@ -324,11 +308,6 @@ extern "C" int vfprintf(FILE *f, const char *format, va_list args)
     streamout o = {f, 0};
     int n = fmtout(tostream, &o, format, args);
     return endput(f, o.failed ? EOF : n);
-}
-
-extern "C" int vprintf(const char *format, va_list args)
-{
-    return vfprintf(stdout, format, args);
 }
 
 extern "C" int printf(const char *format, ...)
@@ -397,15 +376,6 @@ static int fromstream(void *context)
 static void backtostream(int c, void *context)
 {
     ungetc(c, (dosfile *)context);
-}
-
-extern "C" int fscanf(FILE *f, const char *format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    int n = scanin(fromstream, backtostream, f, format, args);
-    va_end(args);
-    return n;
 }
 
 extern "C" int scanf(const char *format, ...)

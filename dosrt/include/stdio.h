@@ -27,18 +27,15 @@ extern FILE *const stderr;
 // when the file cannot be opened or no stream is free (four may be open).
 FILE *fopen(const char *name, const char *mode);
 int fclose(FILE *stream);
-int fflush(FILE *stream);  // 0 flushes every stream
+int fflush(FILE *stream);  // 0 flushes every stream; a file is also committed
 int feof(FILE *stream);
 int ferror(FILE *stream);
 
 int fputc(int c, FILE *stream);
-int putchar(int c);
 int fputs(const char *s, FILE *stream);
-int puts(const char *s);
 size_t fwrite(const void *data, size_t size, size_t count, FILE *stream);
 
 int fgetc(FILE *stream);
-int getchar(void);
 int ungetc(int c, FILE *stream);
 char *fgets(char *s, int n, FILE *stream);
 
@@ -48,12 +45,10 @@ int printf(const char *format, ...) DOSRT_PRINTF(1, 2);
 int fprintf(FILE *stream, const char *format, ...) DOSRT_PRINTF(2, 3);
 int sprintf(char *s, const char *format, ...) DOSRT_PRINTF(2, 3);
 int snprintf(char *s, size_t n, const char *format, ...) DOSRT_PRINTF(3, 4);
-int vprintf(const char *format, va_list args);
 int vfprintf(FILE *stream, const char *format, va_list args);
 int vsnprintf(char *s, size_t n, const char *format, va_list args);
 
 int scanf(const char *format, ...) DOSRT_SCANF(1, 2);
-int fscanf(FILE *stream, const char *format, ...) DOSRT_SCANF(2, 3);
 int sscanf(const char *s, const char *format, ...) DOSRT_SCANF(2, 3);
 
 #ifdef __cplusplus
