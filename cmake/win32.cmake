@@ -37,14 +37,10 @@ function(win32compile list source)
 endfunction()
 
 # win32program(NAME SOURCES FLAGS): NAME.exe from the sources, each compiled
-# with the flags; a program with a source not yet written is left out.
+# with the flags.
 function(win32program name sources flags)
   set(objects)
   foreach(source ${sources})
-    if(NOT EXISTS ${source})
-      message(STATUS "Win32 ${name}: ${source} is missing, program left out")
-      return()
-    endif()
     win32compile(objects ${source} ${flags})
   endforeach()
   set(exe ${VANTOR_WIN32_DIR}/${name}.exe)

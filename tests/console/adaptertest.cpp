@@ -45,6 +45,17 @@ struct regs {
         outbefore = out;
         return videocall(interrupt, &in, &out);
     }
+    // Function 06h with AL lines, attribute BH, the window (CL, CH) to (DL, DH).
+    void window(int al, int bh, int cl, int ch, int dl, int dh)
+    {
+        in.h.ah = 0x06;
+        in.h.al = (byte)al;
+        in.h.bh = (byte)bh;
+        in.h.cl = (byte)cl;
+        in.h.ch = (byte)ch;
+        in.h.dl = (byte)dl;
+        in.h.dh = (byte)dh;
+    }
     bool outsame() const { return memcmp(&out, &outbefore, sizeof out) == 0; }
     bool insame() const { return memcmp(&in, &inbefore, sizeof in) == 0; }
 };
@@ -131,13 +142,7 @@ TEST_F(Adapter, ClearWithTheScreenCornerCoversTheBuffer)
         open(c.width, c.height);
         con.cursor = {7, 3};
         regs r;
-        r.in.h.ah = 0x06;
-        r.in.h.al = 0;
-        r.in.h.bh = 0x1E;
-        r.in.h.ch = 0;
-        r.in.h.cl = 0;
-        r.in.h.dh = 25;
-        r.in.h.dl = 80;
+        r.window(0, 0x1E, 0, 0, 80, 25);
         EXPECT_EQ(r.call(), 0);
         int cleared = 0;
         for (int i = 0; i < c.width * c.height; i++) {
@@ -161,13 +166,7 @@ TEST_F(Adapter, ClearWithTheScreenCornerCoversTheBuffer)
 TEST_F(Adapter, ClearOfAnyOtherWindowIsOneLinearRun)
 {
     regs r;
-    r.in.h.ah = 0x06;
-    r.in.h.al = 0;
-    r.in.h.bh = 0x70;
-    r.in.h.cl = 2;
-    r.in.h.ch = 1;
-    r.in.h.dl = 10;
-    r.in.h.dh = 3;  // (10 - 2) x (3 - 1) = 16 cells from (2,1)
+    r.window(0, 0x70, 2, 1, 10, 3);  // (10 - 2) x (3 - 1) = 16 cells from (2,1)
     r.call();
     for (int i = 0; i < 80 * 25; i++) {
         bool inrun = i >= 82 && i < 98;
@@ -182,11 +181,7 @@ TEST_F(Adapter, ScrollingIsNotDone)
 {
     for (int al : {1, 2, 25}) {
         regs r;
-        r.in.h.ah = 0x06;
-        r.in.h.al = (byte)al;
-        r.in.h.cl = r.in.h.ch = 0;
-        r.in.h.dl = 80;
-        r.in.h.dh = 25;
+        r.window(al, r.in.h.bh, 0, 0, 80, 25);
         EXPECT_EQ(r.call(), 0);
         EXPECT_TRUE(r.insame());
         EXPECT_TRUE(r.outsame());
