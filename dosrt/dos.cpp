@@ -19,17 +19,8 @@ extern "C" int int86(int intno, union REGS *in, union REGS *out)
     bool carry = true;
     switch (intno) {
         DOSRT_INT(0x10)
-        DOSRT_INT(0x11)
-        DOSRT_INT(0x12)
-        DOSRT_INT(0x13)
-        DOSRT_INT(0x14)
         DOSRT_INT(0x15)
-        DOSRT_INT(0x16)
-        DOSRT_INT(0x17)
-        DOSRT_INT(0x1a)
         DOSRT_INT(0x21)
-        DOSRT_INT(0x2f)
-        DOSRT_INT(0x33)
     default:
         *out = *in;
         out->x.cflag = 1;

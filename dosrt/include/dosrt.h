@@ -23,9 +23,9 @@ union REGS {
 
 // Loads AX..DI from *in, executes the interrupt, stores AX..DI and the carry
 // flag into *out (which may be in) and returns AX. The segment registers are
-// those of the program and are kept. The interrupts 10h to 1Ah, 21h, 2Fh and
-// 33h can be called; any other number calls nothing, copies *in to *out with
-// the carry set and returns -1.
+// those of the program and are kept. The interrupts the programs use, 10h
+// (video), 15h (system services) and 21h (DOS), can be called; any other
+// number calls nothing, copies *in to *out with the carry set and returns -1.
 int int86(int intno, union REGS *in, union REGS *out);
 
 // The word at seg:off, and a word stored there.
