@@ -1,0 +1,50 @@
+// The PC's text screen as an array of cells, for every port that has no
+// BIOS of its own (the terminal, the web page, the tests' simulated PC): the
+// six video functions of interrupt 10h carried out on 80x25 character and
+// attribute cells, the background picture copied in, and code page 437 in
+// Unicode for showing the characters.
+//
+// The port shows the cells. Every cell whose character or attribute a
+// request really changed is marked in changed[][] and its line in
+// linechanged[]; the port sends those cells to its screen before it waits and
+// then calls cellsshown. A write that changes nothing marks nothing, so a
+// turn costs only the cells it altered.
+#ifndef VANTOR_CELLS_H
+#define VANTOR_CELLS_H
+
+#include "../platform.h"
+
+enum { gridcolumns = 80, gridlines = 25 };
+
+struct cellgrid {
+    byte chars[gridlines][gridcolumns];
+    byte attrs[gridlines][gridcolumns];
+    byte changed[gridlines][gridcolumns];
+    byte linechanged[gridlines];
+    int curx, cury;  // the BIOS cursor; it may stand outside the grid
+    int mode;        // what 0Fh answers: 3, 80-column colour text
+    long offscreen;  // writes asked for with the cursor outside the grid
+};
+
+extern struct cellgrid grid;
+
+// Every cell a space in attr, each marked changed; the cursor home, mode 3.
+void cellsopen(int attr);
+
+// One request of interrupt 10h on the cells (02h, 06h, 08h, 0Ah, 0Eh, 0Fh),
+// with the semantics of the BIOS text mode. The reply gets only what the
+// function answers. Other functions do nothing.
+void cellvideo(const union vregs *request, union vregs *reply);
+
+// The 2000 cells of the engine's picture, character and attribute.
+void cellpicture(void);
+
+// The port has shown every changed cell: the marks are cleared.
+void cellsshown(void);
+
+// Code page 437: the Unicode character shown for a code 0..255, and the code
+// of a typed Unicode character (-1 when the code page has none).
+unsigned int unicodeof(int c);
+int cp437of(unsigned int u);
+
+#endif
