@@ -9,11 +9,18 @@ turns (F5, default 30). Prints the bytes the program writes to the terminal
 at start-up and per turn, the CPU time per turn (the program sleeps in its
 pauses, so they cost none), the wall time per turn against the nominal
 seven pauses of 100 ms, and the peak memory. It asserts nothing.
+
+Beside the engine, in the same kind of pseudo-terminal and turn for turn
+with it, runs bench/floor.c (built here with cc): a bare program that per
+key makes the seven pauses and eight short writes of a turn and nothing
+else, the least a turn can cost. The engine's CPU per turn is printed as a
+ratio to that floor.
 """
 import curses
 import fcntl
 import os
 import select
+import shutil
 import statistics
 import struct
 import subprocess
@@ -23,6 +30,7 @@ import termios
 import time
 
 QUIET = 0.35  # no output for this long: the program waits for a key
+HERE = os.path.dirname(os.path.abspath(__file__))
 
 
 class Terminal:
@@ -66,10 +74,39 @@ class Terminal:
             return int(next(l for l in f if l.startswith('VmHWM:')).split()[1])
 
     def finish(self):
-        status = self.proc.wait()
         os.close(self.master)
+        status = self.proc.wait()
         self.dir.cleanup()
         return status
+
+
+def buildfloor(folder):
+    """bench/floor.c compiled into folder; None without a C compiler."""
+    cc = shutil.which('cc') or shutil.which('gcc')
+    if not cc:
+        return None
+    floor = os.path.join(folder, 'floor')
+    subprocess.run([cc, '-O2', '-o', floor, os.path.join(HERE, 'floor.c')], check=True)
+    return floor
+
+
+class Turns:
+    """The bytes, wall time and CPU of the turns a terminal's program makes."""
+
+    def __init__(self, term):
+        self.term, self.sizes, self.walls = term, [], []
+        self.start = term.cpu()
+
+    def turn(self, key):
+        sent = time.monotonic()
+        self.term.send(key)
+        got, last = self.term.drain()
+        self.sizes.append(got)
+        self.walls.append((last - sent) * 1000)
+
+    def cpu(self):
+        """Milliseconds of CPU per turn so far."""
+        return (self.term.cpu() - self.start) / 1e6 / len(self.sizes)
 
 
 def main():
@@ -87,26 +124,38 @@ def main():
     term.send(key['kf5'])
     term.drain()
 
-    sizes, walls = [], []
-    cpu = term.cpu()
-    for _ in range(turns):
-        sent = time.monotonic()
-        term.send(key['kf5'])
-        got, last = term.drain()
-        sizes.append(got)
-        walls.append((last - sent) * 1000)
-    cpu = (term.cpu() - cpu) / 1e6 / turns
-    peak = term.peak()
+    # The engine's turns and the floor's alternate, so that both meet the
+    # same load on the machine.
+    with tempfile.TemporaryDirectory(prefix='vantor-floor-') as folder:
+        floorprogram = buildfloor(folder)
+        floor = Terminal(floorprogram) if floorprogram else None
+        engine, bare = Turns(term), Turns(floor) if floor else None
+        for _ in range(turns):
+            engine.turn(key['kf5'])
+            if bare:
+                bare.turn(key['kf5'])
+        cpu = engine.cpu()
+        peak = term.peak()
+        if floor:
+            floorcpu = bare.cpu()
+            floor.finish()
     term.send(key['kf10'])
     term.drain()
     status = term.finish()
 
+    sizes, walls = engine.sizes, engine.walls
     wall = statistics.mean(walls)
     print('vantor in an 80x25 pseudo-terminal (xterm-256color), Y = X^2, %d turns' % turns)
     print('start-up:            %d bytes' % startup)
     print('bytes per turn:      %.0f (min %d, max %d)' % (statistics.mean(sizes), min(sizes),
                                                          max(sizes)))
     print('CPU per turn:        %.3f ms' % cpu)
+    if floor:
+        print('floor CPU per turn:  %.3f ms (7 pauses, 8 writes of %.0f bytes in all)' % (
+            floorcpu, statistics.mean(bare.sizes)))
+        print('ratio to the floor:  %.2f' % (cpu / floorcpu))
+    else:
+        print('floor:               not measured (no C compiler)')
     print('wall per turn:       %.1f ms against 700 nominal (%+.1f%%), max %.1f ms' % (
         wall, (wall - 700) / 7, max(walls)))
     print('peak memory (RSS):   %d KiB' % peak)
