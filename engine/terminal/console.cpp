@@ -76,11 +76,11 @@ static void leave(int sig)
     exit(1);
 }
 
-// Waits up to ms milliseconds (-1: no limit) for a signal or, with input
-// set, for the terminal to have something to read. Returns 1 when it has.
-static int waitfor(int ms, int input)
+// Waits up to ms milliseconds (-1: no limit) for a signal or for the
+// terminal to have something to read. Returns 1 when the terminal has.
+static int waitfor(int ms)
 {
-    struct pollfd fds[2] = {{wake[0], POLLIN, 0}, {input ? STDIN_FILENO : -1, POLLIN, 0}};
+    struct pollfd fds[2] = {{wake[0], POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
     int ready = poll(fds, 2, ms);
     char drain[16];
     if (ready > 0 && fds[0].revents)
@@ -89,6 +89,41 @@ static int waitfor(int ms, int input)
     if (quitsignal)
         leave(quitsignal);
     return ready > 0 && fds[1].revents != 0;
+}
+
+// An escape that curses matched to no key, followed within the escape delay
+// by characters, began the sequence of a key that the terminal's entry does
+// not list (or of an Alt combination, or a report nobody asked for): the run
+// of characters that follows within the delay is dropped whole, so no digit
+// of it is typed. A key that curses recognises ends the run and counts.
+// Gives the escape alone as the Esc key, and ERR for a run dropped.
+static int afterescape(wint_t *key)
+{
+    int got, dropped = 0;
+    wtimeout(pad, get_escdelay());
+    while ((got = wget_wch(pad, key)) == OK)
+        dropped = 1;
+    wtimeout(pad, 0);
+    if (got == ERR && !dropped) {
+        *key = 27;
+        return OK;
+    }
+    return got;
+}
+
+// A press of the first button, or a tap, on a command of the menu line is
+// that command's key, a pair 0, code; any other mouse event is no key.
+static int clickcodes(int codes[2])
+{
+    MEVENT event;
+    if (getmouse(&event) != OK || !(event.bstate & BUTTON1_PRESSED))
+        return 0;
+    int key = menukey(event.x, event.y);
+    if (!key)
+        return 0;
+    codes[0] = 0;
+    codes[1] = key & 0x7F;
+    return 2;
 }
 
 // Reads what the terminal sent until a key has given codes or, when wait is
@@ -100,7 +135,7 @@ static void takeinput(int wait)
         wint_t key;
         int got = wget_wch(pad, &key);
         if (got == ERR) {
-            if (!waitfor(wait ? -1 : 0, 1)) {
+            if (!waitfor(wait ? -1 : 0)) {
                 if (!wait)
                     return;
                 continue;
@@ -111,12 +146,15 @@ static void takeinput(int wait)
             if (got == ERR)
                 leave(0);
         }
-        if (got == KEY_CODE_YES && key == KEY_RESIZE) {
-            repaint();
+        if (got == OK && key == 27 && (got = afterescape(&key)) == ERR)
             continue;
-        }
-        npending = keycodes(got == KEY_CODE_YES, key, pending);
-        nextpending = 0;
+        nextpending = npending = 0;
+        if (got == KEY_CODE_YES && key == KEY_RESIZE)
+            repaint();
+        else if (got == KEY_CODE_YES && key == KEY_MOUSE)
+            npending = clickcodes(pending);
+        else
+            npending = keycodes(got == KEY_CODE_YES, key, pending);
     }
 }
 
@@ -145,16 +183,16 @@ void ringbell(void)
 void waitticks(void)
 {
     showscreen();
-    struct timespec start, now;
-    clock_gettime(CLOCK_MONOTONIC, &start);
-    for (;;) {
-        clock_gettime(CLOCK_MONOTONIC, &now);
-        long gone = (now.tv_sec - start.tv_sec) * 1000000000L + (now.tv_nsec - start.tv_nsec);
-        long left = 100000000L - gone;
-        if (left <= 0)
-            return;
-        waitfor((int)((left + 999999) / 1000000), 0);
+    struct timespec end;
+    clock_gettime(CLOCK_MONOTONIC, &end);
+    end.tv_nsec += 100000000L;
+    if (end.tv_nsec >= 1000000000L) {
+        end.tv_nsec -= 1000000000L;
+        end.tv_sec++;
     }
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &end, nullptr) == EINTR)
+        if (quitsignal)
+            leave(quitsignal);
 }
 
 static void toosmall(int cols, int lines)
@@ -200,6 +238,11 @@ void consoleopen(void)
         use_default_colors();
     }
     screenopen();
+    learnkeys();
+    mouseinterval(0);  // a press reported at once, not held back to make a click
+    mousemask(BUTTON1_PRESSED, nullptr);
+    endwin();
+    doupdate();
 }
 
 // After the engine's own quit screen: that screen shown, then the terminal

@@ -16,8 +16,17 @@ int colourof(int attr, int ncolours, int *fg, int *bg);
 // (curses' key code, when function is set) or a typed character (Unicode).
 // A key of the PC's extended set gives two codes, 0 and the second code; a
 // character gives its code page 437 code; keys that have neither give none.
-// Returns the number of codes stored in codes[0..1].
+// Returns the number of codes stored in codes[0..1]. Function keys from F11
+// on count by the numbering set last (xterm's until set).
 int keycodes(int function, unsigned int key, int codes[2]);
+
+// How the terminal numbers its shifted function keys: 0 as xterm does
+// (Shift+F1..F10 are F13..F22), 1 as the VT220 does (F11..F20).
+void keynumbering(int vt220);
+
+// Once curses has a screen: the numbering learned from the terminal's entry,
+// and the few key sequences that common terminals send unlisted defined.
+void learnkeys(void);
 
 // Which layout a terminal of cols x lines gets: 0 when it is too small for
 // either (below 40x16), 1 the palmtop's 40x16, 2 the PC's 80x25.
