@@ -24,8 +24,9 @@ int keycodes(int function, unsigned int key, int codes[2]);
 // (Shift+F1..F10 are F13..F22), 1 as the VT220 does (F11..F20).
 void keynumbering(int vt220);
 
-// Once curses has a screen: the numbering learned from the terminal's entry,
-// and the few key sequences that common terminals send unlisted defined.
+// Once curses reads keys in keypad mode: the numbering learned from the
+// terminal's entry, and the few key sequences that common terminals send
+// unlisted defined.
 void learnkeys(void);
 
 // Which layout a terminal of cols x lines gets: 0 when it is too small for

@@ -98,6 +98,13 @@ class Pane:
     def typed(self, text):
         self.tmux('send-keys', '-l', text)
 
+    def raw(self, data):
+        """The exact bytes, as a terminal would send them for a key."""
+        self.tmux('send-keys', '-H', *['%02x' % b for b in data])
+
+    def flag(self, name):
+        return self.tmux('display-message', '-p', '#{%s}' % name).strip() == '1'
+
     def wait(self, ready, what, timeout=TIMEOUT):
         end = time.monotonic() + timeout
         while True:
@@ -469,7 +476,133 @@ def resize(vantor):
         pane.close()
 
 
-SCENARIOS = {f.__name__: f for f in (pc, palmtop, keys, signals, small, resize)}
+# The bytes each terminal family sends for the keys of the key table, from
+# its keyboard with the engine's keypad mode on. screen passes on Shift+F5
+# as the terminal outside it sends it, so both numberings are tried there.
+ESC = b'\x1b'
+FAMILIES = {
+    'linux': ('linux', {'F4': ESC + b'[[D', 'F5': ESC + b'[[E', 'Up': ESC + b'[A',
+                        'S-F5': [ESC + b'[28~']}),
+    'rxvt': ('rxvt-unicode', {'F4': ESC + b'[14~', 'F5': ESC + b'[15~', 'Up': ESC + b'[A',
+                              'S-F5': [ESC + b'[28~']}),
+    'screen': ('screen-256color', {'F4': ESC + b'OS', 'F5': ESC + b'[15~', 'Up': ESC + b'OA',
+                                   'S-F5': [ESC + b'[15;2~', ESC + b'[28~']}),
+    'xterm': ('xterm', {'F4': ESC + b'OS', 'F5': ESC + b'[15~', 'Up': ESC + b'OA',
+                        'S-F5': [ESC + b'[15;2~']}),
+    # PuTTY in its default keyboard setting, under TERM=xterm
+    'putty': ('xterm', {'F4': ESC + b'[14~', 'F5': ESC + b'[15~', 'Up': ESC + b'OA',
+                        'S-F5': [ESC + b'[28~']}),
+}
+F10 = ESC + b'[21~'
+# A sequence no entry lists, full of digits.
+UNKNOWN = ESC + b'[1234;5678;90~'
+
+
+def turnsof(line):
+    return int(re.search(r'Turns: (-?\d+)', line).group(1))
+
+
+def family(vantor, name):
+    """One terminal family's own bytes: the arrow keys digits in, an unknown
+    sequence types nothing, F4 switches to RUN mode and back, F5 leaves SET
+    mode and then turns once, Shift+F5 runs until the arrow stops it (the
+    arrow then does nothing else), F10 quits."""
+    term, keys = FAMILIES[name]
+    pane = Pane(vantor, 80, 25, term=term)
+    try:
+        screen = fixture('pc-start.txt')
+        pane.expect(screen, name + ': start-up', cursor=(51, 14))
+        for key in (b'4', keys['Up'], b'3', keys['Up'], b'2'):
+            pane.raw(key)
+        square(screen, PC, 0, counter=False)
+        pane.expect(screen, name + ': digits keyed in', cursor=(51, 12))
+        pane.raw(UNKNOWN)
+        time.sleep(0.3)
+        pane.expect(screen, name + ': an unknown sequence', cursor=(51, 12))
+
+        pane.raw(keys['F4'])
+        overlay(screen, 37, 23, ' ')
+        overlay(screen, 47, 23, '*')
+        pane.expect(screen, name + ': F4 to RUN mode', cursor=(51, 14))
+        pane.raw(keys['F4'])
+        overlay(screen, 37, 23, '*')
+        overlay(screen, 47, 23, ' ')
+        pane.expect(screen, name + ': F4 to SET mode')
+        pane.raw(keys['F5'])
+        overlay(screen, 37, 23, ' ')
+        overlay(screen, 47, 23, '*')
+        pane.expect(screen, name + ': F5 to RUN mode', cursor=(51, 14))
+        pane.raw(keys['F5'])
+        square(screen, PC, 1)
+        pane.expect(screen, name + ': F5 turns once', cursor=(51, 14))
+
+        n = 1
+        for shiftf5 in keys['S-F5']:
+            pane.raw(shiftf5)
+            pane.wait(lambda: turnsof(pane.screen()[20]) >= n + 3, name + ': continuous running')
+            pane.raw(keys['Up'])
+            n = turnsof(pane.settled()[20])
+            square(screen, PC, n)
+            pane.expect(screen, name + ': stopped after %d turns' % n, cursor=(51, 14))
+        pane.raw(F10)
+        check(pane.status() == 0, name + ': exit status %d' % pane.status())
+        pane.restored()
+    finally:
+        pane.close()
+
+
+def click(pane, x, y):
+    """A press and release of the first button at (x, y), in the encoding
+    the program asked the terminal for."""
+    check(pane.flag('mouse_standard_flag'), 'the program did not ask for the mouse')
+    if pane.flag('mouse_sgr_flag'):
+        pane.raw(b'\x1b[<0;%d;%dM\x1b[<0;%d;%dm' % (x + 1, y + 1, x + 1, y + 1))
+    else:
+        pane.raw(b'\x1b[M' + bytes([32, 33 + x, 33 + y]) + b'\x1b[M' + bytes([35, 33 + x, 33 + y]))
+
+
+def mouse(vantor):
+    """Clicks on the menu line's F8 and F5 items act as those keys, in both
+    layouts and both mouse encodings (xterm's SGR reports in the PC layout,
+    the older X10 reports under screen in the palmtop's); clicks on the rows
+    and between the menu's items do nothing."""
+    cases = (('xterm', 80, 25, 'pc-start.txt', PC, 23, (61, 43), (66, 37, 47), (11, 30), (51, 14)),
+             ('screen-256color', 40, 16, 'palmtop-start.txt', PALMTOP, 15, (31, 18), (33, 15, 20),
+              (22, 3), (36, 11)))
+    for term, cols, lines, start, layout, menu, items, markers, between, home in cases:
+        pane = Pane(vantor, cols, lines, term=term)
+        try:
+            screen = fixture(start)
+            pane.expect(screen, term + ': start-up', cursor=home)
+            f8, f5 = items
+            bell, setmark, runmark = markers
+            click(pane, f8, menu)
+            overlay(screen, bell, menu, ' ')
+            pane.expect(screen, term + ': a click on F8, the bell off')
+            for x, y in ((between[0], menu), (between[1], layout['digits'][1] + 7),
+                         (f5, menu - 1), (f5, menu + 1)):
+                click(pane, x, y)
+            time.sleep(0.3)
+            pane.expect(screen, term + ': clicks beside the commands', cursor=home)
+            click(pane, f5, menu)
+            overlay(screen, setmark, menu, ' ')
+            overlay(screen, runmark, menu, '*')
+            pane.expect(screen, term + ': a click on F5, RUN mode', cursor=home)
+            click(pane, f5, menu)
+            overlay(screen, layout['counter'][0], layout['counter'][1], '1')
+            pane.expect(screen, term + ': a click on F5, one turn', cursor=home)
+            pane.raw(F10)
+            check(pane.status() == 0, term + ': exit status %d' % pane.status())
+        finally:
+            pane.close()
+
+
+def families():
+    return {'term-' + name: (lambda vantor, name=name: family(vantor, name)) for name in FAMILIES}
+
+
+SCENARIOS = {f.__name__: f for f in (pc, palmtop, keys, signals, small, resize, mouse)}
+SCENARIOS.update(families())
 
 
 def main():

@@ -2,6 +2,9 @@
 // layout a terminal size allows.
 #include <curses.h>
 #include <iconv.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
 
 #include <set>
 #include <vector>
@@ -134,6 +137,77 @@ TEST(Keys, FunctionKeysArrowsAndCharacters)
     for (auto &c : cases)
         EXPECT_EQ(codesof(c.function, c.key), c.codes)
             << (c.function ? "key " : "character ") << c.key;
+}
+
+// In the VT220's numbering Shift+F1..F10 are F11..F20, and nothing lies
+// beyond; the unshifted keys stay.
+TEST(Keys, VT220Numbering)
+{
+    using v = std::vector<int>;
+    struct { unsigned int key; v codes; } cases[] = {
+        {KEY_F(1), {0, 59}},  {KEY_F(10), {0, 68}}, {KEY_F(11), {0, 84}}, {KEY_F(15), {0, 88}},
+        {KEY_F(17), {0, 90}}, {KEY_F(20), {0, 93}}, {KEY_F(21), {}},      {KEY_F(25), {}},
+        {KEY_UP, {0, 72}},
+    };
+    keynumbering(1);
+    for (auto &c : cases)
+        EXPECT_EQ(codesof(1, c.key), c.codes) << "key F" << c.key - KEY_F0;
+    keynumbering(0);
+}
+
+// The bytes each terminal family sends, through curses with the terminal's
+// entry and the port's additions, down to the PC's codes: F1, F4, F5,
+// Shift+F5 (216: 0 and 88) and Up on each, PuTTY's own under TERM=xterm,
+// and both numberings' Shift+F5 under screen, whose entry lists neither.
+TEST(Keys, EachTerminalFamilysSequences)
+{
+    using v = std::vector<int>;
+    const v f1 = {0, 59}, f4 = {0, 62}, f5 = {0, 63}, shiftf5 = {0, 88}, up = {0, 72};
+    struct { const char *term, *sequence; v codes; } cases[] = {
+        {"linux", "\033[[A", f1},           {"linux", "\033[[D", f4},
+        {"linux", "\033[[E", f5},           {"linux", "\033[28~", shiftf5},
+        {"linux", "\033[A", up},            {"linux", "\033[25~", {0, 86}},
+        {"rxvt-unicode", "\033[11~", f1},   {"rxvt-unicode", "\033[14~", f4},
+        {"rxvt-unicode", "\033[15~", f5},   {"rxvt-unicode", "\033[28~", shiftf5},
+        {"rxvt-unicode", "\033[A", up},
+        {"screen-256color", "\033OP", f1},  {"screen-256color", "\033OS", f4},
+        {"screen-256color", "\033[15~", f5}, {"screen-256color", "\033[15;2~", shiftf5},
+        {"screen-256color", "\033[28~", shiftf5}, {"screen-256color", "\033OA", up},
+        {"xterm", "\033OP", f1},            {"xterm", "\033OS", f4},
+        {"xterm", "\033[15~", f5},          {"xterm", "\033[15;2~", shiftf5},
+        {"xterm", "\033OA", up},            {"xterm", "\033[1;2R", {0, 86}},
+        // PuTTY under TERM=xterm
+        {"xterm", "\033[11~", f1},          {"xterm", "\033[14~", f4},
+        {"xterm", "\033[28~", shiftf5},
+        {"tmux-256color", "\033[15;2~", shiftf5}, {"tmux-256color", "\033[28~", shiftf5},
+    };
+    // The Linux console's entry gives no size; curses takes it from here.
+    setenv("LINES", "25", 1);
+    setenv("COLUMNS", "80", 1);
+    FILE *out = fopen("/dev/null", "w"), *in = fopen("/dev/null", "r");
+    const char *current = "";
+    SCREEN *screen = nullptr;
+    for (auto &c : cases) {
+        if (strcmp(c.term, current) != 0) {
+            if (screen) {
+                endwin();
+                delscreen(screen);
+            }
+            screen = newterm(c.term, out, in);
+            ASSERT_NE(screen, nullptr) << c.term;
+            keypad(stdscr, TRUE);  // curses learns the entry's keys
+            learnkeys();
+            current = c.term;
+        }
+        int key = key_defined(c.sequence);
+        EXPECT_EQ(key > 0 ? codesof(1, (unsigned)key) : v{}, c.codes)
+            << c.term << " " << c.sequence + 1;
+    }
+    endwin();
+    delscreen(screen);
+    keynumbering(0);
+    fclose(out);
+    fclose(in);
 }
 
 TEST(Layout, BySize)
