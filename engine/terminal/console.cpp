@@ -19,10 +19,12 @@
 
 // Signals only note themselves and wake the program through a pipe; it acts
 // on them where it waits (key read, key test, pause), which it does at least
-// every 100 ms, outside any curses call.
-static volatile sig_atomic_t quitsignal;
+// every 100 ms, outside any curses call. Ctrl+Z (SIGTSTP) suspends the
+// program there with the terminal given back, and it comes back repainted.
+static volatile sig_atomic_t quitsignal, suspendsignal;
 static int wake[2] = {-1, -1};
-static const int quitsignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM};
+static const int caughtsignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGTSTP};
+static struct sigaction caught;
 
 // The codes of the last key that curses reported, not yet read by readkey.
 static int pending[2];
@@ -31,13 +33,17 @@ static int npending, nextpending;
 static void onsignal(int sig)
 {
     int saved = errno;
-    quitsignal = sig;
+    if (sig == SIGTSTP)
+        suspendsignal = 1;
+    else
+        quitsignal = sig;
     ssize_t n = write(wake[1], "", 1);
     (void)n;
     errno = saved;
 }
 
-// A signal ignored when the program started (nohup) stays ignored.
+// A signal ignored when the program started (nohup) stays ignored. Caught
+// before curses starts, SIGTSTP is left to the program by curses.
 static void catchsignals(void)
 {
     if (pipe(wake) == 0)
@@ -45,16 +51,21 @@ static void catchsignals(void)
             fcntl(fd, F_SETFL, O_NONBLOCK);
             fcntl(fd, F_SETFD, FD_CLOEXEC);
         }
-    struct sigaction action;
-    memset(&action, 0, sizeof action);
-    action.sa_handler = onsignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (int sig : quitsignals) {
+    caught.sa_handler = onsignal;
+    sigemptyset(&caught.sa_mask);
+    caught.sa_flags = SA_RESTART;
+    for (int sig : caughtsignals) {
         struct sigaction old;
         if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler != SIG_IGN)
-            sigaction(sig, &action, nullptr);
+            sigaction(sig, &caught, nullptr);
     }
+}
+
+// The terminal as it was before the program, the cursor on the last line.
+static void handback(void)
+{
+    screenclose();
+    endwin();
 }
 
 // Ends the program other than by the quit key: the log closed (each line is
@@ -66,7 +77,7 @@ static void leave(int sig)
         logclose(logfile);
         logon = 0;
     }
-    endwin();
+    handback();
     if (sig) {
         signal(sig, SIG_DFL);
         raise(sig);
@@ -74,6 +85,28 @@ static void leave(int sig)
     }
     fputs("vantor: end of input\n", stderr);
     exit(1);
+}
+
+// Stops the program as Ctrl+Z asked, the terminal given back meanwhile;
+// once continued, curses takes the terminal again and the screen is sent
+// whole.
+static void suspend(void)
+{
+    suspendsignal = 0;
+    handback();
+    signal(SIGTSTP, SIG_DFL);
+    raise(SIGTSTP);
+    sigaction(SIGTSTP, &caught, nullptr);
+    doupdate();
+    repaint();
+}
+
+static void actonsignals(void)
+{
+    if (quitsignal)
+        leave(quitsignal);
+    if (suspendsignal)
+        suspend();
 }
 
 // Waits up to ms milliseconds (-1: no limit) for a signal or for the
@@ -86,8 +119,7 @@ static int waitfor(int ms)
     if (ready > 0 && fds[0].revents)
         while (read(wake[0], drain, sizeof drain) > 0) {
         }
-    if (quitsignal)
-        leave(quitsignal);
+    actonsignals();
     return ready > 0 && fds[1].revents != 0;
 }
 
@@ -191,8 +223,7 @@ void waitticks(void)
         end.tv_sec++;
     }
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &end, nullptr) == EINTR)
-        if (quitsignal)
-            leave(quitsignal);
+        actonsignals();
 }
 
 static void toosmall(int cols, int lines)
@@ -241,8 +272,7 @@ void consoleopen(void)
     learnkeys();
     mouseinterval(0);  // a press reported at once, not held back to make a click
     mousemask(BUTTON1_PRESSED, nullptr);
-    endwin();
-    doupdate();
+    doupdate();  // curses' set-up sent, the terminal blank
 }
 
 // After the engine's own quit screen: that screen shown, then the terminal
@@ -250,5 +280,5 @@ void consoleopen(void)
 void consoleclose(void)
 {
     showscreen();
-    endwin();
+    handback();
 }

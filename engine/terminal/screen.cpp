@@ -1,41 +1,125 @@
-// The PC's screen on curses: the shared cell screen carries out the video
-// functions, and the cells that changed are put into a pad of 80x25 and sent
-// to the terminal only before the program waits.
+// The PC's screen on the terminal: the shared cell screen carries out the
+// video functions, and the cells that changed are sent to the terminal only
+// before the program waits, each update in one write.
+//
+// The port sends the cells itself, with the terminal's own capabilities
+// from terminfo (cursor addressing, colours), rather than through curses'
+// refresh: the cell screen already knows exactly which cells changed, and
+// curses' update, which weighs every way of moving the cursor on each move,
+// cost more than everything else in a turn together. curses still sets the
+// terminal up, reads the keys and the mouse, and gives the terminal back.
+#include <errno.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <unistd.h>
+#include <wchar.h>
+
 #include "terminal.h"
 
+#include <term.h>  // tputs; after curses, whose types it needs
+
 WINDOW *pad;
-static short pairs[128];  // colour pair of each attribute, 0 until first use
-static short nextpair = 1;
+
+// The capabilities the screen is drawn with; null where the terminal has
+// none. Only cup is needed; the others make moves and colours shorter.
+static struct {
+    const char *cup, *hpa, *vpa, *cub1, *sgr0, *op, *bold, *setaf, *setab, *clear;
+    int lastcellscrolls;  // writing the bottom right cell scrolls the screen
+} caps;
 static int ncolours;
 
-// The curses rendition of a PC attribute. Pairs are made as attributes turn
-// up (the engine uses a handful), so even a terminal of 64 pairs has enough;
-// an attribute for which no pair can be made shows in the terminal's colours.
-static void rendition(int attr, attr_t *flags, short *pair)
+// What the terminal shows now: the cursor (-1 where it is not known) and
+// the attribute that the next character gets (-1: not known).
+static int shownx = -1, showny = -1, shownattr = -1;
+
+// The bytes of one update, written at once.
+static char output[16384];
+static int outlen;
+
+static const char *capability(const char *name)
 {
-    int fg, bg;
-    *flags = colourof(attr, ncolours, &fg, &bg) ? A_BOLD : A_NORMAL;
-    *pair = 0;
-    if (fg < 0)
-        return;
-    short &made = pairs[attr & 0x7F];
-    if (!made)
-        made = nextpair < COLOR_PAIRS && init_pair(nextpair, (short)fg, (short)bg) == OK
-                   ? nextpair++ : -1;
-    if (made > 0)
-        *pair = made;
+    char *text = tigetstr(name);
+    return text == (char *)-1 ? nullptr : text;
 }
 
-// The cell at (x, y) into the pad, without wrap or cursor move.
-static void padcell(int x, int y)
+static void flushoutput(void)
 {
-    wchar_t text[2] = {(wchar_t)unicodeof(grid.chars[y][x]), 0};
-    attr_t flags;
-    short pair;
-    rendition(grid.attrs[y][x], &flags, &pair);
-    cchar_t cell;
-    setcchar(&cell, text, flags, pair, nullptr);
-    mvwadd_wchnstr(pad, y, x, &cell, 1);
+    for (int at = 0; at < outlen;) {
+        ssize_t n = write(STDOUT_FILENO, output + at, (size_t)(outlen - at));
+        if (n > 0)
+            at += (int)n;
+        else if (n < 0 && errno != EINTR)
+            break;  // the terminal has gone; the input tells the program so
+    }
+    outlen = 0;
+}
+
+static int putbyte(int c)
+{
+    if (outlen == (int)sizeof output)
+        flushoutput();
+    output[outlen++] = (char)c;
+    return c;
+}
+
+// A capability's string with its padding carried out, when it has one.
+static void put(const char *text)
+{
+    if (text)
+        tputs(text, 1, putbyte);
+}
+
+// The PC attribute as the terminal shows it: plain first, then bold for
+// the bright colours of an 8-colour terminal, then the colours, or the
+// terminal's own where the attribute has none.
+static void putattr(int attr)
+{
+    int fg, bg;
+    int bold = colourof(attr, ncolours, &fg, &bg);
+    put(caps.sgr0);
+    if (bold)
+        put(caps.bold);
+    if (fg >= 0) {
+        put(tiparm(caps.setaf, fg));
+        put(tiparm(caps.setab, bg));
+    } else if (ncolours) {
+        put(caps.op);
+    }
+}
+
+// The cursor to (x, y) by the shortest of the moves the terminal has.
+static void moveto(int x, int y)
+{
+    if (x == shownx && y == showny)
+        return;
+    if (y == showny && x == shownx - 1 && caps.cub1)
+        put(caps.cub1);
+    else if (y == showny && shownx >= 0 && caps.hpa)
+        put(tiparm(caps.hpa, x));
+    else if (x == shownx && showny >= 0 && caps.vpa)
+        put(tiparm(caps.vpa, y));
+    else if (caps.cup)
+        put(tiparm(caps.cup, y, x));
+    shownx = x;
+    showny = y;
+}
+
+// The cell at (x, y) sent; the cursor then stands right of it, or nowhere
+// known after the last column.
+static void sendcell(int x, int y)
+{
+    moveto(x, y);
+    int attr = grid.attrs[y][x] & 0x7F;
+    if (attr != shownattr) {
+        putattr(attr);
+        shownattr = attr;
+    }
+    char text[MB_LEN_MAX];
+    mbstate_t state = {};
+    size_t n = wcrtomb(text, (wchar_t)unicodeof(grid.chars[y][x]), &state);
+    for (size_t i = 0; i < n && n != (size_t)-1; i++)
+        putbyte((byte)text[i]);
+    shownx = x + 1 < COLS ? x + 1 : -1;
 }
 
 // The palmtop identification answers as the HP 95LX when the terminal has
@@ -66,51 +150,66 @@ void showpicture(int)
 
 void screenopen(void)
 {
-    ncolours = has_colors() ? COLORS : 0;
-    pad = newpad(gridlines, gridcolumns);
+    caps.cup = capability("cup");
+    caps.hpa = capability("hpa");
+    caps.vpa = capability("vpa");
+    caps.cub1 = capability("cub1");
+    caps.sgr0 = capability("sgr0");
+    caps.op = capability("op");
+    caps.bold = capability("bold");
+    caps.setaf = capability("setaf");
+    caps.setab = capability("setab");
+    caps.clear = capability("clear");
+    caps.lastcellscrolls = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
+    ncolours = has_colors() && caps.setaf && caps.setab ? COLORS : 0;
+    pad = newpad(1, 1);  // for reading keys: reading from a pad refreshes nothing
     keypad(pad, TRUE);
     nodelay(pad, TRUE);
     cellsopen(0x07);
-    cellsshown();  // the pad is blank already
+    cellsshown();  // curses' first refresh blanks the terminal
 }
 
-// The changed cells go into the pad; curses compares every cell a pad
-// refresh covers, so only the lines that changed are refreshed, and then the
-// cursor's cell, which places it.
+// Every changed cell that the terminal has room for, then the cursor.
 void showscreen(void)
 {
     int high = LINES < gridlines ? LINES : gridlines;
     int wide = COLS < gridcolumns ? COLS : gridcolumns;
-    int top = gridlines, bottom = -1;
-    for (int y = 0; y < gridlines; y++) {
+    for (int y = 0; y < high; y++) {
         if (!grid.linechanged[y])
             continue;
-        for (int x = 0; x < gridcolumns; x++)
-            if (grid.changed[y][x])
-                padcell(x, y);
-        if (y < high) {
-            top = y < top ? y : top;
-            bottom = y;
-        }
+        for (int x = 0; x < wide; x++)
+            if (grid.changed[y][x] && !(caps.lastcellscrolls && x == COLS - 1 && y == LINES - 1))
+                sendcell(x, y);
     }
     cellsshown();
-    if (top <= bottom)
-        pnoutrefresh(pad, top, 0, top, 0, bottom, wide - 1);
-    if (grid.curx < wide && grid.cury < high) {
-        wmove(pad, grid.cury, grid.curx);
-        pnoutrefresh(pad, grid.cury, grid.curx, grid.cury, grid.curx, grid.cury, grid.curx);
-    }
-    doupdate();
+    if (grid.curx < wide && grid.cury < high)
+        moveto(grid.curx, grid.cury);
+    flushoutput();
 }
 
-// After a resize curses has a screen of the new size: blank it, put the
-// whole pad back on it and send every cell, whatever curses thinks is shown.
+// After a resize, or when the program comes back from a suspension: the
+// terminal blanked in its own colours and every cell sent again.
 void repaint(void)
 {
-    werase(stdscr);
-    wnoutrefresh(stdscr);
-    for (int y = 0; y < gridlines; y++)
+    put(caps.sgr0);
+    put(caps.op);
+    put(caps.clear);
+    shownx = showny = shownattr = -1;
+    for (int y = 0; y < gridlines; y++) {
+        for (int x = 0; x < gridcolumns; x++)
+            grid.changed[y][x] = 1;
         grid.linechanged[y] = 1;
-    clearok(curscr, TRUE);
+    }
     showscreen();
+}
+
+// Before curses gives the terminal back: its own colours, and curses told
+// where the cursor is, so that it leaves it on the last line.
+void screenclose(void)
+{
+    put(caps.sgr0);
+    put(caps.op);
+    flushoutput();
+    shownx = showny = shownattr = -1;
+    mvcur(-1, -1, LINES - 1, 0);
 }

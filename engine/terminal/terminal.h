@@ -13,13 +13,13 @@
 
 #include "tables.h"
 
-// The PC's text screen, 80x25 cells, in a pad of its own: a terminal resize
-// leaves the pad whole, and the terminal shows its top left part. Keys are
-// read through it as well, since reading from a pad refreshes nothing.
+// A window of one cell that the keys are read through: reading from a pad
+// refreshes nothing, and the screen is the port's own (screen.cpp).
 extern WINDOW *pad;
 
-void screenopen(void);  // the pad, blank with attribute 07h
-void showscreen(void);  // sends the cells that changed; only before a wait
-void repaint(void);     // the whole screen again, after a resize
+void screenopen(void);   // the capabilities, the key pad, the cells blank in 07h
+void showscreen(void);   // sends the cells that changed; only before a wait
+void repaint(void);      // the whole screen again, after a resize or suspension
+void screenclose(void);  // the terminal's own colours back, before endwin
 
 #endif
