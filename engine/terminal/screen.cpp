@@ -9,10 +9,7 @@
 // cost more than everything else in a turn together. curses still sets the
 // terminal up, reads the keys and the mouse, and gives the terminal back.
 #include <errno.h>
-#include <limits.h>
-#include <stdlib.h>
 #include <unistd.h>
-#include <wchar.h>
 
 #include "terminal.h"
 
@@ -104,6 +101,22 @@ static void moveto(int x, int y)
     showny = y;
 }
 
+// A character of code page 437 in UTF-8, whatever the locale: every one
+// of them lies below U+10000.
+static void pututf8(unsigned int u)
+{
+    if (u < 0x80) {
+        putbyte((int)u);
+    } else if (u < 0x800) {
+        putbyte(0xC0 | (int)(u >> 6));
+        putbyte(0x80 | (int)(u & 0x3F));
+    } else {
+        putbyte(0xE0 | (int)(u >> 12));
+        putbyte(0x80 | (int)(u >> 6 & 0x3F));
+        putbyte(0x80 | (int)(u & 0x3F));
+    }
+}
+
 // The cell at (x, y) sent; the cursor then stands right of it, or nowhere
 // known after the last column.
 static void sendcell(int x, int y)
@@ -114,11 +127,7 @@ static void sendcell(int x, int y)
         putattr(attr);
         shownattr = attr;
     }
-    char text[MB_LEN_MAX];
-    mbstate_t state = {};
-    size_t n = wcrtomb(text, (wchar_t)unicodeof(grid.chars[y][x]), &state);
-    for (size_t i = 0; i < n && n != (size_t)-1; i++)
-        putbyte((byte)text[i]);
+    pututf8(unicodeof(grid.chars[y][x]));
     shownx = x + 1 < COLS ? x + 1 : -1;
 }
 

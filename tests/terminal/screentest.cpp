@@ -1,7 +1,11 @@
-// The port's video functions on real curses cells: a curses screen of type
-// xterm-256color that writes to /dev/null, its size set by resizeterm. The
-// cells are read back from the pad once shown, their attributes through 08h.
+// The port's screen on a real terminal description: a curses screen of
+// type xterm-256color that writes to /dev/null, its size set by resizeterm.
+// What an update sends is caught from standard output and compared with the
+// capabilities of the entry.
 #include <stdio.h>
+#include <unistd.h>
+
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -33,6 +37,7 @@ protected:
     {
         resizeterm(25, 80);
         request(0x06, 0, 0x07, 0, 0x1950);  // the whole screen blank, 07h
+        shown();
     }
 
     static union vregs request(int ah, int al, int bh, unsigned int cx, unsigned int dx,
@@ -57,20 +62,33 @@ protected:
         return request(0x08, 0, 0, 0, 0).h.ah;
     }
 
-    // The character and the colour pair of the pad's cell at (x, y), once
-    // the changed cells have been shown.
-    static wchar_t glyph(int x, int y, short *pair = nullptr)
+    // The bytes that one update (or a repaint) sends to the terminal.
+    static std::string shown(void (*update)(void) = showscreen)
     {
-        showscreen();
-        cchar_t cell;
-        wchar_t text[CCHARW_MAX + 1];
-        attr_t flags;
-        short cellpair;
-        mvwin_wch(pad, y, x, &cell);
-        getcchar(&cell, text, &flags, &cellpair, nullptr);
-        if (pair)
-            *pair = cellpair;
-        return text[0];
+        fflush(stdout);
+        FILE *capture = tmpfile();
+        int saved = dup(STDOUT_FILENO);
+        dup2(fileno(capture), STDOUT_FILENO);
+        update();
+        dup2(saved, STDOUT_FILENO);
+        close(saved);
+        std::string bytes;
+        rewind(capture);
+        for (int c; (c = fgetc(capture)) != EOF;)
+            bytes += (char)c;
+        fclose(capture);
+        return bytes;
+    }
+
+    // The entry's capabilities, each copied at once: tiparm answers in a
+    // buffer of its own that the next call overwrites.
+    static std::string cap(const char *name) { return tigetstr(name); }
+    static std::string cup(int x, int y) { return tiparm(tigetstr("cup"), y, x); }
+    static std::string hpa(int x) { return tiparm(tigetstr("hpa"), x); }
+    static std::string colours(int fg, int bg)
+    {
+        std::string setaf = tiparm(tigetstr("setaf"), fg);
+        return cap("sgr0") + setaf + tiparm(tigetstr("setab"), bg);
     }
 
     static FILE *out, *in;
@@ -79,78 +97,63 @@ protected:
 FILE *Screen::out;
 FILE *Screen::in;
 
-// 0Ah writes count cells from the cursor across the line end, each in the
-// attribute the cell had, and leaves the cursor where it was.
-TEST_F(Screen, RepeatedCharacterKeepsAttributesAndCursor)
+// An update sends the changed cells and places the cursor, by the shortest
+// moves the entry has; a write that changes nothing sends nothing; the
+// attribute is sent only where it changes, and stays across updates.
+TEST_F(Screen, OnlyChangedCellsAreSent)
 {
-    request(0x06, 0, 0x1F, 0x0000, 0x0150);  // lines 0 and 1 in 1Fh
-    request(0x06, 0, 0x4E, 0x0100, 0x0100);  // (0, 1) in 4Eh
-    at(78, 0);
-    request(0x0A, 'A', 0, 3, 0);
-    request(0x0A, 'B', 0, 1, 0);  // the cursor stayed at (78, 0)
-    EXPECT_EQ(glyph(78, 0), L'B');
-    EXPECT_EQ(glyph(79, 0), L'A');
-    EXPECT_EQ(glyph(0, 1), L'A');
-    EXPECT_EQ(glyph(1, 1), L' ');
-    EXPECT_EQ(attr(79, 0), 0x1F);
-    EXPECT_EQ(attr(0, 1), 0x4E);
-
-    // 2000 from the last cell stop at the end of the screen
-    at(79, 24);
-    request(0x0A, 'Z', 0, 2000, 0);
-    EXPECT_EQ(glyph(79, 24), L'Z');
-    EXPECT_EQ(glyph(0, 0), L' ');
-}
-
-// 0Eh writes in the cell's attribute and moves on, to the next line after
-// the last column.
-TEST_F(Screen, TeletypeAdvancesAndWraps)
-{
-    request(0x06, 0, 0x1E, 0x0200, 0x0350);
-    at(78, 2);
-    for (int c : {'x', 'y', 'z'})
-        request(0x0E, c, 0, 0, 0);
-    EXPECT_EQ(glyph(78, 2), L'x');
-    EXPECT_EQ(glyph(79, 2), L'y');
-    EXPECT_EQ(glyph(0, 3), L'z');
-    EXPECT_EQ(attr(0, 3), 0x1E);
-}
-
-// 06h with AL = 0 clears exactly the window, corners included, to its
-// attribute; with any other AL it does nothing.
-TEST_F(Screen, ClearWindow)
-{
+    request(0x06, 0, 0x1F, 0x0500, 0x054F);  // line 5 in 1Fh
+    shown();
     at(10, 5);
-    request(0x0A, '#', 0, 200, 0);
-    request(0x06, 0, 0x4E, 0x050A, 0x060C);  // (10, 5) to (12, 6)
-    request(0x06, 1, 0x70, 0x0000, 0x1950);  // ignored
-    for (int y = 4; y <= 7; y++)
-        for (int x = 9; x <= 13; x++) {
-            bool inside = y >= 5 && y <= 6 && x >= 10 && x <= 12;
-            EXPECT_EQ(attr(x, y), inside ? 0x4E : 0x07) << x << "," << y;
-            bool written = (y == 5 && x >= 10) || y == 6 || y == 7;  // 410..609
-            EXPECT_EQ(glyph(x, y), written && !inside ? L'#' : L' ') << x << "," << y;
-        }
+    request(0x0A, 'A', 0, 2, 0);  // AA; the cursor stays at (10, 5)
+    EXPECT_EQ(shown(), cup(10, 5) + "AA" + hpa(10));
+    request(0x0A, 'A', 0, 2, 0);
+    EXPECT_EQ(shown(), "");
+    request(0x0A, 'B', 0, 1, 0);
+    EXPECT_EQ(shown(), "B" + cap("cub1"));
+    at(30, 9);
+    request(0x0E, 'x', 0, 0, 0);  // teletype: the cursor moves on
+    EXPECT_EQ(shown(), cup(30, 9) + cap("sgr0") + cap("op") + "x");
 }
 
-// The picture in the pad: every cell's code page 437 glyph, its attribute
-// for 08h, and the colour pair that shows that attribute.
-TEST_F(Screen, PictureCellsGlyphsAndColours)
+// The characters go out as the Unicode of code page 437 in UTF-8, each in
+// its attribute's colours from the entry.
+TEST_F(Screen, GlyphsInUnicodeAndColoursFromTheEntry)
 {
-    showpicture(3);
-    for (int i = 0; i < 2000; i++) {
-        int x = i % 80, y = i / 80;
-        int a = picture[i] >> 8;
-        short pair;
-        ASSERT_EQ((unsigned)glyph(x, y, &pair), unicodeof(picture[i] & 0xFF)) << x << "," << y;
-        ASSERT_EQ(attr(x, y), a) << x << "," << y;
-        int fg, bg;
-        colourof(a, COLORS, &fg, &bg);
-        short pfg, pbg;
-        pair_content(pair, &pfg, &pbg);
-        ASSERT_EQ(pfg, fg) << x << "," << y;
-        ASSERT_EQ(pbg, bg) << x << "," << y;
-    }
+    at(40, 10);
+    shown();  // the cursor away from where the cells are
+    request(0x06, 0, 0x1E, 0x0000, 0x0000);  // (0, 0) in 1Eh
+    request(0x06, 0, 0x4F, 0x0100, 0x0101);  // (0, 1) and (1, 1) in 4Fh
+    at(0, 0);
+    request(0x0A, 0xC9, 0, 1, 0);
+    at(0, 1);
+    request(0x0E, 0xB3, 0, 0, 0);
+    request(0x0E, 0x01, 0, 0, 0);
+    EXPECT_EQ(shown(), cup(0, 0) + colours(11, 4) + "\u2554" + cup(0, 1) + colours(15, 1)
+                           + "\u2502\u263A");
+}
+
+// Cells the terminal has no room for are not sent; after the terminal grows
+// back, a repaint blanks it and sends every cell.
+TEST_F(Screen, ThePartOutsideTheTerminalWaitsForTheRepaint)
+{
+    at(0, 0);
+    request(0x0A, 'w', 0, 1, 0);
+    shown();  // the terminal's own colours sent
+    resizeterm(16, 40);
+    at(50, 20);
+    request(0x0A, 'Q', 0, 1, 0);
+    at(39, 15);
+    request(0x0A, 'R', 0, 1, 0);
+    // after the last column the terminal's cursor is not known to stand
+    // anywhere, so it is placed whole
+    EXPECT_EQ(shown(), cup(39, 15) + "R" + cup(39, 15));
+    resizeterm(25, 80);
+    std::string bytes = shown(repaint);
+    EXPECT_EQ(bytes.find(cap("clear")), cap("sgr0").size() + cap("op").size());
+    EXPECT_NE(bytes.find("Q"), std::string::npos);
+    EXPECT_NE(bytes.find("R"), std::string::npos);
+    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), ' '), 1997);
 }
 
 // The palmtop identification answers as the HP 95LX only on a terminal at
