@@ -10,7 +10,7 @@
 
 find_program(VANTOR_EMCC emcc)
 set(calcweb ${CMAKE_BINARY_DIR}/web)
-set(calcflags -O2 -Wall -Wextra
+set(calcflags -Os -Wall -Wextra
   -sENVIRONMENT=web -sSINGLE_FILE=1 -sMODULARIZE=1 -sEXPORT_NAME=createCalc
   -sFILESYSTEM=0 -sINVOKE_RUN=0 -sASYNCIFY
   -sASYNCIFY_IMPORTS=wasi_snapshot_preview1.fd_read
