@@ -55,7 +55,11 @@
     });
   }
 
+  // The axes take the panel's text colour, so the chart suits the page's
+  // light or dark style.
   function makechart(box) {
+    var ink = getComputedStyle(box).color;
+    var grid = { stroke: 'rgba(128, 128, 128, 0.3)' };
     var options = {
       width: box.clientWidth || 480,
       height: CHARTHEIGHT,
@@ -63,9 +67,12 @@
       legend: { show: false },
       series: [
         { label: 'Line' },
-        { label: 'T', stroke: '#1565c0', width: 2, points: { show: true, size: 5 } },
+        { label: 'T', stroke: '#3d8fe0', width: 2, points: { show: true, size: 5 } },
       ],
-      axes: [{ label: 'Line' }, { label: 'T', size: 72, values: ticks }],
+      axes: [
+        { label: 'Line', stroke: ink, grid: grid },
+        { label: 'T', stroke: ink, grid: grid, size: 72, values: ticks },
+      ],
     };
     return new uPlot(options, [xs, ys], box);
   }
