@@ -18,12 +18,11 @@ file(GLOB cellsources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/cells/*.cpp)
 set(enginesources ${VANTOR_CORE} ${VANTOR_MAIN} ${cellsources} ${enginewebdir}/port.cpp)
 
 # The functions that wait on the page (port.cpp's EM_ASYNC_JS) are the ones
-# Asyncify may unwind through. The exports are what the page's script calls.
+# Asyncify may unwind through.
 set(engineflags -std=c++17 -O2 -Wall -Wextra -fno-exceptions -fno-rtti
   -sENVIRONMENT=web -sSINGLE_FILE=1 -sMODULARIZE=1 -sEXPORT_NAME=createEngine
   -sFILESYSTEM=0 -sASYNCIFY
-  -sASYNCIFY_IMPORTS=pagereadkey,pagesleep,pagelogopen,pagelogwrite
-  -sEXPORTED_FUNCTIONS=_main,_menukey,_cp437of)
+  -sASYNCIFY_IMPORTS=pagereadkey,pagesleep,pagelogopen,pagelogwrite)
 if(VANTOR_WERROR)
   list(APPEND engineflags -Werror)
 endif()

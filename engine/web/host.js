@@ -80,6 +80,7 @@ var startengine = (function () {
       if (waiting && queue.length) {
         var wake = waiting;
         waiting = null;
+        screen.state('running');
         wake(queue.shift());
       }
     }
@@ -92,6 +93,7 @@ var startengine = (function () {
       readkey: function () {
         if (queue.length)
           return queue.shift();
+        screen.state('waiting');
         return new Promise(function (resolve) { waiting = resolve; });
       },
       bell: function () {
@@ -108,8 +110,12 @@ var startengine = (function () {
           return stored ? 1 : 0;
         });
       },
-      done: options.ondone,
+      done: function () {
+        screen.state('ended');
+        options.ondone();
+      },
     };
+    screen.state('running');
     createEngine(module);
 
     return {
@@ -118,7 +124,7 @@ var startengine = (function () {
       // Handles a keydown the engine takes, cancelling the browser's own
       // meaning of the key (F5 reload, F1 help, F3 find, ...).
       keydown: function (event) {
-        var codes = codesof(event, module._cp437of);
+        var codes = codesof(event, module._typedkey);
         if (!codes)
           return;
         event.preventDefault();
@@ -127,7 +133,7 @@ var startengine = (function () {
 
       // A tap or click on the screen's cell (x, y): the menu command there.
       tap: function (x, y) {
-        var key = module._menukey ? module._menukey(x, y) : 0;
+        var key = module._tapkey ? module._tapkey(x, y) : 0;
         if (key)
           press([0, key - 128]);
       },

@@ -21,6 +21,18 @@ EM_ASYNC_JS(int, pagelogopen, (void), { return await Module.host.logopen(); });
 EM_ASYNC_JS(int, pagelogwrite, (const char *text),
             { return await Module.host.logwrite(UTF8ToString(text)); });
 
+// What the page's script asks of the engine: the menu command at a cell of
+// the screen (a tap), and the code page 437 code of a typed character.
+extern "C" EMSCRIPTEN_KEEPALIVE int tapkey(int column, int line)
+{
+    return menukey(column, line);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE int typedkey(int u)
+{
+    return cp437of((unsigned int)u);
+}
+
 // Sends the cells that changed since the last wait, then the cursor.
 static void showcells(void)
 {

@@ -64,6 +64,13 @@ var cellscreen = (function () {
         cursor = cell;
       },
 
+      // What the engine is doing, as data-state: "running", "waiting" for a
+      // key with none at hand, or "ended" after quit; for tests and
+      // automation, which wait for "waiting" to know every key was taken.
+      state: function (state) {
+        element.dataset.state = state;
+      },
+
       // The visible half of the bell: the screen flashes briefly.
       // data-bells counts the bells, for tests and automation.
       flash: function () {
