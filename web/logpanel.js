@@ -16,6 +16,7 @@
   var CHARTHEIGHT = 220;
 
   var digits = []; // the log's lines, as 31-digit strings
+  var values = []; // their signed values, in decimal
   var xs = [];     // the chart's data: line numbers and values
   var ys = [];
   var shown = 0;   // the lines already in the table
@@ -31,14 +32,16 @@
     line = String(line).replace(/\r?\n$/, '');
     if (!/^[0-9]{31}$/.test(line))
       return;
+    var value = signed(line);
     digits.push(line);
+    values.push(value.toString());
     xs.push(digits.length);
-    ys.push(Number(signed(line)));
+    ys.push(Number(value));
   }
 
   function row(n) {
     var tr = document.createElement('tr');
-    var cells = [String(n + 1), digits[n], signed(digits[n]).toString()];
+    var cells = [String(n + 1), digits[n], values[n]];
     for (var i = 0; i < cells.length; i++) {
       var td = document.createElement('td');
       td.textContent = cells[i];
@@ -118,6 +121,7 @@
 
     reset: function (lines) {
       digits.length = 0;
+      values.length = 0;
       xs.length = 0;
       ys.length = 0;
       shown = -1; // the table is emptied at the next draw
