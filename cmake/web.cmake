@@ -15,28 +15,36 @@ endif()
 set(WEB_OUTPUT_DIR ${CMAKE_BINARY_DIR}/web)
 set(enginewebdir ${CMAKE_SOURCE_DIR}/engine/web)
 file(GLOB cellsources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/cells/*.cpp)
-set(enginesources ${VANTOR_CORE} ${VANTOR_MAIN} ${cellsources} ${enginewebdir}/port.cpp)
+
+# One WebAssembly program of the page, OUTPUT in build/web: emcc with FLAGS,
+# and -Werror where warnings are errors. emcc's own tools need Debian's
+# acorn, which a node from elsewhere finds only through NODE_PATH.
+function(emccprogram output)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "COMMENT" "SOURCES;FLAGS;DEPENDS")
+  set(flags ${arg_FLAGS})
+  if(VANTOR_WERROR)
+    list(APPEND flags -Werror)
+  endif()
+  add_custom_command(OUTPUT ${WEB_OUTPUT_DIR}/${output}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${WEB_OUTPUT_DIR}
+    COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs
+      ${VANTOR_EMCC} ${flags} ${arg_SOURCES} -o ${WEB_OUTPUT_DIR}/${output}
+    DEPENDS ${arg_SOURCES} ${arg_DEPENDS}
+    COMMENT "${arg_COMMENT}"
+    VERBATIM)
+endfunction()
 
 # The functions that wait on the page (port.cpp's EM_ASYNC_JS) are the ones
 # Asyncify may unwind through.
-set(engineflags -std=c++17 -O2 -Wall -Wextra -fno-exceptions -fno-rtti
-  -sENVIRONMENT=web -sSINGLE_FILE=1 -sMODULARIZE=1 -sEXPORT_NAME=createEngine
-  -sFILESYSTEM=0 -sASYNCIFY
-  -sASYNCIFY_IMPORTS=pagereadkey,pagesleep,pagelogopen,pagelogwrite)
-if(VANTOR_WERROR)
-  list(APPEND engineflags -Werror)
-endif()
-
-# emcc's own tools need Debian's acorn, which a node from elsewhere finds
-# only through NODE_PATH.
-add_custom_command(OUTPUT ${WEB_OUTPUT_DIR}/vantor.js
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${WEB_OUTPUT_DIR}
-  COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs
-    ${VANTOR_EMCC} ${engineflags} ${enginesources} -o ${WEB_OUTPUT_DIR}/vantor.js
-  DEPENDS ${enginesources} ${CMAKE_SOURCE_DIR}/engine/engine.h
-    ${CMAKE_SOURCE_DIR}/engine/platform.h ${CMAKE_SOURCE_DIR}/engine/cells/cells.h
-  COMMENT "Building the engine for the web page"
-  VERBATIM)
+emccprogram(vantor.js
+  SOURCES ${VANTOR_CORE} ${VANTOR_MAIN} ${cellsources} ${enginewebdir}/port.cpp
+  FLAGS -std=c++17 -O2 -Wall -Wextra -fno-exceptions -fno-rtti
+    -sENVIRONMENT=web -sSINGLE_FILE=1 -sMODULARIZE=1 -sEXPORT_NAME=createEngine
+    -sFILESYSTEM=0 -sASYNCIFY
+    -sASYNCIFY_IMPORTS=pagereadkey,pagesleep,pagelogopen,pagelogwrite
+  DEPENDS ${CMAKE_SOURCE_DIR}/engine/engine.h ${CMAKE_SOURCE_DIR}/engine/platform.h
+    ${CMAKE_SOURCE_DIR}/engine/cells/cells.h
+  COMMENT "Building the engine for the web page")
 
 # The page and the engine's side of its port, copied as they are.
 file(GLOB pagefiles CONFIGURE_DEPENDS

@@ -3,8 +3,9 @@
 // Chromium driven by playwright-core, the engine's screen read back cell by
 // cell, and the expected screens of the other ports' tests.
 //
-// A missing Chromium, playwright-core or build ends the test with status 77
-// (skipped). Every page records its console errors and uncaught exceptions;
+// A missing Chromium or playwright-core ends the test with status 77
+// (skipped), and so does a missing built file that the test names with
+// needbuilt. Every page records its console errors and uncaught exceptions;
 // closepage fails the test if there were any.
 
 'use strict';
@@ -33,8 +34,12 @@ try {
 }
 if (!fs.existsSync(chromiumpath))
   skip(`no Chromium at ${chromiumpath}`);
-if (!fs.existsSync(path.join(webdir, 'vantor.js')))
-  skip(`${webdir}/vantor.js is not built (the web target)`);
+
+function needbuilt(...names) {
+  for (const name of names)
+    if (!fs.existsSync(path.join(webdir, name)))
+      skip(`${path.join(webdir, name)} is not built (the web target)`);
+}
 
 const DESKTOP = { width: 1280, height: 900 };
 const PHONE = { width: 390, height: 844 };
@@ -72,8 +77,8 @@ function launch() {
 }
 
 // A page of its own browser context (its own storage), with its console
-// errors gathered, opened at url and waiting for the first key.
-async function openpage(browser, url, options = {}) {
+// errors gathered, opened at url.
+async function browsepage(browser, url, options = {}) {
   const context = await browser.newContext({
     viewport: options.viewport || DESKTOP,
     hasTouch: !!options.touch,
@@ -86,6 +91,12 @@ async function openpage(browser, url, options = {}) {
   page.on('console', (m) => { if (m.type() === 'error') page.errors.push(m.text()); });
   page.on('pageerror', (e) => page.errors.push(e.message));
   await page.goto(url);
+  return page;
+}
+
+// The same, once the engine waits for the first key.
+async function openpage(browser, url, options = {}) {
+  const page = await browsepage(browser, url, options);
   await idle(page);
   return page;
 }
@@ -192,6 +203,7 @@ function screendiff(shown, expected) {
 }
 
 module.exports = {
-  DESKTOP, PHONE, fileurl, serve, launch, openpage, closepage, idle, keys,
+  DESKTOP, PHONE, webdir, fileurl, skip, needbuilt, serve, launch, browsepage, openpage, closepage,
+  idle, keys,
   readscreen, screenlines, screenline, loadscreen, loadlines, screendiff,
 };

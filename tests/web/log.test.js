@@ -9,6 +9,8 @@ const fs = require('node:fs');
 const { test, before, after } = require('node:test');
 const h = require('./harness');
 
+h.needbuilt('index.html', 'vantor.js');
+
 let browser, base;
 before(async () => {
   browser = await h.launch();

@@ -8,6 +8,8 @@ const assert = require('node:assert/strict');
 const { test, before, after } = require('node:test');
 const h = require('./harness');
 
+h.needbuilt('index.html', 'vantor.js');
+
 let browser, base;
 before(async () => {
   browser = await h.launch();
