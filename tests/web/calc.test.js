@@ -14,8 +14,8 @@ const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { pathToFileURL } = require('node:url');
-const { webdir, panelspage, launch, open } = require('./calcpage.js');
+const { panelspage } = require('./calcpage.js');
+const { webdir, fileurl, launch, browsepage, closepage } = require('./harness.js');
 
 const dialogues = path.resolve(__dirname, '..', 'setup', 'dialogues');
 const names = fs.readdirSync(dialogues).filter((f) => f.endsWith('.in')).map((f) => f.slice(0, -3)).sort();
@@ -87,7 +87,7 @@ async function checkdialogue(page, name) {
 }
 
 async function everydialogue(t, url) {
-  const page = await open(browser, url);
+  const page = await browsepage(browser, url);
   await watchctrld(page);
   for (const [i, name] of names.entries()) {
     await t.test(name, async () => {
@@ -98,8 +98,7 @@ async function everydialogue(t, url) {
   }
   const ctrld = await page.evaluate(() => window.ctrld);
   assert.ok(ctrld.length >= 5 && ctrld.every(Boolean), `Ctrl+D cancelled for the browser: ${ctrld}`);
-  assert.deepEqual(page.problems, []);
-  await page.close();
+  await closepage(page);
 }
 
 test('every dialogue through the panels page from file://', async (t) => {
@@ -109,11 +108,11 @@ test('every dialogue through the panels page from file://', async (t) => {
 test('every dialogue through the full page from file://', async (t) => {
   if (!fs.existsSync(fullpage))
     return t.skip(`${fullpage} is not built`);
-  await everydialogue(t, pathToFileURL(fullpage).href);
+  await everydialogue(t, fileurl);
 });
 
 test('each prompt shows before the program waits, the echo after it', async () => {
-  const page = await open(browser, panelspage());
+  const page = await browsepage(browser, panelspage());
   const steps = [ // a typed line, and the prompt the program then waits at
     [null, 'Enter order of polynomial (2-7)? '],
     ['2', 'Enter constant: '],
@@ -144,12 +143,11 @@ test('each prompt shows before the program waits, the echo after it', async () =
   });
   // The selection drops the last line end, as Chromium does in a pre.
   assert.equal(selected, got.text.replace(/\n$/, ''), 'the transcript can be selected and copied');
-  assert.deepEqual(page.problems, []);
-  await page.close();
+  await closepage(page);
 });
 
 test('Run again restarts a fresh program, also in the middle of a dialogue', async () => {
-  const page = await open(browser, panelspage());
+  const page = await browsepage(browser, panelspage());
   await page.fill('#calc-input', '3 5');
   await page.press('#calc-input', 'Enter');
   await page.waitForFunction(() => document.getElementById('calc-output').textContent.endsWith('1st order term: '));
@@ -171,6 +169,5 @@ test('Run again restarts a fresh program, also in the middle of a dialogue', asy
   assert.equal(got.stdout, 'Enter order of polynomial (2-7)? \n');
   assert.equal(got.stderr, 'Input ended before every answer was given.\n');
   assert.equal(got.status, '1');
-  assert.deepEqual(page.problems, []);
-  await page.close();
+  await closepage(page);
 });

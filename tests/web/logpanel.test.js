@@ -9,7 +9,8 @@
 
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
-const { panelspage, launch, open } = require('./calcpage.js');
+const { panelspage } = require('./calcpage.js');
+const { launch, browsepage, closepage } = require('./harness.js');
 
 const nines = '9'.repeat(31);
 const cases = [ // a log line and its signed value
@@ -26,7 +27,7 @@ let browser;
 let page;
 before(async () => {
   browser = await launch();
-  page = await open(browser, panelspage());
+  page = await browsepage(browser, panelspage());
 });
 after(async () => { await browser.close(); });
 
@@ -89,5 +90,5 @@ test('reset replaces the table and the chart; an emptied log shows nothing', asy
   await page.evaluate((line) => window.logpanel.add(line), cases[0][0]);
   got = await panel();
   assert.deepEqual(got.rows, [['1', cases[0][0], '121']]);
-  assert.deepEqual(page.problems, []);
+  await closepage(page);
 });
