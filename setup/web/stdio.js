@@ -12,7 +12,6 @@
 mergeInto(LibraryManager.library, {
   $calcpending: null,
 
-  fd_write__deps: ['$calcpending'],
   fd_write: function (fd, iov, iovcnt, pnum) {
     var num = 0;
     for (var i = 0; i < iovcnt; i++) {
