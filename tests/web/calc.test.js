@@ -4,7 +4,8 @@
 // standard output (and its standard error where input ends early); prompts
 // show before the program waits; Ctrl+D and the end button end the input;
 // "Run again" starts a fresh program. The dialogues run on the panels' own
-// page and, once it is built, on the full page, both from file://.
+// page and, once it is built, on the full page, from file:// and from a
+// local server.
 //
 //   node tests/web/calc.test.js     (VANTOR_WEB: the build's web folder)
 
@@ -15,7 +16,7 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
 const { panelspage } = require('./calcpage.js');
-const { webdir, fileurl, launch, browsepage, closepage } = require('./harness.js');
+const { webdir, fileurl, serve, launch, browsepage, closepage } = require('./harness.js');
 
 const dialogues = path.resolve(__dirname, '..', 'setup', 'dialogues');
 const names = fs.readdirSync(dialogues).filter((f) => f.endsWith('.in')).map((f) => f.slice(0, -3)).sort();
@@ -109,6 +110,16 @@ test('every dialogue through the full page from file://', async (t) => {
   if (!fs.existsSync(fullpage))
     return t.skip(`${fullpage} is not built`);
   await everydialogue(t, fileurl);
+});
+
+test('dialogues through the full page from a local server', async (t) => {
+  if (!fs.existsSync(fullpage))
+    return t.skip(`${fullpage} is not built`);
+  const page = await browsepage(browser, await serve());
+  await checkdialogue(page, 'large');
+  await page.click('#calc-again');
+  await checkdialogue(page, 'eofcoef');
+  await closepage(page);
 });
 
 test('each prompt shows before the program waits, the echo after it', async () => {
