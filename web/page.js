@@ -30,10 +30,14 @@
     return element.parentNode.clientWidth;
   }
 
-  // The largest font size, within LARGEST, at which the screen fits.
+  // The largest font size, within LARGEST, at which the screen fits the room.
+  function size(width, cell) {
+    var px = Math.min(LARGEST, Math.floor(width / (columns * cell) * 4) / 4);
+    element.style.fontSize = Math.max(px, 4) + 'px';
+  }
+
   function fit() {
-    var size = Math.min(LARGEST, Math.floor(room() / (columns * cellwidth()) * 4) / 4);
-    element.style.fontSize = Math.max(size, 4) + 'px';
+    size(room(), cellwidth());
   }
 
   function showlog() {
@@ -55,11 +59,14 @@
   }
 
   function start() {
-    var palmtop = room() < 80 * LEGIBLE * cellwidth();
+    // Measured before the screen is built, so the page is laid out once.
+    var width = room();
+    var cell = cellwidth();
+    var palmtop = width < 80 * LEGIBLE * cell;
     columns = palmtop ? 40 : 80;
     screen = cellscreen(element, columns, palmtop ? 16 : 25);
     element.dataset.layout = palmtop ? 'hp95' : 'pc';
-    fit();
+    size(width, cell);
     document.getElementById('engine-again').hidden = true;
     run = startengine({
       screen: screen,
@@ -74,7 +81,7 @@
         again.focus();
       },
     });
-    element.focus();
+    element.focus({ preventScroll: true });
   }
 
   function keypad() {
@@ -117,5 +124,7 @@
     start();
   }
 
-  document.addEventListener('DOMContentLoaded', setup);
+  // The page's last script: every element is there already, and the engine
+  // starts before the calculator's panel, which waits for DOMContentLoaded.
+  setup();
 })();

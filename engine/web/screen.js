@@ -22,22 +22,12 @@ var cellscreen = (function () {
     var bells = 0;
     var flashing = 0;
 
-    element.textContent = '';
+    var blank = '<span class="' + colours(0x07) + '"> </span>';
+    element.innerHTML = ('<div>' + blank.repeat(columns) + '</div>').repeat(lines);
     element.dataset.columns = columns;
     element.dataset.lines = lines;
-    for (var y = 0; y < lines; y++) {
-      var line = document.createElement('div');
-      var row = [];
-      for (var x = 0; x < columns; x++) {
-        var cell = document.createElement('span');
-        cell.className = colours(0x07);
-        cell.textContent = ' ';
-        line.appendChild(cell);
-        row.push(cell);
-      }
-      element.appendChild(line);
-      cells.push(row);
-    }
+    for (var y = 0; y < lines; y++)
+      cells.push(Array.prototype.slice.call(element.children[y].children));
 
     return {
       columns: columns,
