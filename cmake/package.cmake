@@ -1,14 +1,15 @@
 # Installing and packaging, with CMake's own install and CPack.
 #
 # cmake --install puts the POSIX programs, their manual pages (compressed),
-# the README and the copyright file under the prefix, in the GNU directories.
-# The target `package` makes, in build/dist:
+# the README, the copyright file and the change log under the prefix, in the
+# GNU directories. The target `package` makes, in build/dist:
 #   vantor_<version>_<arch>.deb  the POSIX programs as a Debian package
 #   vantor-<version>-dos.zip     VANTOR.COM, VANTSET.COM and README.TXT
 #   vantor-<version>-win32.zip   Vantor32.exe, VantorSet32.exe and README.TXT
 # Each archive is an install component of its own, left out of a plain
 # cmake --install, and is made only when its cross build is part of this
-# build. `package` builds everything first, those cross builds included.
+# build. `package` first builds the default target, which holds the cross
+# builds' targets `dos` and `win32`.
 
 include(GNUInstallDirs)
 
@@ -47,22 +48,21 @@ add_custom_target(compressed ALL DEPENDS ${compressed})
 install(FILES ${stagedir}/vantor.1.gz ${stagedir}/vantorset.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${stagedir}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
-# The archives: each holds one folder with the programs and a README.TXT
-# with CR LF line ends.
+# archive(COMPONENT FOLDER PROGRAM...): the archive of COMPONENT, one folder
+# FOLDER with the programs and package/COMPONENT/README.TXT in CR LF lines.
 set(archives)
+function(archive component folder)
+  set(readme ${stagedir}/${component}/README.TXT)
+  configure_file(${packagedir}/${component}/README.TXT ${readme} @ONLY NEWLINE_STYLE DOS)
+  install(PROGRAMS ${ARGN} DESTINATION ${folder} COMPONENT ${component} EXCLUDE_FROM_ALL)
+  install(FILES ${readme} DESTINATION ${folder} COMPONENT ${component} EXCLUDE_FROM_ALL)
+  set(archives ${archives} ${component} PARENT_SCOPE)
+endfunction()
 if(TARGET vantor_com AND TARGET vantset)
-  configure_file(${packagedir}/dos/README.TXT ${stagedir}/dos/README.TXT @ONLY NEWLINE_STYLE DOS)
-  install(PROGRAMS ${DOS_OUTPUT_DIR}/VANTOR.COM ${DOS_OUTPUT_DIR}/VANTSET.COM
-    DESTINATION VANTOR COMPONENT dos EXCLUDE_FROM_ALL)
-  install(FILES ${stagedir}/dos/README.TXT DESTINATION VANTOR COMPONENT dos EXCLUDE_FROM_ALL)
-  list(APPEND archives dos)
+  archive(dos VANTOR ${DOS_OUTPUT_DIR}/VANTOR.COM ${DOS_OUTPUT_DIR}/VANTSET.COM)
 endif()
 if(TARGET win32)
-  configure_file(${packagedir}/win32/README.TXT ${stagedir}/win32/README.TXT @ONLY NEWLINE_STYLE DOS)
-  install(PROGRAMS ${VANTOR_WIN32_DIR}/Vantor32.exe ${VANTOR_WIN32_DIR}/VantorSet32.exe
-    DESTINATION Vantor COMPONENT win32 EXCLUDE_FROM_ALL)
-  install(FILES ${stagedir}/win32/README.TXT DESTINATION Vantor COMPONENT win32 EXCLUDE_FROM_ALL)
-  list(APPEND archives win32)
+  archive(win32 Vantor ${VANTOR_WIN32_DIR}/Vantor32.exe ${VANTOR_WIN32_DIR}/VantorSet32.exe)
 endif()
 
 set(CPACK_PACKAGE_VENDOR "the Vantor developers")
