@@ -100,8 +100,10 @@ def install(build, version):
         elsewhere = os.path.join(tmp, 'elsewhere', 'vantor-%s' % version)
         run('cmake', '--install', build, '--prefix', elsewhere,
             env={k: v for k, v in os.environ.items() if k != 'DESTDIR'})
-        for root in (os.path.join(destdir, 'usr'), elsewhere):
-            check(files(root) == INSTALLED, 'installed under %s: %s' % (root, files(root)))
+        for top, prefix in ((destdir, 'usr'), (os.path.dirname(elsewhere), 'vantor-' + version)):
+            check(files(top) == [prefix + '/' + f for f in INSTALLED],
+                  'installed in %s: %s' % (top, files(top)))
+            root = os.path.join(top, prefix)
             for name in ('square', 'eofcoef'):
                 run('bash', os.path.join(SOURCE, 'tests/setup/dialogue.sh'),
                     os.path.join(SOURCE, 'tests/setup/dialogues'), name,
