@@ -1,8 +1,10 @@
 // Everything a port gives the engine, and nothing else.
 //
-// A port is one folder beside this file (dos/, console/, terminal/) or the
-// simulated PC of the tests. It implements every function declared here; the
-// engine's own files include no system header at all.
+// A port is one folder beside this file (dos/, console/, terminal/, web/) or
+// the simulated PC of the tests. It implements every function declared here;
+// the engine's own files include no system header at all. A port with no
+// BIOS of its own carries out the video requests on the shared cell screen
+// of cells/.
 //
 // Two facts are settled when a port is built, by macros on the compiler's
 // command line, so that the engine keeps one source:

@@ -42,6 +42,11 @@ void cellpicture(void);
 // The port has shown every changed cell: the marks are cleared.
 void cellsshown(void);
 
+// The key code (as getkey gives it) of the menu command shown at (column,
+// line) in the current layout, or 0 where no command stands: what a click or
+// a tap on the menu line means. A command's marker cell belongs to it.
+int menukey(int column, int line);
+
 // Code page 437: the Unicode character shown for a code 0..255, and the code
 // of a typed Unicode character (-1 when the code page has none).
 unsigned int unicodeof(int c);

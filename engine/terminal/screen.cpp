@@ -1,17 +1,10 @@
-// The six video functions of the BIOS on curses cells. The cells live in the
-// pad; each cell's PC character and attribute are kept beside it, so that a
-// character written later takes the cell's colour, 08h can read them back,
-// and a write that changes nothing leaves curses alone.
+// The PC's screen on curses: the shared cell screen carries out the video
+// functions, and the cells that changed are put into a pad of 80x25 and sent
+// to the terminal only before the program waits.
 #include "terminal.h"
 
-enum { columns = 80, lines = 25 };
-
 WINDOW *pad;
-static byte chars[lines][columns];
-static byte attrs[lines][columns];
-static int dirtytop = lines, dirtybottom = -1;  // the lines changed since shown
-static int curx, cury;     // the BIOS cursor; it may stand outside the grid
-static short pairs[128];   // colour pair of each attribute, 0 until first use
+static short pairs[128];  // colour pair of each attribute, 0 until first use
 static short nextpair = 1;
 static int ncolours;
 
@@ -33,53 +26,16 @@ static void rendition(int attr, attr_t *flags, short *pair)
         *pair = made;
 }
 
-// Character c in attribute attr at (x, y) of the grid.
-static void setcell(int x, int y, int c, int attr)
+// The cell at (x, y) into the pad, without wrap or cursor move.
+static void padcell(int x, int y)
 {
-    if (chars[y][x] == (byte)c && attrs[y][x] == (byte)attr)
-        return;
-    chars[y][x] = (byte)c;
-    attrs[y][x] = (byte)attr;
-    wchar_t text[2] = {(wchar_t)unicodeof(c), 0};
+    wchar_t text[2] = {(wchar_t)unicodeof(grid.chars[y][x]), 0};
     attr_t flags;
     short pair;
-    rendition(attr, &flags, &pair);
+    rendition(grid.attrs[y][x], &flags, &pair);
     cchar_t cell;
     setcchar(&cell, text, flags, pair, nullptr);
-    mvwadd_wchnstr(pad, y, x, &cell, 1);  // no wrap, no cursor move
-    if (y < dirtytop)
-        dirtytop = y;
-    if (y > dirtybottom)
-        dirtybottom = y;
-}
-
-// A character written at (x, y) takes the cell's attribute. Cells outside
-// the grid do not exist; writes there are lost, as past the end of video
-// memory.
-static void putcell(int x, int y, int c)
-{
-    if (x >= 0 && x < columns && y >= 0 && y < lines)
-        setcell(x, y, c, attrs[y][x]);
-}
-
-// 06h with AL = 0: every cell of the window from (left, top) to (right,
-// bottom), clipped to the screen, becomes a space in attribute attr.
-static void clearwindow(int left, int top, int right, int bottom, int attr)
-{
-    for (int y = top; y <= bottom && y < lines; y++)
-        for (int x = left; x <= right && x < columns; x++)
-            setcell(x, y, ' ', attr);
-}
-
-// 0Ah: count copies of c from the cursor onward, across line ends.
-static void putrun(int c, unsigned int count)
-{
-    if (curx >= columns || cury >= lines)
-        return;
-    unsigned int at = (unsigned int)(cury * columns + curx);
-    const unsigned int cells = columns * lines;
-    for (; count && at < cells; count--, at++)
-        putcell((int)(at % columns), (int)(at / columns), c);
+    mvwadd_wchnstr(pad, y, x, &cell, 1);
 }
 
 // The palmtop identification answers as the HP 95LX when the terminal has
@@ -98,78 +54,51 @@ int videocall(int interrupt, union vregs *request, union vregs *reply)
 {
     if (interrupt == 0x15)
         identify(request, reply);
-    if (interrupt != 0x10)
-        return 0;
-    switch (request->h.ah) {
-    case 0x02:
-        curx = request->h.dl;
-        cury = request->h.dh;
-        break;
-    case 0x06:
-        if (request->h.al == 0)
-            clearwindow(request->h.cl, request->h.ch, request->h.dl, request->h.dh,
-                        request->h.bh);
-        break;
-    case 0x08: {
-        int ongrid = curx < columns && cury < lines;
-        reply->h.ah = ongrid ? attrs[cury][curx] : 0x07;
-        reply->h.al = ongrid ? chars[cury][curx] : ' ';
-        break;
-    }
-    case 0x0A:
-        putrun(request->h.al, request->x.cx);
-        break;
-    case 0x0E:
-        // Teletype: the next column, the next line after the last column.
-        putcell(curx, cury, request->h.al);
-        if (++curx >= columns && cury < lines - 1) {
-            curx = 0;
-            cury++;
-        }
-        break;
-    case 0x0F:
-        reply->h.al = 3;  // 80-column colour text
-        reply->h.ah = columns;
-        reply->h.bh = 0;
-        break;
-    }
+    else if (interrupt == 0x10)
+        cellvideo(request, reply);
     return 0;
 }
 
 void showpicture(int)
 {
-    for (int i = 0; i < columns * lines; i++)
-        setcell(i % columns, i / columns, picture[i] & 0xFF, picture[i] >> 8);
+    cellpicture();
 }
 
 void screenopen(void)
 {
     ncolours = has_colors() ? COLORS : 0;
-    pad = newpad(lines, columns);
+    pad = newpad(gridlines, gridcolumns);
     keypad(pad, TRUE);
     nodelay(pad, TRUE);
-    for (int y = 0; y < lines; y++)
-        for (int x = 0; x < columns; x++) {
-            chars[y][x] = ' ';
-            attrs[y][x] = 0x07;
-        }
+    cellsopen(0x07);
+    cellsshown();  // the pad is blank already
 }
 
-// curses compares every cell a pad refresh covers, so only the lines that
-// changed are refreshed, and then the cursor's cell, which places it.
+// The changed cells go into the pad; curses compares every cell a pad
+// refresh covers, so only the lines that changed are refreshed, and then the
+// cursor's cell, which places it.
 void showscreen(void)
 {
-    int high = LINES < lines ? LINES : lines;
-    int wide = COLS < columns ? COLS : columns;
-    if (dirtybottom >= high)
-        dirtybottom = high - 1;
-    if (dirtytop <= dirtybottom)
-        pnoutrefresh(pad, dirtytop, 0, dirtytop, 0, dirtybottom, wide - 1);
-    dirtytop = lines;
-    dirtybottom = -1;
-    if (curx < wide && cury < high) {
-        wmove(pad, cury, curx);
-        pnoutrefresh(pad, cury, curx, cury, curx, cury, curx);
+    int high = LINES < gridlines ? LINES : gridlines;
+    int wide = COLS < gridcolumns ? COLS : gridcolumns;
+    int top = gridlines, bottom = -1;
+    for (int y = 0; y < gridlines; y++) {
+        if (!grid.linechanged[y])
+            continue;
+        for (int x = 0; x < gridcolumns; x++)
+            if (grid.changed[y][x])
+                padcell(x, y);
+        if (y < high) {
+            top = y < top ? y : top;
+            bottom = y;
+        }
+    }
+    cellsshown();
+    if (top <= bottom)
+        pnoutrefresh(pad, top, 0, top, 0, bottom, wide - 1);
+    if (grid.curx < wide && grid.cury < high) {
+        wmove(pad, grid.cury, grid.curx);
+        pnoutrefresh(pad, grid.cury, grid.curx, grid.cury, grid.curx, grid.cury, grid.curx);
     }
     doupdate();
 }
@@ -180,8 +109,8 @@ void repaint(void)
 {
     werase(stdscr);
     wnoutrefresh(stdscr);
-    dirtytop = 0;
-    dirtybottom = lines - 1;
+    for (int y = 0; y < gridlines; y++)
+        grid.linechanged[y] = 1;
     clearok(curscr, TRUE);
     showscreen();
 }

@@ -1,12 +1,10 @@
-// The tables of the POSIX terminal port: code page 437, the colours and the
-// keys. They need no terminal, so they are tested on their own.
+// The tables of the POSIX terminal port: the colours and the keys, which
+// give typed characters their code page 437 codes through the cell screen's
+// table. They need no terminal, so they are tested on their own.
 #ifndef VANTOR_TABLES_H
 #define VANTOR_TABLES_H
 
-// Code page 437: the Unicode character shown for a code 0..255, and the code
-// of a typed Unicode character (-1 when the code page has none).
-unsigned int unicodeof(int c);
-int cp437of(unsigned int u);
+#include "../cells/cells.h"
 
 // The curses colours that show the PC text attribute attr on a terminal of
 // ncolours colours: foreground and background colour numbers (-1 for the

@@ -144,15 +144,15 @@ std::string screendiff(const screen &expected)
     char buf[96];
     for (int y = 0; y < 25; y++)
         for (int x = 0; x < 80; x++) {
-            int c = sim::machine.chars[y][x], a = sim::machine.attrs[y][x];
+            int c = grid.chars[y][x], a = grid.attrs[y][x];
             if (c != expected.chars[y][x] || a != expected.attrs[y][x]) {
                 std::snprintf(buf, sizeof buf, "(%d,%d): %02X/%02X, expected %02X/%02X\n", x, y,
                               c, a, expected.chars[y][x], expected.attrs[y][x]);
                 out << buf;
             }
         }
-    if (sim::machine.curx != expected.curx || sim::machine.cury != expected.cury)
-        out << "cursor at (" << sim::machine.curx << "," << sim::machine.cury << ")\n";
+    if (grid.curx != expected.curx || grid.cury != expected.cury)
+        out << "cursor at (" << grid.curx << "," << grid.cury << ")\n";
     return out.str();
 }
 
@@ -173,13 +173,13 @@ std::string snapshot()
         out << rows[r] << "\n";
     out << "setmode " << setmode << " bellon " << bellon << " logon " << logon << " row "
         << currow << " place " << curplace << " turns " << turns << " cursor "
-        << sim::machine.curx << "," << sim::machine.cury << " bells " << sim::machine.bells
+        << grid.curx << "," << grid.cury << " bells " << sim::machine.bells
         << "\n";
     for (int y = 0; y < 25; y++) {
         out << sim::text(0, y, 80) << " ";
         for (int x = 0; x < 80; x++) {
             char hex[4];
-            std::snprintf(hex, sizeof hex, "%02X", sim::machine.attrs[y][x]);
+            std::snprintf(hex, sizeof hex, "%02X", grid.attrs[y][x]);
             out << hex;
         }
         out << "\n";

@@ -9,8 +9,8 @@ protected:
     // The screen cursor stands on the grid cell of (row, place).
     void expectcursor(int row, int place)
     {
-        EXPECT_EQ(machine.curx, xorigin + 2 + place);
-        EXPECT_EQ(machine.cury, yorigin + row);
+        EXPECT_EQ(grid.curx, xorigin + 2 + place);
+        EXPECT_EQ(grid.cury, yorigin + row);
     }
     // The last video request before each key read from the index on.
     void expectputback(std::size_t from, int column, int line)

@@ -81,11 +81,11 @@ TEST_F(log_, themenumarksthelog)
 {
     type({F7});
     EXPECT_EQ(run(), -1);
-    EXPECT_EQ(machine.chars[23][56], '*');
+    EXPECT_EQ(grid.chars[23][56], '*');
     sim::reset();
     type({F7, F7});
     EXPECT_EQ(run(), -1);
-    EXPECT_EQ(machine.chars[23][56], ' ');
+    EXPECT_EQ(grid.chars[23][56], ' ');
 }
 
 TEST_F(log_, afilethatcannotbeopenedisreportedandtriedagain)
@@ -147,5 +147,5 @@ TEST_F(log_, alinethatcannotbewrittenendsthelogandsaysso)
     EXPECT_EQ(run(), -1);
     EXPECT_EQ(text(5, 22, 32), "Could not write file ENGINE.LOG!");
     EXPECT_EQ(logon, 0);
-    EXPECT_EQ(machine.chars[23][56], ' ');
+    EXPECT_EQ(grid.chars[23][56], ' ');
 }

@@ -16,7 +16,7 @@ TEST_F(screens, startupmatchesthefixtureofeachlayout)
         start(palmtop);
         EXPECT_EQ(hp95, palmtop);
         EXPECT_EQ(screendiff(expected), "");
-        EXPECT_EQ(machine.offscreen, 0);
+        EXPECT_EQ(grid.offscreen, 0);
         EXPECT_EQ(machine.bells, 0);
     }
 }
@@ -58,8 +58,8 @@ TEST_F(screens, onlytheexactpalmtopanswerchoosesitslayout)
         std::copy(c.reply, c.reply + 4, machine.idreply);
         start();
         EXPECT_EQ(hp95, c.palmtop);
-        EXPECT_EQ(machine.curx, c.palmtop ? 36 : 51);
-        EXPECT_EQ(machine.cury, c.palmtop ? 11 : 14);
+        EXPECT_EQ(grid.curx, c.palmtop ? 36 : 51);
+        EXPECT_EQ(grid.cury, c.palmtop ? 11 : 14);
         EXPECT_EQ(count(kind::picture), c.palmtop ? 0 : 1);
         EXPECT_EQ(text(9, 1, 7), c.palmtop ? "Tabulon" : "       ");
     }
@@ -70,7 +70,7 @@ TEST_F(screens, thepicturegoestothesegmentofthevideomode)
     for (int mode : {3, 7, 2}) {
         SCOPED_TRACE(mode);
         sim::reset();
-        machine.mode = mode;
+        grid.mode = mode;
         start();
         // the mode request comes right before the picture, and its answer
         // is what the picture is shown by
@@ -92,12 +92,12 @@ TEST_F(screens, thepictureisshownonceandnevertouchedagain)
     EXPECT_EQ(count(kind::picture), 1);
     for (int y = 0; y < 25; y++)
         for (int x = 0; x < 80; x++) {
-            bool grid = y >= 7 && y <= 14 && x >= 18 && x <= 52;
-            bool written = grid || y == 20 || y == 23;
+            bool ongrid = y >= 7 && y <= 14 && x >= 18 && x <= 52;
+            bool written = ongrid || y == 20 || y == 23;
             if (!written) {
-                EXPECT_EQ(machine.chars[y][x], expected.chars[y][x]) << x << "," << y;
+                EXPECT_EQ(grid.chars[y][x], expected.chars[y][x]) << x << "," << y;
             }
-            EXPECT_EQ(machine.attrs[y][x], expected.attrs[y][x]) << x << "," << y;
+            EXPECT_EQ(grid.attrs[y][x], expected.attrs[y][x]) << x << "," << y;
         }
 }
 
@@ -109,11 +109,11 @@ TEST_F(screens, quitclearsthescreeninthestartcoloursandreturnszero)
         EXPECT_EQ(press({chr('5'), F4, F10}, palmtop), 0);
         for (int y = 0; y < 25; y++)
             for (int x = 0; x < 80; x++) {
-                ASSERT_EQ(machine.chars[y][x], ' ') << x << "," << y;
-                ASSERT_EQ(machine.attrs[y][x], 0x2A) << x << "," << y;
+                ASSERT_EQ(grid.chars[y][x], ' ') << x << "," << y;
+                ASSERT_EQ(grid.attrs[y][x], 0x2A) << x << "," << y;
             }
-        EXPECT_EQ(machine.curx, 0);
-        EXPECT_EQ(machine.cury, 0);
+        EXPECT_EQ(grid.curx, 0);
+        EXPECT_EQ(grid.cury, 0);
         std::size_t n = machine.record.size();
         ASSERT_GE(n, 3u);
         const event &clear = machine.record[n - 3], &home = machine.record[n - 2],
@@ -179,40 +179,78 @@ TEST_F(screens, theprimitivesasthebioscarriesthemout)
 {
     start();
     unsigned char attrs[25][80];
-    std::memcpy(attrs, machine.attrs, sizeof attrs);
+    std::memcpy(attrs, grid.attrs, sizeof attrs);
 
     std::size_t from = machine.record.size();
     putstr("");
     EXPECT_EQ(videorequests(from), 0);
-    EXPECT_EQ(machine.curx, 51);
+    EXPECT_EQ(grid.curx, 51);
 
     setcursor(0, 0);
     putchars(' ', 2000);
     for (int y = 0; y < 25; y++)
         EXPECT_EQ(text(0, y, 80), std::string(80, ' ')) << y;
-    EXPECT_EQ(std::memcmp(attrs, machine.attrs, sizeof attrs), 0);
-    EXPECT_EQ(machine.curx, 0);
-    EXPECT_EQ(machine.cury, 0);
+    EXPECT_EQ(std::memcmp(attrs, grid.attrs, sizeof attrs), 0);
+    EXPECT_EQ(grid.curx, 0);
+    EXPECT_EQ(grid.cury, 0);
 
     setcursor(5, 3);
     puttty('A');
     putchars(':', 1);
     EXPECT_EQ(text(5, 3, 2), "A:");
-    EXPECT_EQ(machine.curx, 6);
+    EXPECT_EQ(grid.curx, 6);
 
     setcursor(78, 2);
     putchars('x', 4);  // on across the line end
     EXPECT_EQ(text(77, 2, 3), " xx");
     EXPECT_EQ(text(0, 3, 3), "xx ");
-    EXPECT_EQ(machine.curx, 78);
+    EXPECT_EQ(grid.curx, 78);
 
     struct {
         int row, place, column, line;
     } cells[] = {{7, 31, 51, 14}, {0, 1, 21, 7}, {7, 32, 52, 14}, {3, 15, 35, 10}};
     for (auto &c : cells) {
         gotogrid(c.row, c.place);
-        EXPECT_EQ(machine.curx, c.column);
-        EXPECT_EQ(machine.cury, c.line);
+        EXPECT_EQ(grid.curx, c.column);
+        EXPECT_EQ(grid.cury, c.line);
     }
-    EXPECT_EQ(machine.offscreen, 0);
+    EXPECT_EQ(grid.offscreen, 0);
+}
+
+// Pointing at the menu line: every cell of a command's drawn text, and the
+// marker cell after SET, RUN, LOG and BELL, gives that command's key; the
+// blanks between commands and every other line give none.
+TEST_F(screens, menucellsgivetheirkeys)
+{
+    const int palmtopkeys[8] = {187, 188, 189, 190, 191, 193, 194, 196};
+    for (bool palmtop : {false, true}) {
+        SCOPED_TRACE(palmtop ? "HP 95LX" : "PC");
+        sim::reset();
+        start(palmtop);
+        // the menu text and the frame's blank field beside it
+        int line = palmtop ? 15 : 23, first = palmtop ? 0 : 2, width = palmtop ? 40 : 80;
+        std::string drawn = std::string(first, ' ') + text(first, line, palmtop ? 40 : 76);
+        int word = -1, key = 0;
+        bool marked = false;
+        for (int x = first; x < (int)drawn.size(); x++) {
+            int expected = 0;
+            if (drawn[x] != ' ') {
+                if (x == 0 || drawn[x - 1] == ' ') {
+                    word++;
+                    std::string rest = drawn.substr(x, drawn.find(' ', x) - x);
+                    key = palmtop ? palmtopkeys[word] : 186 + std::atoi(rest.c_str() + 1);
+                    marked = rest.find("SET") != std::string::npos || rest.find("RUN") != std::string::npos
+                        || rest.find("LOG") != std::string::npos || rest.find("BELL") != std::string::npos;
+                }
+                expected = key;
+            } else if (drawn[x - 1] != ' ' && drawn[x - 1] != '*' && marked) {
+                expected = key;  // the marker cell, blank while the marker is off
+            }
+            EXPECT_EQ(menukey(x, line), expected) << "column " << x << " of \"" << drawn << "\"";
+        }
+        EXPECT_EQ(word, 7);
+        for (int other : {0, line - 1, line + 1})
+            for (int x = 0; x < width; x++)
+                ASSERT_EQ(menukey(x, other), 0) << x << "," << other;
+    }
 }

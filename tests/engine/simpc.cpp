@@ -16,12 +16,11 @@ void reset()
     machine.keyreads = 0;
     machine.atkeyread.clear();
     machine.readlimit = 10000000;
-    std::memset(machine.chars, '.', sizeof machine.chars);
-    std::memset(machine.attrs, 0x4F, sizeof machine.attrs);
-    machine.curx = 10;
-    machine.cury = 5;
-    machine.attrs[5][10] = 0x2A;
-    machine.mode = 3;
+    cellsopen(0x4F);
+    std::memset(grid.chars, '.', sizeof grid.chars);
+    grid.curx = 10;
+    grid.cury = 5;
+    grid.attrs[5][10] = 0x2A;
     for (int &b : machine.idreply)
         b = -1;
     machine.holdpolls = 0;
@@ -30,7 +29,6 @@ void reset()
     machine.readspertick = 1;
     machine.readsleft = 1;
     machine.picturesegment = 0;
-    machine.offscreen = 0;
 
     std::memset(rows, 0, sizeof rows);
     setmode = bellon = logon = hp95 = xorigin = yorigin = 0;
@@ -113,7 +111,7 @@ std::string text(int column, int line, int length)
 {
     std::string s;
     for (int i = 0; i < length; i++)
-        s += (char)machine.chars[line][column + i];
+        s += (char)grid.chars[line][column + i];
     return s;
 }
 
@@ -124,7 +122,7 @@ std::string rowdigits(int row)
 
 int attr(int column, int line)
 {
-    return machine.attrs[line][column];
+    return grid.attrs[line][column];
 }
 
 static void note(kind what, long value = 0)
@@ -133,69 +131,6 @@ static void note(kind what, long value = 0)
     e.what = what;
     e.value = value;
     machine.record.push_back(e);
-}
-
-static bool oncell()
-{
-    bool on = machine.curx >= 0 && machine.curx < 80 && machine.cury >= 0 && machine.cury < 25;
-    machine.offscreen += !on;
-    return on;
-}
-
-static void scrollup()
-{
-    std::memmove(machine.chars[0], machine.chars[1], 24 * 80);
-    std::memmove(machine.attrs[0], machine.attrs[1], 24 * 80);
-    std::memset(machine.chars[24], ' ', 80);
-}
-
-static void video(const vregs &in, vregs &out)
-{
-    switch (in.h.ah) {
-    case 0x02:
-        machine.curx = in.h.dl;
-        machine.cury = in.h.dh;
-        break;
-    case 0x06:  // AL = 0 clears the window; the BIOS clips it to the screen
-        if (in.h.al == 0) {
-            for (int y = in.h.ch; y <= in.h.dh && y < 25; y++)
-                for (int x = in.h.cl; x <= in.h.dl && x < 80; x++) {
-                    machine.chars[y][x] = ' ';
-                    machine.attrs[y][x] = in.h.bh;
-                }
-        }
-        break;
-    case 0x08:
-        if (oncell()) {
-            out.h.ah = machine.attrs[machine.cury][machine.curx];
-            out.h.al = machine.chars[machine.cury][machine.curx];
-        }
-        break;
-    case 0x0A:  // on across line ends, to the end of the screen at most
-        if (oncell()) {
-            long at = machine.cury * 80L + machine.curx;
-            for (unsigned long n = 0; n < in.x.cx && at < 2000; n++, at++)
-                machine.chars[at / 80][at % 80] = in.h.al;
-        }
-        break;
-    case 0x0E:
-        if (oncell()) {
-            machine.chars[machine.cury][machine.curx] = in.h.al;
-            if (++machine.curx == 80) {
-                machine.curx = 0;
-                if (++machine.cury == 25) {
-                    scrollup();
-                    machine.cury = 24;
-                }
-            }
-        }
-        break;
-    case 0x0F:
-        out.h.al = (byte)machine.mode;
-        out.h.ah = 80;
-        out.h.bh = 0;
-        break;
-    }
 }
 
 }  // namespace sim
@@ -226,7 +161,7 @@ int videocall(int interrupt, union vregs *request, union vregs *reply)
     vregs in = *request;
 #endif
     if (interrupt == 0x10) {
-        video(in, *reply);
+        cellvideo(&in, reply);
     } else if (interrupt == 0x15) {
         if (machine.idreply[0] >= 0) {
             reply->h.bh = (byte)machine.idreply[0];
@@ -305,8 +240,5 @@ void showpicture(int mode)
 {
     note(kind::picture, mode);
     machine.picturesegment = mode == 7 ? 0xB000 : 0xB800;
-    for (int i = 0; i < 2000; i++) {
-        machine.chars[i / 80][i % 80] = (std::uint8_t)(picture[i] & 0xFF);
-        machine.attrs[i / 80][i % 80] = (std::uint8_t)(picture[i] >> 8 & 0xFF);
-    }
+    cellpicture();
 }

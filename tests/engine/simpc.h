@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine.h"
+#include "cells/cells.h"
 
 namespace sim {
 
@@ -52,11 +53,10 @@ inline key chr(int c)
     return key{c & 0xFF};
 }
 
+// The screen is the shared cell screen, grid: its chars, attrs, cursor
+// (curx, cury), the video mode it answers and its count of writes from
+// outside the screen (offscreen).
 struct pc {
-    std::uint8_t chars[25][80];
-    std::uint8_t attrs[25][80];
-    int curx, cury;
-    int mode;             // answered to the get-video-mode request
     int idreply[4];       // BH, BL, CH, CL for interrupt 15h; -1: not answered
     std::deque<int> keys; // codes still to come
     long holdpolls;       // the key-waiting test answers "none" this many times
@@ -65,7 +65,6 @@ struct pc {
     int readspertick;     // the count moves on after this many reads
     int readsleft;
     unsigned picturesegment;  // where the picture copy went, 0 if none
-    int offscreen;        // writes with the cursor outside the screen
     std::vector<event> record;
     long keyreads;
     std::map<long, std::function<void()>> atkeyread;  // run before read n (from 0)

@@ -41,10 +41,10 @@ TEST_F(turns_, eachrowaddsthefreshrowabove)
         EXPECT_EQ(text(39, 20, 6), c.counter);
         EXPECT_EQ(turns, c.presses);
         EXPECT_EQ(pauses(), 7 * c.presses);
-        EXPECT_EQ(machine.curx, 51);  // parked on T's units
-        EXPECT_EQ(machine.cury, 14);
+        EXPECT_EQ(grid.curx, 51);  // parked on T's units
+        EXPECT_EQ(grid.cury, 14);
         for (int k = 0; k < 8; k++)  // the marker column is blank again
-            EXPECT_EQ(machine.chars[7 + k][52], ' ');
+            EXPECT_EQ(grid.chars[7 + k][52], ' ');
     }
 }
 
@@ -201,8 +201,8 @@ TEST_F(running, turnsuntilakeyandconsumesit)
             for (; i < machine.record.size() && machine.record[i].what == kind::keyread; i++)
                 reads++;
             EXPECT_EQ(reads, s.reads);
-            EXPECT_EQ(machine.curx, 51);
-            EXPECT_EQ(machine.cury, 14);
+            EXPECT_EQ(grid.curx, 51);
+            EXPECT_EQ(grid.cury, 14);
         }
     }
 }

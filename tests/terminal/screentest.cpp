@@ -1,6 +1,6 @@
 // The port's video functions on real curses cells: a curses screen of type
 // xterm-256color that writes to /dev/null, its size set by resizeterm. The
-// cells are read back from the pad, their attributes through 08h.
+// cells are read back from the pad once shown, their attributes through 08h.
 #include <stdio.h>
 
 #include <gtest/gtest.h>
@@ -57,9 +57,11 @@ protected:
         return request(0x08, 0, 0, 0, 0).h.ah;
     }
 
-    // The character and the colour pair of the pad's cell at (x, y).
+    // The character and the colour pair of the pad's cell at (x, y), once
+    // the changed cells have been shown.
     static wchar_t glyph(int x, int y, short *pair = nullptr)
     {
+        showscreen();
         cchar_t cell;
         wchar_t text[CCHARW_MAX + 1];
         attr_t flags;

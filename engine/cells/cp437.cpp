@@ -1,7 +1,7 @@
 // Code page 437, the PC's character set, in Unicode: what each character
 // code looks like on screen. Codes 0 to 31 and 127 are the PC's glyphs for
 // them, not control characters; code 0 shows blank.
-#include "tables.h"
+#include "cells.h"
 
 static const unsigned short cp437[256] = {
     0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
