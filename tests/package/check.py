@@ -63,7 +63,9 @@ EXAMPLE_KEYS = ['Left', 'Left', '1', '0', '0', 'Up', 'Left', '1', '9', 'Up', '2'
 
 def manpage(path):
     """The page rendered as man shows it, 80 columns wide."""
-    env = dict(os.environ, MANWIDTH='80', MAN_KEEP_FORMATTING='', LC_ALL='C.UTF-8')
+    # man's sandbox off: some containers refuse its seccomp filter.
+    env = dict(os.environ, MANWIDTH='80', MAN_KEEP_FORMATTING='', LC_ALL='C.UTF-8',
+               MAN_DISABLE_SECCOMP='1')
     return run('man', '-l', path, env=env)
 
 
@@ -198,27 +200,25 @@ def dosname(path):
     return all(re.match(r'^[A-Z0-9_]{1,8}(\.[A-Z0-9_]{1,3})?$', part) for part in path.split('/'))
 
 
-# Each archive: its folder, its programs and the build's file for each.
-ARCHIVES = {
-    'dos': ('VANTOR', {'VANTOR.COM': 'dos/VANTOR.COM', 'VANTSET.COM': 'dos/VANTSET.COM'}),
-    'win32': ('Vantor', {'Vantor32.exe': 'win32/Vantor32.exe',
-                         'VantorSet32.exe': 'win32/VantorSet32.exe'}),
-}
+# Each archive: its folder and its programs, which the build makes in the
+# folder of the archive's name.
+ARCHIVES = {'dos': ('VANTOR', ['VANTOR.COM', 'VANTSET.COM']),
+            'win32': ('Vantor', ['Vantor32.exe', 'VantorSet32.exe'])}
 
 
 def archive(build, version, which):
     folder, programs = ARCHIVES[which]
     path = os.path.join(build, 'dist', 'vantor-%s-%s.zip' % (version, which))
-    if not os.path.exists(os.path.join(build, programs[next(iter(programs))])):
+    if not all(os.path.exists(os.path.join(build, which, p)) for p in programs):
         raise Skip('no %s programs in this build' % which)
     with zipfile.ZipFile(path) as z:
         names = sorted(n for n in z.namelist() if not n.endswith('/'))
-        want = sorted(folder + '/' + n for n in list(programs) + ['README.TXT'])
+        want = sorted(folder + '/' + n for n in programs + ['README.TXT'])
         check(names == want, '%s holds %s' % (path, names))
         if which == 'dos':
             check(all(dosname(n) for n in names), 'not 8.3 names: %s' % names)
-        for name, built in programs.items():
-            with open(os.path.join(build, built), 'rb') as f:
+        for name in programs:
+            with open(os.path.join(build, which, name), 'rb') as f:
                 check(z.read(folder + '/' + name) == f.read(), '%s is not the built program' % name)
         readme = z.read(folder + '/README.TXT')
     check(readme.isascii() and readme.endswith(b'\r\n')
