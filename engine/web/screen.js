@@ -38,8 +38,10 @@ var cellscreen = (function () {
         if (x >= columns || y >= lines)
           return;
         var cell = cells[y][x];
-        cell.textContent = String.fromCodePoint(u);
-        cell.className = colours(attr) + (cell === cursor ? ' cursor' : '');
+        var name = colours(attr) + (cell === cursor ? ' cursor' : '');
+        cell.firstChild.data = String.fromCodePoint(u);
+        if (cell.className !== name)
+          cell.className = name;
       },
 
       // The cursor to (x, y); off the shown cells it is hidden.
