@@ -12,6 +12,7 @@
 
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
+const { before, after } = require('node:test');
 const http = require('node:http');
 const path = require('node:path');
 const { createRequire } = require('node:module');
@@ -74,6 +75,20 @@ const fileurl = pathToFileURL(path.join(webdir, 'index.html')).href;
 
 function launch() {
   return playwright.chromium.launch({ executablePath: chromiumpath, headless: true });
+}
+
+// The setting of an engine test file: it skips unless the page is built,
+// and its tests share one Chromium and one local server, started before
+// them. Returns the object that has them: { browser, base }.
+function enginetests() {
+  needbuilt('index.html', 'vantor.js');
+  const env = {};
+  before(async () => {
+    env.browser = await launch();
+    env.base = await serve();
+  });
+  after(() => env.browser.close());
+  return env;
 }
 
 // A page of its own browser context (its own storage), with its console
@@ -203,7 +218,7 @@ function screendiff(shown, expected) {
 }
 
 module.exports = {
-  DESKTOP, PHONE, webdir, fileurl, skip, needbuilt, serve, launch, browsepage, openpage, closepage,
-  idle, keys,
+  DESKTOP, PHONE, webdir, fileurl, skip, needbuilt, serve, launch, enginetests, browsepage,
+  openpage, closepage, idle, keys,
   readscreen, screenlines, screenline, loadscreen, loadlines, screendiff,
 };

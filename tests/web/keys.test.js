@@ -4,17 +4,10 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const h = require('./harness');
 
-h.needbuilt('index.html', 'vantor.js');
-
-let browser, base;
-before(async () => {
-  browser = await h.launch();
-  base = await h.serve();
-});
-after(() => browser.close());
+const env = h.enginetests();
 
 const zeros = (n) => '0'.repeat(n);
 // A row of the PC layout with the value given as its last digits.
@@ -38,7 +31,7 @@ async function keyinsquares(page) {
 
 test('the keyboard', { concurrency: true }, async (t) => {
   await t.test('Y = X^2 from X = 10 turns to 121, 144, 169', async () => {
-    const page = await h.openpage(browser, base);
+    const page = await h.openpage(env.browser, env.base);
     await keyinsquares(page);
     const lines = await h.screenlines(page);
     assert.deepEqual(lines.slice(12, 15), [row('2', '2'), row('1', '19'), trow('100')]);
@@ -54,7 +47,7 @@ test('the keyboard', { concurrency: true }, async (t) => {
   });
 
   await t.test("the browser's own meaning of the engine's keys is cancelled", async () => {
-    const page = await h.openpage(browser, base);
+    const page = await h.openpage(env.browser, env.base);
     await page.focus('#screen');
     await page.evaluate(() => {
       window.prevented = {};
@@ -79,7 +72,7 @@ test('the keyboard', { concurrency: true }, async (t) => {
   });
 
   await t.test('Shift+F5 turns until a key, which does nothing else', async () => {
-    const page = await h.openpage(browser, base);
+    const page = await h.openpage(env.browser, env.base);
     await keyinsquares(page);
     await h.keys(page, 'F5');  // RUN mode
     await page.keyboard.press('Shift+F5');
@@ -99,7 +92,7 @@ test('the keyboard', { concurrency: true }, async (t) => {
   });
 
   await t.test('the bell: F1 in RUN mode flashes the screen', async () => {
-    const page = await h.openpage(browser, base);
+    const page = await h.openpage(env.browser, env.base);
     await page.focus('#screen');
     await h.keys(page, 'F4', 'F1');
     assert.equal(await page.getAttribute('#screen', 'data-bells'), '1');

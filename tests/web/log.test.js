@@ -6,17 +6,10 @@
 
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const h = require('./harness');
 
-h.needbuilt('index.html', 'vantor.js');
-
-let browser, base;
-before(async () => {
-  browser = await h.launch();
-  base = await h.serve();
-});
-after(() => browser.close());
+const env = h.enginetests();
 
 const line = (value) => value.padStart(31, '0') + '\r\n';
 
@@ -39,7 +32,7 @@ const message = (page) => h.screenline(page, 22);
 
 test('ENGINE.LOG', { concurrency: true }, async (t) => {
   await t.test('stored line by line, downloaded, kept across a reload, emptied', async () => {
-    const page = await h.openpage(browser, base);
+    const page = await h.openpage(env.browser, env.base);
     await page.focus('#screen');
     await h.keys(page, 'ArrowLeft', 'ArrowLeft', '1', '0', '0', 'ArrowUp', 'ArrowLeft', '1', '9',
       'ArrowUp', '2', 'F7');
@@ -73,26 +66,22 @@ test('ENGINE.LOG', { concurrency: true }, async (t) => {
     await h.closepage(page);
   });
 
-  await t.test('a storage that cannot be opened', async () => {
-    const page = await h.openpage(browser, base, {
-      init: () => { IDBFactory.prototype.open = () => { throw new DOMException('no', 'SecurityError'); }; },
+  // The storage's failures, made in the page before it starts: the engine
+  // shows its message and the LOG marker stays off.
+  const failures = [
+    ['a storage that cannot be opened', /Could not open file ENGINE\.LOG!/,
+      () => { IDBFactory.prototype.open = () => { throw new DOMException('no', 'SecurityError'); }; }],
+    ['a line that cannot be stored', /Could not write file ENGINE\.LOG!/,
+      () => { IDBObjectStore.prototype.add = () => { throw new DOMException('full', 'QuotaExceededError'); }; }],
+  ];
+  for (const [what, said, init] of failures)
+    await t.test(what, async () => {
+      const page = await h.openpage(env.browser, env.base, { init });
+      await page.focus('#screen');
+      await h.keys(page, 'F7');
+      assert.match(await message(page), said);
+      assert.match(await h.screenline(page, 23), /F7:LOG {3}F8/);
+      assert.equal(await page.getAttribute('#log-download', 'data-lines'), '0');
+      await h.closepage(page);
     });
-    await page.focus('#screen');
-    await h.keys(page, 'F7');
-    assert.match(await message(page), /Could not open file ENGINE\.LOG!/);
-    assert.match(await h.screenline(page, 23), /F7:LOG {3}F8/);
-    await h.closepage(page);
-  });
-
-  await t.test('a line that cannot be stored', async () => {
-    const page = await h.openpage(browser, base, {
-      init: () => { IDBObjectStore.prototype.add = () => { throw new DOMException('full', 'QuotaExceededError'); }; },
-    });
-    await page.focus('#screen');
-    await h.keys(page, 'F7');
-    assert.match(await message(page), /Could not write file ENGINE\.LOG!/);
-    assert.match(await h.screenline(page, 23), /F7:LOG {3}F8/);
-    assert.equal(await page.getAttribute('#log-download', 'data-lines'), '0');
-    await h.closepage(page);
-  });
 });

@@ -4,17 +4,10 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const h = require('./harness');
 
-h.needbuilt('index.html', 'vantor.js');
-
-let browser, base;
-before(async () => {
-  browser = await h.launch();
-  base = await h.serve();
-});
-after(() => browser.close());
+const env = h.enginetests();
 
 // The quit screen: every cell a space in light grey on black, the cursor
 // home.
@@ -40,7 +33,7 @@ async function press(page, key) {
 test('quit and start again', { concurrency: true }, async (t) => {
   for (const [how, key] of [['F10', 'F10'], ['the character of code 196', '─']]) {
     await t.test(`${how} quits; the button starts a fresh engine`, async () => {
-      const page = await h.openpage(browser, base);
+      const page = await h.openpage(env.browser, env.base);
       await page.focus('#screen');
       await h.keys(page, '3', 'F4');
       assert.equal(await page.isVisible('#engine-again'), false);

@@ -5,17 +5,10 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const h = require('./harness');
 
-h.needbuilt('index.html', 'vantor.js');
-
-let browser, base;
-before(async () => {
-  browser = await h.launch();
-  base = await h.serve();
-});
-after(() => browser.close());
+const env = h.enginetests();
 
 // The colour a cell is drawn in, foreground and background, as CSS gives it.
 function drawn(page, x, y) {
@@ -29,7 +22,7 @@ const BLUE = 'rgb(0, 0, 170)';
 
 test('start-up screens', { concurrency: true }, async (t) => {
   await t.test('PC layout on a desktop page', async () => {
-    const page = await h.openpage(browser, base);
+    const page = await h.openpage(env.browser, env.base);
     assert.equal(await page.getAttribute('#screen', 'data-layout'), 'pc');
     assert.deepEqual(h.screendiff(await h.readscreen(page), h.loadscreen('pc.screen')), []);
     assert.deepEqual(await h.screenlines(page), h.loadlines('pc-start.txt'));
@@ -47,7 +40,7 @@ test('start-up screens', { concurrency: true }, async (t) => {
   });
 
   await t.test('palmtop layout on a phone-sized page', async () => {
-    const page = await h.openpage(browser, base, { viewport: h.PHONE, touch: true });
+    const page = await h.openpage(env.browser, env.base, { viewport: h.PHONE, touch: true });
     assert.equal(await page.getAttribute('#screen', 'data-layout'), 'hp95');
     const shown = await h.readscreen(page);
     assert.equal(shown.cells.length, 16);
@@ -62,7 +55,7 @@ test('start-up screens', { concurrency: true }, async (t) => {
   });
 
   await t.test('the page opened from file://', async () => {
-    const page = await h.openpage(browser, h.fileurl);
+    const page = await h.openpage(env.browser, h.fileurl);
     assert.deepEqual(await h.screenlines(page), h.loadlines('pc-start.txt'));
     await page.focus('#screen');
     await h.keys(page, '7');

@@ -4,17 +4,10 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const h = require('./harness');
 
-h.needbuilt('index.html', 'vantor.js');
-
-let browser, base;
-before(async () => {
-  browser = await h.launch();
-  base = await h.serve();
-});
-after(() => browser.close());
+const env = h.enginetests();
 
 // The centre of the screen's cell (x, y) in the page.
 async function cellpoint(page, x, y) {
@@ -38,7 +31,7 @@ async function tappad(page, label) {
 
 test('touch and pointer', { concurrency: true }, async (t) => {
   await t.test('a phone: the pad keys in Y = X^2, the menu turns it', async () => {
-    const page = await h.openpage(browser, base, { viewport: h.PHONE, touch: true });
+    const page = await h.openpage(env.browser, env.base, { viewport: h.PHONE, touch: true });
     for (const label of ['←', '←', '1', '0', '0', '↑', '←', '1', '9', '↑', '2'])
       await tappad(page, label);
     await h.idle(page);
@@ -71,7 +64,7 @@ test('touch and pointer', { concurrency: true }, async (t) => {
   });
 
   await t.test('a desktop: the menu clicked with the mouse', async () => {
-    const page = await h.openpage(browser, base);
+    const page = await h.openpage(env.browser, env.base);
     await page.mouse.click(...await cellpoint(page, 45, 23));  // F5:RUN
     await h.idle(page);
     assert.match(await h.screenline(page, 23), /F5:RUN\*/);
