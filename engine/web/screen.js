@@ -30,9 +30,6 @@ var cellscreen = (function () {
       cells.push(Array.prototype.slice.call(element.children[y].children));
 
     return {
-      columns: columns,
-      lines: lines,
-
       // The cell at (x, y) shows Unicode character u in attribute attr.
       put: function (x, y, u, attr) {
         if (x >= columns || y >= lines)

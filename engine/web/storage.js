@@ -4,8 +4,8 @@
 // with strict durability, so a closed tab or a reload loses no line.
 //
 // The page keeps a copy of the lines in memory, read once at start, so the
-// download is always at hand. Every function gives a promise and never
-// rejects: a storage failure resolves to false.
+// download is always at hand. Whatever waits on the storage gives a promise
+// that never rejects: a storage failure resolves to false.
 
 var enginelog = (function () {
   'use strict';
