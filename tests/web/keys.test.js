@@ -91,14 +91,24 @@ test('the keyboard', { concurrency: true }, async (t) => {
     await h.closepage(page);
   });
 
-  await t.test('the bell: F1 in RUN mode flashes the screen', async () => {
-    const page = await h.openpage(env.browser, env.base);
+  await t.test('the bell: F1 in RUN mode flashes the screen and sounds a tone', async () => {
+    const page = await h.openpage(env.browser, env.base, {
+      init: () => {
+        window.tones = 0;
+        const make = AudioContext.prototype.createOscillator;
+        AudioContext.prototype.createOscillator = function () {
+          window.tones++;
+          return make.call(this);
+        };
+      },
+    });
     await page.focus('#screen');
     await h.keys(page, 'F4', 'F1');
     assert.equal(await page.getAttribute('#screen', 'data-bells'), '1');
     await page.waitForSelector('#screen:not(.flash)');
     await h.keys(page, 'F1');
     assert.equal(await page.getAttribute('#screen', 'data-bells'), '2');
+    assert.equal(await page.evaluate(() => window.tones), 2);
     assert.equal(await h.screenline(page, 14), trow(zeros(1)));
     await h.closepage(page);
   });
