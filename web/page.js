@@ -15,8 +15,8 @@
   var element, screen, run, columns;
   var downloadurl = null;
 
-  // The width of one character cell (1ch, as style.css makes each cell) per
-  // pixel of font size, in the screen's own font.
+  // The width of one character cell (1ch in a monospaced font) per pixel of
+  // font size, in the screen's own font.
   function cellwidth() {
     var probe = document.createElement('span');
     probe.style.cssText = 'position:absolute;visibility:hidden;width:40ch;font-size:100px';
@@ -30,10 +30,12 @@
     return element.parentNode.clientWidth;
   }
 
-  // The largest font size, within LARGEST, at which the screen fits the room.
+  // The largest font size, within LARGEST, at which the screen fits the
+  // room, with cells a whole number of pixels wide, so that the cells'
+  // backgrounds meet without seams.
   function size(width, cell) {
-    var px = Math.min(LARGEST, Math.floor(width / (columns * cell) * 4) / 4);
-    element.style.fontSize = Math.max(px, 4) + 'px';
+    var cellpx = Math.max(3, Math.min(Math.floor(LARGEST * cell), Math.floor(width / columns)));
+    element.style.fontSize = cellpx / cell + 'px';
   }
 
   function fit() {
