@@ -31,11 +31,11 @@
   }
 
   // The largest font size, within LARGEST, at which the screen fits the
-  // room, with cells a whole number of pixels wide, so that the cells'
-  // backgrounds meet without seams.
+  // room, with cells a whole number of pixels wide (--cell, see style.css).
   function size(width, cell) {
     var cellpx = Math.max(3, Math.min(Math.floor(LARGEST * cell), Math.floor(width / columns)));
     element.style.fontSize = cellpx / cell + 'px';
+    element.style.setProperty('--cell', cellpx + 'px');
   }
 
   function fit() {
