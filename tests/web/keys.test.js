@@ -9,7 +9,6 @@ const h = require('./harness');
 
 const env = h.enginetests();
 
-const zeros = (n) => '0'.repeat(n);
 // A row of the PC layout with the value given as its last digits.
 const row = (label, value) =>
   `║                ║${label}:│${value.padStart(31, '0')} ║                         ║`;
@@ -40,7 +39,7 @@ test('the keyboard', { concurrency: true }, async (t) => {
     for (const [n, t] of [[1, '121'], [2, '144'], [3, '169']]) {
       await h.keys(page, 'F5');
       assert.equal(await h.screenline(page, 14), trow(t));
-      assert.equal(await h.screenline(page, 20), turnsline(n).trimEnd());
+      assert.equal(await h.screenline(page, 20), turnsline(n));
     }
     assert.equal(await h.screenline(page, 13), row('1', String(19 + 2 * 3)));
     await h.closepage(page);
@@ -109,7 +108,7 @@ test('the keyboard', { concurrency: true }, async (t) => {
     await h.keys(page, 'F1');
     assert.equal(await page.getAttribute('#screen', 'data-bells'), '2');
     assert.equal(await page.evaluate(() => window.tones), 2);
-    assert.equal(await h.screenline(page, 14), trow(zeros(1)));
+    assert.equal(await h.screenline(page, 14), trow('0'));
     await h.closepage(page);
   });
 });
