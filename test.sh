@@ -15,6 +15,8 @@ need=(
   "libncurses-dev:/usr/include/ncursesw/curses.h" "tmux:tmux" "python3:python3"
   "g++-mingw-w64-i686:i686-w64-mingw32-g++" "wine:wine" "wine32:i386:/usr/lib/wine/wineserver32"
   "wine64:/usr/lib/wine/wine64" "dosbox:dosbox" "qemu-system-x86:qemu-system-i386"
+  "dpkg-dev:dpkg-shlibdeps" "lintian:lintian" "man-db:lexgrog" "groff-base:groff" "file:file"
+  "emscripten:emcc" "chromium:/usr/bin/chromium" "nodejs:node" "npm:npm"
 )
 missing=()
 for entry in "${need[@]}"; do
@@ -34,6 +36,17 @@ if ((${#missing[@]})); then
   else
     echo "missing packages: ${missing[*]}"
     echo "the tests that need them will be reported as skipped"
+  fi
+fi
+
+# The web page's node packages, from web/package-lock.json: uPlot, which the
+# build copies into the page, and playwright-core, which drives Chromium in
+# its tests.
+if [ ! -d web/node_modules/playwright-core ] || [ ! -d web/node_modules/uplot ]; then
+  if command -v npm >/dev/null 2>&1; then
+    (cd web && npm ci --no-audit --no-fund --loglevel=error) || echo "npm could not install web/'s packages"
+  else
+    echo "npm is missing: the web page's tests will be reported as skipped"
   fi
 fi
 

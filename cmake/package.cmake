@@ -1,0 +1,105 @@
+# Installing and packaging, with CMake's own install and CPack.
+#
+# cmake --install puts the POSIX programs, their manual pages (compressed),
+# the README, the copyright file and the change log under the prefix, in the
+# GNU directories. The target `package` makes, in build/dist:
+#   vantor_<version>_<arch>.deb  the POSIX programs as a Debian package
+#   vantor-<version>-dos.zip     VANTOR.COM, VANTSET.COM and README.TXT
+#   vantor-<version>-win32.zip   Vantor32.exe, VantorSet32.exe and README.TXT
+# Each archive is an install component of its own, left out of a plain
+# cmake --install, and is made only when its cross build is part of this
+# build. `package` first builds the default target, which holds the cross
+# builds' targets `dos` and `win32`.
+
+include(GNUInstallDirs)
+
+set(VANTOR_MAINTAINER "Vantor developers <vantor@example.org>" CACHE STRING
+  "the maintainer named in the Debian package")
+set(packagedir ${CMAKE_SOURCE_DIR}/package)
+set(stagedir ${CMAKE_BINARY_DIR}/package)
+
+# The POSIX programs and their documentation.
+if(TARGET vantor)
+  install(TARGETS vantor)
+endif()
+install(TARGETS vantorset)
+install(FILES README.md ${packagedir}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# The manual pages and the change log carry the version; they are installed
+# as gzip -9n makes them, with no name or time stamp inside, as Debian wants.
+# compress(SOURCE): ${stagedir}/NAME.gz from SOURCE configured, NAME its
+# file name, appended to the list `compressed`.
+set(compressed)
+function(compress source)
+  get_filename_component(name ${source} NAME)
+  configure_file(${source} ${stagedir}/${name} @ONLY)
+  add_custom_command(OUTPUT ${stagedir}/${name}.gz
+    COMMAND gzip -9nkf ${name}
+    DEPENDS ${stagedir}/${name}
+    WORKING_DIRECTORY ${stagedir}
+    COMMENT "Compressing ${name}"
+    VERBATIM)
+  set(compressed ${compressed} ${stagedir}/${name}.gz PARENT_SCOPE)
+endfunction()
+compress(${CMAKE_SOURCE_DIR}/man/vantor.1)
+compress(${CMAKE_SOURCE_DIR}/man/vantorset.1)
+compress(${packagedir}/changelog)
+add_custom_target(compressed ALL DEPENDS ${compressed})
+install(FILES ${stagedir}/vantor.1.gz ${stagedir}/vantorset.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${stagedir}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# archive(COMPONENT FOLDER PROGRAM...): the archive of COMPONENT, one folder
+# FOLDER with the programs and package/COMPONENT/README.TXT in CR LF lines.
+set(archives)
+function(archive component folder)
+  set(readme ${stagedir}/${component}/README.TXT)
+  configure_file(${packagedir}/${component}/README.TXT ${readme} @ONLY NEWLINE_STYLE DOS)
+  install(PROGRAMS ${ARGN} DESTINATION ${folder} COMPONENT ${component} EXCLUDE_FROM_ALL)
+  install(FILES ${readme} DESTINATION ${folder} COMPONENT ${component} EXCLUDE_FROM_ALL)
+  set(archives ${archives} ${component} PARENT_SCOPE)
+endfunction()
+if(TARGET vantor_com AND TARGET vantset)
+  archive(dos VANTOR ${DOS_OUTPUT_DIR}/VANTOR.COM ${DOS_OUTPUT_DIR}/VANTSET.COM)
+endif()
+if(TARGET win32)
+  archive(win32 Vantor ${VANTOR_WIN32_DIR}/Vantor32.exe ${VANTOR_WIN32_DIR}/VantorSet32.exe)
+endif()
+
+set(CPACK_PACKAGE_VENDOR "the Vantor developers")
+set(CPACK_PACKAGE_CONTACT ${VANTOR_MAINTAINER})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "difference engine simulation and its setup calculator")
+set(CPACK_PACKAGE_DESCRIPTION "\
+vantor simulates a difference engine in a terminal: eight decimal registers
+of 31 digits that tabulate a polynomial by repeated addition, keyed in and
+turned from the keyboard, with a log of the tabulated values.
+vantorset asks for a polynomial of order 2 to 7 and a starting value and
+prints the settings to key into the engine.")
+set(CPACK_OUTPUT_FILE_PREFIX ${CMAKE_BINARY_DIR}/dist)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
+  GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+# The .deb needs dpkg-shlibdeps (dpkg-dev) for its dependencies; without it
+# `package` makes the archives alone.
+find_program(VANTOR_SHLIBDEPS dpkg-shlibdeps)
+set(CPACK_GENERATOR)
+if(VANTOR_SHLIBDEPS)
+  list(APPEND CPACK_GENERATOR DEB)
+else()
+  message(STATUS "dpkg-shlibdeps not found (dpkg-dev): no Debian package")
+endif()
+if(archives)
+  list(APPEND CPACK_GENERATOR ZIP)
+endif()
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION math)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+
+# The .deb is the plain install; the archives are their components, one
+# archive each (cmake/cpackzip.cmake chooses by generator).
+set(CPACK_VANTOR_ARCHIVES ${archives})
+set(CPACK_ARCHIVE_DOS_FILE_NAME vantor-${PROJECT_VERSION}-dos)
+set(CPACK_ARCHIVE_WIN32_FILE_NAME vantor-${PROJECT_VERSION}-win32)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_SOURCE_DIR}/cmake/cpackzip.cmake)
+include(CPack)

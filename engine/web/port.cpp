@@ -1,0 +1,131 @@
+// The web page's port: the engine compiled to WebAssembly, its screen the
+// shared cell grid shown as text in the page, its keys, pause and log given
+// by the page's script (Module.host, see host.js). The key read, the pause
+// and the log's writes wait on the page through Asyncify, so the page never
+// blocks: while the engine waits, the browser runs.
+#include <emscripten.h>
+
+#include "../cells/cells.h"
+
+// The page's side of each call. Those that wait return a promise and are
+// named in the link's ASYNCIFY_IMPORTS.
+EM_JS(int, pagepalmtop, (void), { return Module.host.palmtop ? 1 : 0; });
+EM_JS(void, pagecell, (int x, int y, int u, int attr), { Module.host.putcell(x, y, u, attr); });
+EM_JS(void, pagecursor, (int x, int y), { Module.host.putcursor(x, y); });
+EM_JS(int, pagekeywaiting, (void), { return Module.host.keywaiting(); });
+EM_JS(void, pagebell, (void), { Module.host.bell(); });
+EM_JS(void, pagedone, (void), { Module.host.done(); });
+EM_ASYNC_JS(int, pagereadkey, (void), { return await Module.host.readkey(); });
+EM_ASYNC_JS(void, pagesleep, (int ms), { await new Promise(wake => setTimeout(wake, ms)); });
+EM_ASYNC_JS(int, pagelogopen, (void), { return await Module.host.logopen(); });
+EM_ASYNC_JS(int, pagelogwrite, (const char *text),
+            { return await Module.host.logwrite(UTF8ToString(text)); });
+
+// What the page's script asks of the engine: the menu command at a cell of
+// the screen (a tap), and the code page 437 code of a typed character.
+extern "C" EMSCRIPTEN_KEEPALIVE int tapkey(int column, int line)
+{
+    return menukey(column, line);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE int typedkey(int u)
+{
+    return cp437of((unsigned int)u);
+}
+
+// Sends the cells that changed since the last wait, then the cursor.
+static void showcells(void)
+{
+    for (int y = 0; y < gridlines; y++) {
+        if (!grid.linechanged[y])
+            continue;
+        for (int x = 0; x < gridcolumns; x++)
+            if (grid.changed[y][x])
+                pagecell(x, y, (int)unicodeof(grid.chars[y][x]), grid.attrs[y][x]);
+    }
+    pagecursor(grid.curx, grid.cury);
+    cellsshown();
+}
+
+// Interrupt 10h goes to the cells. The palmtop identification answers as the
+// HP 95LX when the page chose the palmtop layout at start (too narrow for 80
+// legible columns); otherwise the reply is left as it was.
+int videocall(int interrupt, union vregs *request, union vregs *reply)
+{
+    if (interrupt == 0x10) {
+        cellvideo(request, reply);
+    } else if (interrupt == 0x15 && request->h.ah == 0x4D && request->h.al == 0xD4
+               && pagepalmtop()) {
+        reply->h.bh = 'H';
+        reply->h.bl = 'P';
+        reply->h.ch = 1;
+        reply->h.cl = 1;
+    }
+    return 0;
+}
+
+// The page before the engine: a blank screen in light grey on black.
+void consoleopen(void)
+{
+    cellsopen(0x07);
+}
+
+// The quit screen is shown; the page then offers to start the engine again.
+void consoleclose(void)
+{
+    showcells();
+    pagedone();
+}
+
+int readkey(void)
+{
+    showcells();
+    return pagereadkey();
+}
+
+int keywaiting(void)
+{
+    showcells();
+    return pagekeywaiting();
+}
+
+void ringbell(void)
+{
+    showcells();
+    pagebell();
+}
+
+void waitticks(void)
+{
+    showcells();
+    pagesleep(100);
+}
+
+void showpicture(int)
+{
+    cellpicture();
+}
+
+// ENGINE.LOG in the browser's storage. Each line is stored, its transaction
+// complete, before logwrite returns.
+struct logstream {
+    int open;
+};
+
+static struct logstream thelog;
+
+struct logstream *logopen(void)
+{
+    thelog.open = pagelogopen();
+    return thelog.open ? &thelog : 0;
+}
+
+int logwrite(struct logstream *stream, const char *text)
+{
+    return stream->open && pagelogwrite(text);
+}
+
+void logclose(struct logstream *stream)
+{
+    stream->open = 0;
+}

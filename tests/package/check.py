@@ -1,0 +1,275 @@
+#!/usr/bin/env python3
+"""What a user gets: the installed programs, the manual pages, the Debian
+package and the DOS and Windows archives.
+
+    check.py BUILD VERSION CHECK
+
+BUILD is the build folder, VERSION the project's version; CHECK is one of
+install, manpages, deb and archives (the last two read build/dist, which
+the target `package` fills). Exits 77 when a tool a check needs is missing,
+or when the build made no such package.
+"""
+import gzip
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import zipfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SOURCE = os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, os.path.join(SOURCE, 'tests', 'terminal'))
+import e2e  # noqa: E402  the tmux driver of the terminal tests
+
+check = e2e.check
+Failure = e2e.Failure
+
+
+class Skip(Exception):
+    pass
+
+
+def need(*tools):
+    for tool in tools:
+        if not shutil.which(tool):
+            raise Skip(tool + ' is missing')
+
+
+def run(*command, env=None, stdin=None):
+    """Runs command; fails with its output unless it exits 0."""
+    done = subprocess.run(command, capture_output=True, text=True, env=env, input=stdin)
+    check(done.returncode == 0, '%s: status %d\n%s%s' % (
+        ' '.join(command), done.returncode, done.stdout, done.stderr))
+    return done.stdout
+
+
+def files(root):
+    """Every file under root, as paths relative to it."""
+    return sorted(os.path.relpath(os.path.join(d, f), root)
+                  for d, _, names in os.walk(root) for f in names)
+
+
+# What cmake --install puts under the prefix, and nothing more.
+INSTALLED = ['bin/vantor', 'bin/vantorset', 'share/doc/vantor/README.md',
+             'share/doc/vantor/changelog.gz', 'share/doc/vantor/copyright',
+             'share/man/man1/vantor.1.gz', 'share/man/man1/vantorset.1.gz']
+
+# The worked example of vantor(1), Y = X^2 from X = 10: T, row 1 and row 2
+# keyed in, the log switched on, RUN mode, two turns.
+EXAMPLE_KEYS = ['Left', 'Left', '1', '0', '0', 'Up', 'Left', '1', '9', 'Up', '2', 'F7', 'F5']
+
+
+def manpage(path):
+    """The page rendered as man shows it, 80 columns wide."""
+    # man's sandbox off: some containers refuse its seccomp filter.
+    env = dict(os.environ, MANWIDTH='80', MAN_KEEP_FORMATTING='', LC_ALL='C.UTF-8',
+               MAN_DISABLE_SECCOMP='1')
+    return run('man', '-l', path, env=env)
+
+
+def example(prefix):
+    """The installed vantor in tmux: its first screen, the keys of the
+    manual page's example, F10; ENGINE.LOG holds the lines that the page
+    shows."""
+    need('tmux', 'man')
+    pane = e2e.Pane(os.path.join(prefix, 'bin', 'vantor'), 80, 25)
+    try:
+        pane.expect(e2e.fixture('pc-start.txt'), 'start-up', cursor=(51, 14))
+        pane.keys(*EXAMPLE_KEYS)
+        for t in (121, 144):
+            pane.keys('F5')
+            pane.wait(lambda: '%031d' % t in pane.screen()[14], 'T = %d' % t)
+        pane.keys('F10')
+        check(pane.status() == 0, 'F10: exit status %d' % pane.status())
+        # The pane's shell creates stty.after before stty has written to it.
+        after = pane.path('stty.after')
+        pane.wait(lambda: os.path.exists(after) and os.path.getsize(after), 'the terminal settings')
+        pane.restored()
+        shown = re.findall(r'^ +(\d{31})$', manpage(os.path.join(
+            prefix, 'share/man/man1/vantor.1.gz')), re.M)
+        check(shown and pane.log() == b''.join(line.encode() + b'\r\n' for line in shown),
+              'ENGINE.LOG holds %r, the manual page shows %r' % (pane.log(), shown))
+    finally:
+        pane.close()
+
+
+def install(build, version):
+    """cmake --install with a prefix and DESTDIR, and with a prefix alone:
+    the same files each time, and the programs run from there."""
+    with tempfile.TemporaryDirectory(prefix='vantor-install-') as tmp:
+        destdir = os.path.join(tmp, 'destdir')
+        run('cmake', '--install', build, '--prefix', '/usr',
+            env=dict(os.environ, DESTDIR=destdir))
+        elsewhere = os.path.join(tmp, 'elsewhere', 'vantor-%s' % version)
+        run('cmake', '--install', build, '--prefix', elsewhere,
+            env={k: v for k, v in os.environ.items() if k != 'DESTDIR'})
+        for top, prefix in ((destdir, 'usr'), (os.path.dirname(elsewhere), 'vantor-' + version)):
+            check(files(top) == [prefix + '/' + f for f in INSTALLED],
+                  'installed in %s: %s' % (top, files(top)))
+            root = os.path.join(top, prefix)
+            for name in ('square', 'eofcoef'):
+                run('bash', os.path.join(SOURCE, 'tests/setup/dialogue.sh'),
+                    os.path.join(SOURCE, 'tests/setup/dialogues'), name,
+                    os.path.join(root, 'bin', 'vantorset'))
+        example(elsewhere)
+
+
+def manpages(build, version):
+    """Both pages: groff has nothing to warn of, lexgrog finds the NAME
+    line, man shows every section and the version; the calculator's example
+    is its real dialogue."""
+    need('groff', 'lexgrog', 'man')
+    sections = ['NAME', 'SYNOPSIS', 'DESCRIPTION', 'EXIT STATUS', 'SIGNALS', 'FILES',
+                'EXAMPLES', 'SEE ALSO']
+    pages = {'vantor': ['LAYOUTS', 'KEYS', 'ENGINE.LOG', 'ENVIRONMENT'],
+             'vantorset': ['THE DIALOGUE']}
+    for name, own in pages.items():
+        page = os.path.join(build, 'package', name + '.1')
+        groff = subprocess.run(['groff', '-man', '-ww', '-z', page], capture_output=True, text=True)
+        check(groff.returncode == 0 and not groff.stderr, 'groff on %s: %s' % (name, groff.stderr))
+        whatis = run('lexgrog', page + '.gz')
+        check(re.match(r'^%s: "%s - \S.*"$' % (re.escape(page + '.gz'), name), whatis.strip()),
+              'lexgrog: %r' % whatis)
+        shown = manpage(page + '.gz')
+        missing = [s for s in sections + own if not re.search('^%s$' % re.escape(s), shown, re.M)]
+        check(not missing, '%s(1) lacks %s' % (name, missing))
+        check('Vantor %s' % version in shown.splitlines()[-1], '%s(1): no version' % name)
+
+    # The transcript of vantorset(1): the program's own output with each
+    # answer shown after its question, as a terminal echoes it, and a run of
+    # empty lines as one, as man shows it.
+    answers = ['2', '0', '0', '1', '10']
+    prompts = ['(2-7)? ', 'constant: ', '1st order term: ', '2nd order term: ', 'X? ']
+    output = run(os.path.join(build, 'vantorset'), stdin=' '.join(answers) + '\n')
+    echoed, at = '', 0
+    for prompt, answer in zip(prompts, answers):
+        end = output.index(prompt, at) + len(prompt)
+        echoed += output[at:end] + answer + '\n'
+        at = end
+    echoed = re.sub(r'\n\n\n+', '\n\n', echoed + output[at:])
+    shown = manpage(os.path.join(build, 'package', 'vantorset.1.gz'))
+    transcript = shown.split('$ vantorset\n', 1)[-1].split('\n\n       Key ', 1)[0]
+    transcript = '\n'.join(line[11:] for line in transcript.split('\n')) + '\n'
+    check(transcript == echoed, 'vantorset(1) shows\n%s\nthe program says\n%s' % (transcript, echoed))
+
+
+def deb(build, version):
+    """The .deb: its name, fields, files, modes, the shared libraries it
+    depends on, no trace of the build folder inside, and lintian's verdict."""
+    need('dpkg-deb', 'lintian', 'file')
+    arch = run('dpkg', '--print-architecture').strip()
+    path = os.path.join(build, 'dist', 'vantor_%s_%s.deb' % (version, arch))
+    if not os.path.exists(path):
+        raise Skip('no Debian package was made (dpkg-shlibdeps is missing)')
+    fields = {f: run('dpkg-deb', '-f', path, f).strip()
+              for f in ('Package', 'Version', 'Architecture', 'Depends')}
+    check(fields['Package'] == 'vantor' and fields['Version'] == version
+          and fields['Architecture'] == arch, 'fields: %s' % fields)
+    depends = [d.split()[0] for d in fields['Depends'].split(', ')]
+    check('libncursesw6' in depends and 'libc6' in depends, 'Depends: %s' % fields['Depends'])
+
+    listed = {}
+    for line in run('dpkg-deb', '-c', path).splitlines():
+        mode, owner, _, _, _, name = line.split(None, 5)
+        check(owner == 'root/root', '%s belongs to %s' % (name, owner))
+        if not mode.startswith('d'):
+            listed[name] = mode
+    want = {'./usr/' + f: '-rwxr-xr-x' if f.startswith('bin/') else '-rw-r--r--'
+            for f in INSTALLED}
+    check(listed == want, 'the package holds %s' % listed)
+
+    with tempfile.TemporaryDirectory(prefix='vantor-deb-') as tmp:
+        run('dpkg-deb', '-x', path, tmp)
+        traces = [build.encode(), SOURCE.encode()]
+        for name in files(tmp):
+            with open(os.path.join(tmp, name), 'rb') as f:
+                data = f.read()
+            if name.endswith('.gz'):
+                data = gzip.decompress(data)
+            check(not any(t in data for t in traces), '%s names the build folders' % name)
+        for program in ('vantor', 'vantorset'):
+            kind = run('file', '-b', os.path.join(tmp, 'usr/bin', program))
+            check(kind.startswith('ELF') and ', stripped' in kind, '%s: %s' % (program, kind))
+
+    lintian = subprocess.run(['lintian', '--fail-on', 'error', path],
+                             capture_output=True, text=True)
+    errors = [line for line in lintian.stdout.splitlines() if line.startswith('E:')]
+    check(lintian.returncode == 0 and not errors, 'lintian:\n%s%s' % (lintian.stdout, lintian.stderr))
+
+
+def dosname(path):
+    return all(re.match(r'^[A-Z0-9_]{1,8}(\.[A-Z0-9_]{1,3})?$', part) for part in path.split('/'))
+
+
+# Each archive: its folder and its programs, which the build makes in the
+# folder of the archive's name.
+ARCHIVES = {'dos': ('VANTOR', ['VANTOR.COM', 'VANTSET.COM']),
+            'win32': ('Vantor', ['Vantor32.exe', 'VantorSet32.exe'])}
+
+
+def archive(build, version, which):
+    folder, programs = ARCHIVES[which]
+    path = os.path.join(build, 'dist', 'vantor-%s-%s.zip' % (version, which))
+    if not all(os.path.exists(os.path.join(build, which, p)) for p in programs):
+        raise Skip('no %s programs in this build' % which)
+    with zipfile.ZipFile(path) as z:
+        names = sorted(n for n in z.namelist() if not n.endswith('/'))
+        want = sorted(folder + '/' + n for n in programs + ['README.TXT'])
+        check(names == want, '%s holds %s' % (path, names))
+        if which == 'dos':
+            check(all(dosname(n) for n in names), 'not 8.3 names: %s' % names)
+        for name in programs:
+            with open(os.path.join(build, which, name), 'rb') as f:
+                check(z.read(folder + '/' + name) == f.read(), '%s is not the built program' % name)
+        readme = z.read(folder + '/README.TXT')
+    check(readme.isascii() and readme.endswith(b'\r\n')
+          and readme.count(b'\n') == readme.count(b'\r\n') == readme.count(b'\r'),
+          '%s: README.TXT is not ASCII text in CR LF lines' % which)
+    text = readme.decode()
+    check(all(n in text for n in programs) and version in text,
+          '%s: README.TXT names neither its programs nor the version' % which)
+    if which == 'win32':
+        need('file')
+        with tempfile.TemporaryDirectory(prefix='vantor-zip-') as tmp:
+            with zipfile.ZipFile(path) as z:
+                z.extractall(tmp)
+            for name in programs:
+                kind = run('file', '-b', os.path.join(tmp, folder, name))
+                check(kind.startswith('PE32 executable (console) Intel 80386'),
+                      '%s: %s' % (name, kind))
+
+
+def archives(build, version):
+    """The DOS and the Windows archive: their files and nothing else, the
+    programs as built, 8.3 names for DOS, README.TXT in CR LF."""
+    skipped = []
+    for which in ARCHIVES:
+        try:
+            archive(build, version, which)
+        except Skip as skip:
+            skipped.append(str(skip))
+    if skipped:
+        raise Skip('; '.join(skipped))
+
+
+CHECKS = {f.__name__: f for f in (install, manpages, deb, archives)}
+
+
+def main():
+    if len(sys.argv) != 4 or sys.argv[3] not in CHECKS:
+        sys.exit('usage: check.py BUILD VERSION {%s}' % ','.join(CHECKS))
+    try:
+        CHECKS[sys.argv[3]](os.path.abspath(sys.argv[1]), sys.argv[2])
+    except Skip as skip:
+        print('skipped:', skip)
+        sys.exit(77)
+    except Failure as failure:
+        print('FAILED:', failure)
+        sys.exit(1)
+    print('passed')
+
+
+if __name__ == '__main__':
+    main()

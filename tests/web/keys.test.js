@@ -1,0 +1,114 @@
+// The physical keyboard: Y = X^2 keyed in and tabulated, the browser's own
+// meaning of the engine's keys cancelled, continuous running stopped by a
+// key that then does nothing else, and the bell.
+'use strict';
+
+const assert = require('node:assert/strict');
+const { test } = require('node:test');
+const h = require('./harness');
+
+const env = h.enginetests();
+
+// A row of the PC layout with the value given as its last digits.
+const row = (label, value) =>
+  `║                ║${label}:│${value.padStart(31, '0')} ║                         ║`;
+const trow = (value) =>
+  `║                ║T:│${value.padStart(31, '0')} ╠╬════╦═╗                 ║`;
+const turnsline = (n) => `║                               Turns: ${n}`.padEnd(79) + '║';
+
+async function turns(page) {
+  return Number(/Turns: (-?\d+)/.exec(await h.screenline(page, 20))[1]);
+}
+
+// Y = X^2 at X = 10: T = 100, row 1 = 19, row 2 = 2, the cursor starting at
+// the units of T.
+async function keyinsquares(page) {
+  await page.focus('#screen');
+  await h.keys(page, 'ArrowLeft', 'ArrowLeft', '1', '0', '0', 'ArrowUp', 'ArrowLeft', '1', '9',
+    'ArrowUp', '2');
+}
+
+test('the keyboard', { concurrency: true }, async (t) => {
+  await t.test('Y = X^2 from X = 10 turns to 121, 144, 169', async () => {
+    const page = await h.openpage(env.browser, env.base);
+    await keyinsquares(page);
+    const lines = await h.screenlines(page);
+    assert.deepEqual(lines.slice(12, 15), [row('2', '2'), row('1', '19'), trow('100')]);
+    await h.keys(page, 'F5');  // SET mode to RUN mode, no turn
+    assert.match(await h.screenline(page, 23), /F4:SET {4}F5:RUN\* /);
+    for (const [n, t] of [[1, '121'], [2, '144'], [3, '169']]) {
+      await h.keys(page, 'F5');
+      assert.equal(await h.screenline(page, 14), trow(t));
+      assert.equal(await h.screenline(page, 20), turnsline(n));
+    }
+    assert.equal(await h.screenline(page, 13), row('1', String(19 + 2 * 3)));
+    await h.closepage(page);
+  });
+
+  await t.test("the browser's own meaning of the engine's keys is cancelled", async () => {
+    const page = await h.openpage(env.browser, env.base);
+    await page.focus('#screen');
+    await page.evaluate(() => {
+      window.prevented = {};
+      window.addEventListener('keydown', (e) => {
+        window.prevented[(e.shiftKey ? 'Shift+' : '') + (e.ctrlKey ? 'Control+' : '') + e.key] =
+          e.defaultPrevented;
+      });
+    });
+    const taken = ['F1', 'F3', 'F5', 'F7', 'F10', 'Shift+F5', 'ArrowDown', '5', 'Enter', 'Escape'];
+    const left = ['Tab', 'F12', 'Control+c'];
+    // F10 quits; it goes last. Tab moves the focus, which goes back each time.
+    for (const key of [...left, ...taken.filter((k) => k !== 'F10'), 'F10']) {
+      await page.focus('#screen');
+      await page.keyboard.press(key);
+    }
+    const prevented = await page.evaluate(() => window.prevented);
+    for (const key of taken)
+      assert.equal(prevented[key], true, key);
+    for (const key of left)
+      assert.equal(prevented[key], false, key);
+    await h.closepage(page);
+  });
+
+  await t.test('Shift+F5 turns until a key, which does nothing else', async () => {
+    const page = await h.openpage(env.browser, env.base);
+    await keyinsquares(page);
+    await h.keys(page, 'F5');  // RUN mode
+    await page.keyboard.press('Shift+F5');
+    await page.waitForFunction(() => /Turns: [2-9]/.test(document.getElementById('screen').innerText),
+      null, { timeout: 10000 });
+    await h.keys(page, 'F10');  // stops the run; were it taken as F10, the engine would quit
+    const stopped = await turns(page);
+    assert.ok(stopped >= 2);
+    await page.waitForTimeout(800);  // more than one turn's seven pauses
+    assert.equal(await turns(page), stopped);
+    assert.equal(await page.getAttribute('#screen', 'data-state'), 'waiting');
+    const t = (10 + stopped) ** 2;
+    assert.equal(await h.screenline(page, 14), trow(String(t)));
+    await h.keys(page, 'F5');
+    assert.equal(await turns(page), stopped + 1);
+    await h.closepage(page);
+  });
+
+  await t.test('the bell: F1 in RUN mode flashes the screen and sounds a tone', async () => {
+    const page = await h.openpage(env.browser, env.base, {
+      init: () => {
+        window.tones = 0;
+        const make = AudioContext.prototype.createOscillator;
+        AudioContext.prototype.createOscillator = function () {
+          window.tones++;
+          return make.call(this);
+        };
+      },
+    });
+    await page.focus('#screen');
+    await h.keys(page, 'F4', 'F1');
+    assert.equal(await page.getAttribute('#screen', 'data-bells'), '1');
+    await page.waitForSelector('#screen:not(.flash)');
+    await h.keys(page, 'F1');
+    assert.equal(await page.getAttribute('#screen', 'data-bells'), '2');
+    assert.equal(await page.evaluate(() => window.tones), 2);
+    assert.equal(await h.screenline(page, 14), trow('0'));
+    await h.closepage(page);
+  });
+});

@@ -1,0 +1,94 @@
+// The printed table in headless Chromium: lines given to window.logpanel by
+// reset and add must show as rows of line number, 31 digits and the exact
+// signed value (ten's complement), and as the chart's points, T over the
+// line numbers.
+//
+//   node tests/web/logpanel.test.js     (VANTOR_WEB: the build's web folder)
+
+'use strict';
+
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const { panelspage } = require('./calcpage.js');
+const { launch, browsepage, closepage } = require('./harness.js');
+
+const nines = '9'.repeat(31);
+const cases = [ // a log line and its signed value
+  ['0000000000000000000000000000121', '121'],
+  [nines, '-1'],
+  ['0'.repeat(31), '0'],
+  ['4' + '9'.repeat(30), '4' + '9'.repeat(30)],           // the largest positive
+  ['5' + '0'.repeat(30), '-5' + '0'.repeat(30)],          // the most negative
+  ['9'.repeat(28) + '856', '-144'],
+  ['1234567890123456789012345678901', '1234567890123456789012345678901'],
+];
+
+let browser;
+let page;
+before(async () => {
+  browser = await launch();
+  page = await browsepage(browser, panelspage());
+});
+after(async () => { await browser.close(); });
+
+// The table's rows as text and the chart's data, once the panel has drawn
+// every line given to it.
+async function panel() {
+  await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+  return page.evaluate(() => {
+    const rows = [...document.querySelectorAll('#log-table tbody tr')]
+      .map((tr) => [...tr.cells].map((td) => td.textContent));
+    const chart = window.logpanel.chart;
+    const canvas = document.querySelector('#log-chart canvas');
+    return {
+      rows,
+      data: chart ? chart.data.map((series) => [...series]) : null,
+      scale: chart ? [chart.scales.y.min, chart.scales.y.max] : null,
+      canvas: canvas ? canvas.width > 0 && canvas.height > 0 : false,
+    };
+  });
+}
+
+function expected(pairs) {
+  return pairs.map(([line, value], i) => [String(i + 1), line, value]);
+}
+
+test('reset shows every line with its signed value and plots it', async () => {
+  await page.evaluate((lines) => window.logpanel.reset(lines), cases.map(([line]) => line));
+  const got = await panel();
+  assert.deepEqual(got.rows, expected(cases));
+  assert.ok(got.canvas, 'the chart is drawn');
+  assert.deepEqual(got.data[0], cases.map((_, i) => i + 1));
+  assert.deepEqual(got.data[1], cases.map(([, value]) => Number(value)));
+  assert.ok(got.scale[0] <= -5e30 && got.scale[1] >= 4.9e30, `every point within the scale: ${got.scale}`);
+});
+
+test('add appends a line, a burst of them too, CR LF or not', async () => {
+  await page.evaluate((lines) => window.logpanel.reset(lines), cases.slice(0, 2).map(([line]) => line));
+  await panel();
+  await page.evaluate(([a, b, c]) => {
+    window.logpanel.add(a + '\r\n');
+    window.logpanel.add(b);
+    window.logpanel.add(c);
+  }, cases.slice(2, 5).map(([line]) => line));
+  const got = await panel();
+  assert.deepEqual(got.rows, expected(cases.slice(0, 5)));
+  assert.deepEqual(got.data[1], cases.slice(0, 5).map(([, value]) => Number(value)));
+});
+
+test('reset replaces the table and the chart; an emptied log shows nothing', async () => {
+  await page.evaluate((lines) => window.logpanel.reset(lines), cases.map(([line]) => line));
+  await panel();
+  await page.evaluate((line) => window.logpanel.reset([line]), nines);
+  let got = await panel();
+  assert.deepEqual(got.rows, [['1', nines, '-1']]);
+  assert.deepEqual(got.data, [[1], [-1]]);
+  await page.evaluate(() => window.logpanel.reset([]));
+  got = await panel();
+  assert.deepEqual(got.rows, []);
+  assert.deepEqual(got.data, [[], []]);
+  await page.evaluate((line) => window.logpanel.add(line), cases[0][0]);
+  got = await panel();
+  assert.deepEqual(got.rows, [['1', cases[0][0], '121']]);
+  await closepage(page);
+});

@@ -1,0 +1,165 @@
+// The calculator panel: vantorset, compiled to WebAssembly (vantorset.js,
+// createCalc), running in a console pane of its own.
+//
+// #calc-output is the transcript: what the program writes, as it writes it,
+// and each line the user sends, echoed as a terminal echoes it in a span of
+// class "typed" (the line end inside the span). Standard error goes in a span
+// of class "stderr". With the typed spans taken out, the transcript is the
+// program's standard output followed, where input ended early, by its
+// standard error.
+//
+// #calc-input is the input line: Enter sends the line and its line end.
+// Ctrl+D acts as on a terminal: on a line with text it sends the text without
+// a line end; on an empty line it ends the input. A #calc-end button, where
+// the page has one, ends the input too, for a device without a keyboard.
+// #calc-again starts a fresh instance of the program at any time.
+//
+// The transcript's data-state is "running" or "ended", and once ended its
+// data-status is the program's exit status, for tests and automation.
+
+(function () {
+  'use strict';
+
+  var output, input;
+  var run = null; // the running instance: its input queue and its reader
+
+  // Appends text to the transcript, in a span of class cls if one is given,
+  // and keeps the end of the transcript in view.
+  function append(text, cls) {
+    var last = output.lastChild;
+    if (cls) {
+      var span = document.createElement('span');
+      span.className = cls;
+      span.textContent = text;
+      output.appendChild(span);
+    } else if (last && last.nodeType === Node.TEXT_NODE) {
+      last.appendData(text);
+    } else {
+      output.appendChild(document.createTextNode(text));
+    }
+    output.scrollTop = output.scrollHeight;
+  }
+
+  // Gives bytes, or null for the end of input, to the program: at once if it
+  // is waiting for them, or when it next reads.
+  function give(state, bytes) {
+    var reader = state.reader;
+    if (reader) {
+      state.reader = null;
+      reader(bytes);
+    } else if (bytes) {
+      state.queue.push(bytes);
+    } else {
+      state.ended = true;
+    }
+  }
+
+  // The program's read of standard input: the next line sent, or the end of
+  // input once it has been given and the lines before it are read.
+  function read(state, done) {
+    if (state.queue.length)
+      done(state.queue.shift());
+    else if (state.ended)
+      done(null);
+    else
+      state.reader = done;
+  }
+
+  // Echoes text as typed and sends it to the running program.
+  function send(text) {
+    if (!run || run.finished)
+      return;
+    append(text, 'typed');
+    give(run, new TextEncoder().encode(text));
+  }
+
+  function endinput() {
+    if (run && !run.finished)
+      give(run, null);
+  }
+
+  function finish(state, status, message) {
+    if (state !== run)
+      return;
+    state.finished = true;
+    if (message)
+      append(message, 'stderr');
+    output.dataset.state = 'ended';
+    output.dataset.status = status;
+    var again = document.getElementById('calc-again');
+    if (again && document.activeElement === input)
+      again.focus();
+    input.disabled = true;
+  }
+
+  // Starts a fresh instance of the program on an empty transcript; the input
+  // line takes the focus when the user asked for the new run, not at page
+  // start, where the engine has it.
+  function start(focus) {
+    var state = { queue: [], reader: null, ended: false, finished: false };
+    var decoders = { 1: new TextDecoder(), 2: new TextDecoder() };
+    run = state;
+    output.textContent = '';
+    output.dataset.state = 'running';
+    delete output.dataset.status;
+    input.disabled = false;
+    input.value = '';
+    if (focus)
+      input.focus();
+    if (typeof createCalc !== 'function') {
+      finish(state, 1, 'The calculator (vantorset.js) could not be loaded.\n');
+      return;
+    }
+    createCalc({
+      calcwrite: function (fd, bytes) {
+        if (state === run && decoders[fd])
+          append(decoders[fd].decode(bytes, { stream: true }), fd === 2 ? 'stderr' : null);
+      },
+      calcread: function (done) {
+        read(state, done);
+      },
+    }).then(function (calc) {
+      return calc.ccall('main', 'number', [], [], { async: true }).then(function (status) {
+        calc._fflush(0); // what exit does on the other builds
+        finish(state, status);
+      });
+    }).catch(function (error) {
+      finish(state, 1, 'The calculator stopped: ' + error + '\n');
+    });
+  }
+
+  function onkey(event) {
+    if (event.isComposing)
+      return;
+    if (event.key === 'Enter') {
+      event.preventDefault();
+      send(input.value + '\n');
+      input.value = '';
+    } else if (event.ctrlKey && !event.altKey && !event.metaKey && (event.key === 'd' || event.key === 'D')) {
+      event.preventDefault(); // the browser's own Ctrl+D adds a bookmark
+      if (input.value) {
+        send(input.value);
+        input.value = '';
+      } else {
+        endinput();
+      }
+    }
+  }
+
+  function setup() {
+    output = document.getElementById('calc-output');
+    input = document.getElementById('calc-input');
+    if (!output || !input)
+      return;
+    input.addEventListener('keydown', onkey);
+    var again = document.getElementById('calc-again');
+    if (again)
+      again.addEventListener('click', function () { start(true); });
+    var end = document.getElementById('calc-end');
+    if (end)
+      end.addEventListener('click', endinput);
+    start(false);
+  }
+
+  document.addEventListener('DOMContentLoaded', setup);
+})();

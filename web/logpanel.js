@@ -1,0 +1,146 @@
+// The printed table: ENGINE.LOG as the engine writes it. Each line of the
+// log is a row of #log-table (its number, its 31 digits and its signed
+// value), and #log-chart plots T over the line numbers with uPlot.
+//
+// The engine calls window.logpanel.reset(lines) with every stored line at
+// start and when the log is emptied, and window.logpanel.add(line) after
+// each line is stored; a line is the 31 digits, with or without its CR LF.
+// The table and the chart catch up once per animation frame, so a burst of
+// lines costs one redraw, and calls made before the page is ready are kept.
+
+(function () {
+  'use strict';
+
+  var TEN31 = BigInt('10000000000000000000000000000000');
+  var HALF = TEN31 / BigInt(2);
+  var CHARTHEIGHT = 220;
+
+  var digits = []; // the log's lines, as 31-digit strings
+  var values = []; // their signed values, in decimal
+  var xs = [];     // the chart's data: line numbers and values
+  var ys = [];
+  var shown = 0;   // the lines already in the table
+  var pending = false;
+
+  // The value of a row in ten's complement: 5 x 10^30 and more are negative.
+  function signed(line) {
+    var value = BigInt(line);
+    return value >= HALF ? value - TEN31 : value;
+  }
+
+  function store(line) {
+    line = String(line).replace(/\r?\n$/, '');
+    if (!/^[0-9]{31}$/.test(line))
+      return;
+    var value = signed(line);
+    digits.push(line);
+    values.push(value.toString());
+    xs.push(digits.length);
+    ys.push(Number(value));
+  }
+
+  function row(n) {
+    var tr = document.createElement('tr');
+    var cells = [String(n + 1), digits[n], values[n]];
+    for (var i = 0; i < cells.length; i++) {
+      var td = document.createElement('td');
+      td.textContent = cells[i];
+      tr.appendChild(td);
+    }
+    return tr;
+  }
+
+  // Plain digits up to a million, then the exponent form, so the labels of
+  // 31-digit values stay short.
+  function ticks(u, splits) {
+    return splits.map(function (v) {
+      return Math.abs(v) >= 1e6 ? v.toExponential(1) : String(v);
+    });
+  }
+
+  // The axes take the panel's text colour, so the chart suits the page's
+  // light or dark style.
+  function makechart(box) {
+    var ink = getComputedStyle(box).color;
+    var grid = { stroke: 'rgba(128, 128, 128, 0.3)' };
+    var options = {
+      width: box.clientWidth || 480,
+      height: CHARTHEIGHT,
+      scales: { x: { time: false } },
+      legend: { show: false },
+      series: [
+        { label: 'Line' },
+        { label: 'T', stroke: '#3d8fe0', width: 2, points: { show: true, size: 5 } },
+      ],
+      axes: [
+        { label: 'Line', stroke: ink, grid: grid },
+        { label: 'T', stroke: ink, grid: grid, size: 72, values: ticks },
+      ],
+    };
+    return new uPlot(options, [xs, ys], box);
+  }
+
+  // Brings the table and the chart up to the stored lines.
+  function draw() {
+    pending = false;
+    var table = document.getElementById('log-table');
+    var body = table && table.tBodies[0];
+    if (body) {
+      if (body.rows.length !== shown) {
+        body.textContent = '';
+        shown = 0;
+      }
+      // New rows keep the table's end in view unless the reader scrolled up.
+      var scroller = table.parentElement;
+      var atend = scroller.scrollHeight - scroller.scrollTop - scroller.clientHeight < 4;
+      var rows = document.createDocumentFragment();
+      for (; shown < digits.length; shown++)
+        rows.appendChild(row(shown));
+      body.appendChild(rows);
+      if (atend)
+        scroller.scrollTop = scroller.scrollHeight;
+    }
+    var box = document.getElementById('log-chart');
+    if (box && typeof uPlot === 'function') {
+      if (!panel.chart)
+        panel.chart = makechart(box);
+      else
+        panel.chart.setData([xs, ys]);
+    }
+  }
+
+  function schedule() {
+    if (!pending) {
+      pending = true;
+      requestAnimationFrame(draw);
+    }
+  }
+
+  var panel = {
+    chart: null, // the uPlot instance, once the page has drawn it
+
+    reset: function (lines) {
+      digits.length = 0;
+      values.length = 0;
+      xs.length = 0;
+      ys.length = 0;
+      shown = -1; // the table is emptied at the next draw
+      for (var i = 0; i < lines.length; i++)
+        store(lines[i]);
+      schedule();
+    },
+
+    add: function (line) {
+      store(line);
+      schedule();
+    },
+  };
+
+  window.logpanel = panel;
+  document.addEventListener('DOMContentLoaded', schedule);
+  window.addEventListener('resize', function () {
+    var box = document.getElementById('log-chart');
+    if (panel.chart && box && box.clientWidth)
+      panel.chart.setSize({ width: box.clientWidth, height: CHARTHEIGHT });
+  });
+})();
