@@ -94,19 +94,20 @@ class Turns:
     """The bytes, wall time and CPU of the turns a terminal's program makes."""
 
     def __init__(self, term):
-        self.term, self.sizes, self.walls = term, [], []
-        self.start = term.cpu()
+        self.term, self.sizes, self.walls, self.cpus = term, [], [], []
 
     def turn(self, key):
-        sent = time.monotonic()
+        cpu, sent = self.term.cpu(), time.monotonic()
         self.term.send(key)
         got, last = self.term.drain()
         self.sizes.append(got)
         self.walls.append((last - sent) * 1000)
+        self.cpus.append((self.term.cpu() - cpu) / 1e6)
 
     def cpu(self):
-        """Milliseconds of CPU per turn so far."""
-        return (self.term.cpu() - self.start) / 1e6 / len(self.sizes)
+        """Milliseconds of CPU per turn: the median turn, so that a turn that
+        met a burst of load elsewhere on the machine does not count."""
+        return statistics.median(self.cpus)
 
 
 def main():
@@ -149,10 +150,11 @@ def main():
     print('start-up:            %d bytes' % startup)
     print('bytes per turn:      %.0f (min %d, max %d)' % (statistics.mean(sizes), min(sizes),
                                                          max(sizes)))
-    print('CPU per turn:        %.3f ms' % cpu)
+    print('CPU per turn:        %.3f ms (median turn; mean %.3f ms)' % (
+        cpu, statistics.mean(engine.cpus)))
     if floor:
-        print('floor CPU per turn:  %.3f ms (7 pauses, 8 writes of %.0f bytes in all)' % (
-            floorcpu, statistics.mean(bare.sizes)))
+        print('floor CPU per turn:  %.3f ms (median turn; mean %.3f ms), %.0f bytes' % (
+            floorcpu, statistics.mean(bare.cpus), statistics.mean(bare.sizes)))
         print('ratio to the floor:  %.2f' % (cpu / floorcpu))
     else:
         print('floor:               not measured (no C compiler)')
