@@ -84,7 +84,8 @@ static void putattr(int attr)
     }
 }
 
-// The cursor to (x, y) by the shortest of the moves the terminal has.
+// The cursor to (x, y): one cell left, along the line or along the column
+// where the terminal has such a move, else addressed whole.
 static void moveto(int x, int y)
 {
     if (x == shownx && y == showny)
