@@ -23,13 +23,20 @@ emccprogram(vantorset.js
 
 set(uplotdist ${CMAKE_SOURCE_DIR}/web/node_modules/uplot/dist)
 set(uplotfiles uPlot.iife.min.js uPlot.min.css)
-list(TRANSFORM uplotfiles PREPEND ${WEB_OUTPUT_DIR}/ OUTPUT_VARIABLE uplotcopies)
-add_custom_command(OUTPUT ${uplotcopies}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${WEB_OUTPUT_DIR}
-  COMMAND ${CMAKE_COMMAND} -E copy ${uplotfiles} ${WEB_OUTPUT_DIR}
-  WORKING_DIRECTORY ${uplotdist}
-  DEPENDS ${uplotdist}/uPlot.iife.min.js ${uplotdist}/uPlot.min.css
-  COMMENT "Copying uPlot for the web page"
-  VERBATIM)
+set(uplotcopies)
+if(EXISTS ${uplotdist}/uPlot.iife.min.js)
+  list(TRANSFORM uplotfiles PREPEND ${WEB_OUTPUT_DIR}/ OUTPUT_VARIABLE uplotcopies)
+  add_custom_command(OUTPUT ${uplotcopies}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${WEB_OUTPUT_DIR}
+    COMMAND ${CMAKE_COMMAND} -E copy ${uplotfiles} ${WEB_OUTPUT_DIR}
+    WORKING_DIRECTORY ${uplotdist}
+    DEPENDS ${uplotdist}/uPlot.iife.min.js ${uplotdist}/uPlot.min.css
+    COMMENT "Copying uPlot for the web page"
+    VERBATIM)
+else()
+  # The rest of the build goes on; the page then shows the table without its
+  # chart, and the panel's tests fail until npm ci has been run in web/.
+  message(WARNING "web/node_modules has no uplot (run npm ci in web/): the page is built without its chart")
+endif()
 
 add_custom_target(vantorset_web ALL DEPENDS ${WEB_OUTPUT_DIR}/vantorset.js ${uplotcopies})
