@@ -83,9 +83,6 @@ def example(prefix):
             pane.wait(lambda: '%031d' % t in pane.screen()[14], 'T = %d' % t)
         pane.keys('F10')
         check(pane.status() == 0, 'F10: exit status %d' % pane.status())
-        # The pane's shell creates stty.after before stty has written to it.
-        after = pane.path('stty.after')
-        pane.wait(lambda: os.path.exists(after) and os.path.getsize(after), 'the terminal settings')
         pane.restored()
         shown = re.findall(r'^ +(\d{31})$', manpage(os.path.join(
             prefix, 'share/man/man1/vantor.1.gz')), re.M)

@@ -39,14 +39,15 @@ class Failure(Exception):
 
 # The run of the program in the pane: the terminal's settings before and
 # after, the program's pid, its standard error and its exit status, each
-# into a file. The shell outlives a hang-up and Ctrl+C (traps, which the
+# into a file; the status and the settings after are moved into place whole,
+# so a file that exists is complete. The shell outlives a hang-up and Ctrl+C (traps, which the
 # program does not inherit) to write the status, then waits on the terminal
 # until the pane goes.
 WRAPPER = r'''trap ':' HUP INT
 stty -g > stty.before
 bash -c 'echo $$ > pid; exec "$0"' "$VANTOR" 2> stderr.txt
 echo $? > status.new; mv status.new status
-stty -g > stty.after
+stty -g > stty.new; mv stty.new stty.after
 read -r line
 '''
 
