@@ -43,12 +43,17 @@
   }
 
   function showlog() {
+    document.getElementById('log-download').dataset.lines = enginelog.lines().length;
+  }
+
+  // The download's bytes are made when the link is used, not at every
+  // stored line: a long log would make each turn copy it whole.
+  function linklog() {
     var link = document.getElementById('log-download');
     if (downloadurl)
       URL.revokeObjectURL(downloadurl);
     downloadurl = URL.createObjectURL(enginelog.blob());
     link.href = downloadurl;
-    link.dataset.lines = enginelog.lines().length;
   }
 
   function panel(method, arg) {
@@ -109,6 +114,9 @@
         run.tap(at[0], at[1]);
     });
     keypad();
+    ['click', 'auxclick', 'contextmenu'].forEach(function (type) {
+      document.getElementById('log-download').addEventListener(type, linklog);
+    });
     document.getElementById('engine-again').addEventListener('click', start);
     document.getElementById('log-empty').addEventListener('click', function () {
       if (!window.confirm('Empty ENGINE.LOG? Its lines are lost.'))
