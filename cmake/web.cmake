@@ -14,7 +14,6 @@ endif()
 
 set(WEB_OUTPUT_DIR ${CMAKE_BINARY_DIR}/web)
 set(enginewebdir ${CMAKE_SOURCE_DIR}/engine/web)
-file(GLOB cellsources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/cells/*.cpp)
 
 # One WebAssembly program of the page, OUTPUT in build/web: emcc with FLAGS,
 # and -Werror where warnings are errors. emcc's own tools need Debian's
@@ -37,7 +36,7 @@ endfunction()
 # The functions that wait on the page (port.cpp's EM_ASYNC_JS) are the ones
 # Asyncify may unwind through.
 emccprogram(vantor.js
-  SOURCES ${VANTOR_CORE} ${VANTOR_MAIN} ${cellsources} ${enginewebdir}/port.cpp
+  SOURCES ${VANTOR_CORE} ${VANTOR_MAIN} ${VANTOR_CELLS} ${VANTOR_CP437} ${enginewebdir}/port.cpp
   FLAGS -std=c++17 -O2 -Wall -Wextra -fno-exceptions -fno-rtti
     -sENVIRONMENT=web -sSINGLE_FILE=1 -sMODULARIZE=1 -sEXPORT_NAME=createEngine
     -sFILESYSTEM=0 -sASYNCIFY

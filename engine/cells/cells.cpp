@@ -26,16 +26,23 @@ static int oncell(void)
     return on;
 }
 
+void cellstouched(void)
+{
+    for (int y = 0; y < gridlines; y++) {
+        for (int x = 0; x < gridcolumns; x++)
+            grid.changed[y][x] = 1;
+        grid.linechanged[y] = 1;
+    }
+}
+
 void cellsopen(int attr)
 {
     for (int y = 0; y < gridlines; y++)
         for (int x = 0; x < gridcolumns; x++) {
             grid.chars[y][x] = ' ';
             grid.attrs[y][x] = (byte)attr;
-            grid.changed[y][x] = 1;
         }
-    for (int y = 0; y < gridlines; y++)
-        grid.linechanged[y] = 1;
+    cellstouched();
     grid.curx = grid.cury = 0;
     grid.mode = 3;
     grid.offscreen = 0;

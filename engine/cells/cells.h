@@ -42,6 +42,10 @@ void cellpicture(void);
 // The port has shown every changed cell: the marks are cleared.
 void cellsshown(void);
 
+// Every cell marked changed, for a port that must send the whole screen
+// again (its terminal was cleared or resized).
+void cellstouched(void);
+
 // The key code (as getkey gives it) of the menu command shown at (column,
 // line) in the current layout, or 0 where no command stands: what a click or
 // a tap on the menu line means. A command's marker cell belongs to it.

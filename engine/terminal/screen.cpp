@@ -205,11 +205,7 @@ void repaint(void)
     put(caps.op);
     put(caps.clear);
     shownx = showny = shownattr = -1;
-    for (int y = 0; y < gridlines; y++) {
-        for (int x = 0; x < gridcolumns; x++)
-            grid.changed[y][x] = 1;
-        grid.linechanged[y] = 1;
-    }
+    cellstouched();
     showscreen();
 }
 
