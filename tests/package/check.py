@@ -154,7 +154,8 @@ def manpages(build, version):
 
 def deb(build, version):
     """The .deb: its name, fields, files, modes, the shared libraries it
-    depends on, no trace of the build folder inside, and lintian's verdict."""
+    depends on, no trace of the build folder inside, its licence, and
+    lintian's verdict, the usual hardening included."""
     need('dpkg-deb', 'lintian', 'file')
     arch = run('dpkg', '--print-architecture').strip()
     path = os.path.join(build, 'dist', 'vantor_%s_%s.deb' % (version, arch))
@@ -189,11 +190,38 @@ def deb(build, version):
         for program in ('vantor', 'vantorset'):
             kind = run('file', '-b', os.path.join(tmp, 'usr/bin', program))
             check(kind.startswith('ELF') and ', stripped' in kind, '%s: %s' % (program, kind))
+        licence(os.path.join(tmp, 'usr/share/doc/vantor/copyright'))
 
-    lintian = subprocess.run(['lintian', '--fail-on', 'error', path],
+    # Info tags shown too: the hardening ones are of that level.
+    lintian = subprocess.run(['lintian', '--fail-on', 'error', '--display-info', path],
                              capture_output=True, text=True)
-    errors = [line for line in lintian.stdout.splitlines() if line.startswith('E:')]
+    tags = lintian.stdout.splitlines()
+    errors = [line for line in tags if line.startswith('E:')]
     check(lintian.returncode == 0 and not errors, 'lintian:\n%s%s' % (lintian.stdout, lintian.stderr))
+    unhardened = [line for line in tags if re.search(r' hardening-no-(bindnow|fortify-functions) ', line)]
+    check(not unhardened, 'built without the usual hardening:\n%s' % '\n'.join(unhardened))
+
+
+def licence(copyright):
+    """The package's copyright file in Debian's machine-readable format:
+    every file under the Expat licence, whose stand-alone paragraph holds
+    the permission notice of the LICENSE file word for word."""
+    with open(copyright) as f:
+        paragraphs = f.read().strip().split('\n\n')
+    fields = [dict(re.findall(r'^([A-Za-z-]+): ?(.*)$', p, re.M)) for p in paragraphs]
+    check(fields[0].get('Format', '').startswith(
+        'https://www.debian.org/doc/packaging-manuals/copyright-format/1.0'),
+        'copyright: no machine-readable Format line')
+    files = [f for f in fields if 'Files' in f]
+    check(files and all(f.get('License') == 'Expat' and f.get('Copyright') for f in files),
+          'copyright: files not under Expat: %s' % files)
+    text = [p for p in paragraphs if p.startswith('License: Expat\n')]
+    check(len(text) == 1, 'copyright: no stand-alone Expat paragraph')
+    body = ' '.join(line.strip() for line in text[0].split('\n')[1:] if line.strip() != '.')
+    with open(os.path.join(SOURCE, 'LICENSE')) as f:
+        notice = f.read().split('\n\n', 2)[2]
+    check(' '.join(notice.split()) == ' '.join(body.split()),
+          'copyright: the Expat text is not the permission notice of LICENSE')
 
 
 def dosname(path):
