@@ -3,9 +3,14 @@
 # (setup/web/build.cmake: vantorset.js, createCalc), and the page's own
 # scripts and style. Each program is one classic script with its WebAssembly
 # inside, so the page works opened from the file system as well as from a
-# server, and fetches nothing. The target `web` is part of the default build
-# when emcc is found.
-
+# server. The target `web` is part of the default build when emcc is found.
+#
+# The page's npm packages come from web/package-lock.json: the build runs
+# npm ci itself when web/node_modules is missing or older than the lock file.
+# They give the page its chart (uPlot, copied in) and its service worker
+# (written by Workbox's workbox-build, web/tools/makesw.js), which keeps
+# every file for use offline. Where npm is missing, or with -DVANTOR_NPM=OFF,
+# the page is built without both, and its index.html names neither.
 find_program(VANTOR_EMCC emcc)
 if(NOT VANTOR_EMCC)
   message(STATUS "web page: not built (it needs emcc, Debian's emscripten)")
@@ -45,23 +50,107 @@ emccprogram(vantor.js
     ${CMAKE_SOURCE_DIR}/engine/cells/cells.h
   COMMENT "Building the engine for the web page")
 
-# The page and the engine's side of its port, copied as they are.
+find_program(VANTOR_NPM npm)
+find_program(VANTOR_NODE node)
+find_program(VANTOR_PYTHON3 python3)  # emscripten's own tools run on it too
+set(webtools ${CMAKE_SOURCE_DIR}/web/tools)
+set(webmodules ${CMAKE_SOURCE_DIR}/web/node_modules)
+set(withnpm OFF)
+if(VANTOR_NPM AND VANTOR_NODE)
+  set(withnpm ON)
+else()
+  message(STATUS "web page: npm not found, built without its chart and its service worker")
+endif()
+
+# npm ci keeps its own record of what it installed, node_modules/.package-lock.json,
+# which is the step's output: missing, or older than the lock file, it runs.
+set(npmstamp ${webmodules}/.package-lock.json)
+if(withnpm)
+  add_custom_command(OUTPUT ${npmstamp}
+    COMMAND ${VANTOR_NPM} ci --no-audit --no-fund --loglevel=error
+    COMMAND ${CMAKE_COMMAND} -E touch ${npmstamp}
+    DEPENDS ${CMAKE_SOURCE_DIR}/web/package.json ${CMAKE_SOURCE_DIR}/web/package-lock.json
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/web
+    COMMENT "Installing the web page's npm packages (npm ci)"
+    VERBATIM)
+endif()
+
+# The page and the engine's side of its port, copied as they are; index.html
+# without the lines of the files that this build does not make.
+set(optional uPlot.iife.min.js uPlot.min.css offline.js)
 file(GLOB pagefiles CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/web/*.html ${CMAKE_SOURCE_DIR}/web/*.css ${CMAKE_SOURCE_DIR}/web/*.js
-  ${enginewebdir}/*.js)
+  ${CMAKE_SOURCE_DIR}/web/*.webmanifest ${enginewebdir}/*.js)
 set(pagecopies)
 foreach(file ${pagefiles})
   get_filename_component(name ${file} NAME)
-  add_custom_command(OUTPUT ${WEB_OUTPUT_DIR}/${name}
-    COMMAND ${CMAKE_COMMAND} -E copy ${file} ${WEB_OUTPUT_DIR}/${name}
-    DEPENDS ${file}
-    VERBATIM)
+  if(name STREQUAL "index.html")
+    set(leave)
+    if(NOT withnpm)
+      string(JOIN "|" leave ${optional})
+    endif()
+    add_custom_command(OUTPUT ${WEB_OUTPUT_DIR}/${name}
+      COMMAND ${CMAKE_COMMAND} -DSOURCE=${file} -DOUTPUT=${WEB_OUTPUT_DIR}/${name} -DLEAVE=${leave}
+        -P ${CMAKE_SOURCE_DIR}/cmake/webindex.cmake
+      DEPENDS ${file} ${CMAKE_SOURCE_DIR}/cmake/webindex.cmake
+      VERBATIM)
+  elseif(withnpm OR NOT name IN_LIST optional)
+    add_custom_command(OUTPUT ${WEB_OUTPUT_DIR}/${name}
+      COMMAND ${CMAKE_COMMAND} -E copy ${file} ${WEB_OUTPUT_DIR}/${name}
+      DEPENDS ${file}
+      VERBATIM)
+  else()
+    continue()
+  endif()
   list(APPEND pagecopies ${WEB_OUTPUT_DIR}/${name})
 endforeach()
 
-add_custom_target(web ALL DEPENDS ${WEB_OUTPUT_DIR}/vantor.js ${pagecopies})
+# The app's icons, drawn by web/tools/icon.py.
+set(icons ${WEB_OUTPUT_DIR}/icon-192.png ${WEB_OUTPUT_DIR}/icon-512.png)
+add_custom_command(OUTPUT ${icons}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${WEB_OUTPUT_DIR}
+  COMMAND ${VANTOR_PYTHON3} ${webtools}/icon.py ${WEB_OUTPUT_DIR} 192 512
+  DEPENDS ${webtools}/icon.py
+  COMMENT "Drawing the web page's icons"
+  VERBATIM)
+
+# uPlot, the log panel's chart library.
+set(uplotcopies)
+if(withnpm)
+  set(uplotdist ${webmodules}/uplot/dist)
+  set(uplotfiles uPlot.iife.min.js uPlot.min.css)
+  list(TRANSFORM uplotfiles PREPEND ${WEB_OUTPUT_DIR}/ OUTPUT_VARIABLE uplotcopies)
+  add_custom_command(OUTPUT ${uplotcopies}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${WEB_OUTPUT_DIR}
+    COMMAND ${CMAKE_COMMAND} -E copy ${uplotfiles} ${WEB_OUTPUT_DIR}
+    WORKING_DIRECTORY ${uplotdist}
+    DEPENDS ${npmstamp}
+    COMMENT "Copying uPlot for the web page"
+    VERBATIM)
+endif()
+
+set(webfiles ${WEB_OUTPUT_DIR}/vantor.js ${pagecopies} ${icons} ${uplotcopies})
+add_custom_target(webfiles ALL DEPENDS ${webfiles})
 
 include(${CMAKE_SOURCE_DIR}/setup/web/build.cmake OPTIONAL)
+if(TARGET vantorset_web)
+  list(APPEND webfiles ${WEB_OUTPUT_DIR}/vantorset.js)
+endif()
+
+# The service worker comes last, over every file of the page; `web` is the
+# whole page. Its files are made by the targets it depends on, so the
+# worker's step only reads them.
+set(serviceworker)
+if(withnpm)
+  set(serviceworker ${WEB_OUTPUT_DIR}/sw.js)
+  add_custom_command(OUTPUT ${serviceworker}
+    COMMAND ${VANTOR_NODE} ${webtools}/makesw.js ${WEB_OUTPUT_DIR}
+    DEPENDS ${webfiles} ${webtools}/makesw.js ${npmstamp}
+    COMMENT "Writing the web page's service worker (Workbox)"
+    VERBATIM)
+endif()
+add_custom_target(web ALL DEPENDS ${serviceworker})
+add_dependencies(web webfiles)
 if(TARGET vantorset_web)
   add_dependencies(web vantorset_web)
 endif()
