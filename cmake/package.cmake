@@ -6,10 +6,11 @@
 #   vantor_<version>_<arch>.deb  the POSIX programs as a Debian package
 #   vantor-<version>-dos.zip     VANTOR.COM, VANTSET.COM and README.TXT
 #   vantor-<version>-win32.zip   Vantor32.exe, VantorSet32.exe and README.TXT
+#   vantor-<version>-web.zip     the web page's folder and the LICENSE file
 # Each archive is an install component of its own, left out of a plain
 # cmake --install, and is made only when its cross build is part of this
 # build. `package` first builds the default target, which holds the cross
-# builds' targets `dos` and `win32`.
+# builds' targets `dos`, `win32` and `web`.
 
 include(GNUInstallDirs)
 
@@ -64,6 +65,13 @@ endif()
 if(TARGET win32)
   archive(win32 Vantor ${VANTOR_WIN32_DIR}/Vantor32.exe ${VANTOR_WIN32_DIR}/VantorSet32.exe)
 endif()
+# The web page's folder as the build made it, for any static web host or to
+# open from disk.
+if(TARGET web)
+  install(DIRECTORY ${WEB_OUTPUT_DIR}/ DESTINATION vantor-web COMPONENT web EXCLUDE_FROM_ALL)
+  install(FILES LICENSE DESTINATION vantor-web COMPONENT web EXCLUDE_FROM_ALL)
+  list(APPEND archives web)
+endif()
 
 set(CPACK_PACKAGE_VENDOR "the Vantor developers")
 set(CPACK_PACKAGE_CONTACT ${VANTOR_MAINTAINER})
@@ -101,5 +109,6 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_VANTOR_ARCHIVES ${archives})
 set(CPACK_ARCHIVE_DOS_FILE_NAME vantor-${PROJECT_VERSION}-dos)
 set(CPACK_ARCHIVE_WIN32_FILE_NAME vantor-${PROJECT_VERSION}-win32)
+set(CPACK_ARCHIVE_WEB_FILE_NAME vantor-${PROJECT_VERSION}-web)
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_SOURCE_DIR}/cmake/cpackzip.cmake)
 include(CPack)

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """What a user gets: the installed programs, the manual pages, the Debian
-package and the DOS and Windows archives.
+package and the DOS, Windows and web archives.
 
     check.py BUILD VERSION CHECK
 
@@ -266,13 +266,35 @@ def archive(build, version, which):
                       '%s: %s' % (name, kind))
 
 
+def webarchive(build, version):
+    """The web page's folder as the build made it, every file the same, and
+    the licence beside it."""
+    web = os.path.join(build, 'web')
+    if not os.path.exists(os.path.join(web, 'index.html')):
+        raise Skip('no web page in this build')
+    path = os.path.join(build, 'dist', 'vantor-%s-web.zip' % version)
+    with zipfile.ZipFile(path) as z:
+        names = sorted(n for n in z.namelist() if not n.endswith('/'))
+        built = files(web)
+        want = sorted(['vantor-web/' + n for n in built] + ['vantor-web/LICENSE'])
+        check(names == want, '%s holds %s, the build %s' % (path, names, built))
+        for name in built:
+            with open(os.path.join(web, name), 'rb') as f:
+                check(z.read('vantor-web/' + name) == f.read(), '%s is not the built file' % name)
+        with open(os.path.join(SOURCE, 'LICENSE'), 'rb') as f:
+            check(z.read('vantor-web/LICENSE') == f.read(), 'the web archive: LICENSE differs')
+
+
 def archives(build, version):
-    """The DOS and the Windows archive: their files and nothing else, the
+    """The DOS, Windows and web archives: their files and nothing else, the
     programs as built, 8.3 names for DOS, README.TXT in CR LF."""
     skipped = []
-    for which in ARCHIVES:
+    for which in list(ARCHIVES) + ['web']:
         try:
-            archive(build, version, which)
+            if which == 'web':
+                webarchive(build, version)
+            else:
+                archive(build, version, which)
         except Skip as skip:
             skipped.append(str(skip))
     if skipped:

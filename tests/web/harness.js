@@ -45,13 +45,16 @@ function needbuilt(...names) {
 const DESKTOP = { width: 1280, height: 900 };
 const PHONE = { width: 390, height: 844 };
 
-const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css' };
+const TYPES = {
+  '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
+};
 
-// A static server of the build's web folder on a free local port; its
-// address.
-function serve() {
+// A static server of a folder (the build's web folder unless given) on a
+// free local port: { url, server }.
+function listen(dir = webdir) {
   const server = http.createServer((req, res) => {
-    const name = path.join(webdir, path.normalize(decodeURIComponent(req.url.split('?')[0])));
+    const name = path.join(dir, path.normalize(decodeURIComponent(req.url.split('?')[0])));
     const file = name.endsWith(path.sep) ? path.join(name, 'index.html') : name;
     fs.readFile(file, (err, data) => {
       if (err) {
@@ -66,15 +69,26 @@ function serve() {
   return new Promise((resolve) => {
     server.listen(0, '127.0.0.1', () => {
       server.unref();
-      resolve(`http://127.0.0.1:${server.address().port}/`);
+      resolve({ url: `http://127.0.0.1:${server.address().port}/`, server });
     });
   });
+}
+
+// The same, its address.
+async function serve(dir) {
+  return (await listen(dir)).url;
 }
 
 const fileurl = pathToFileURL(path.join(webdir, 'index.html')).href;
 
 function launch() {
   return playwright.chromium.launch({ executablePath: chromiumpath, headless: true });
+}
+
+// A browser with a profile of its own in the folder dir, not incognito: a
+// persistent context.
+function launchprofile(dir) {
+  return playwright.chromium.launchPersistentContext(dir, { executablePath: chromiumpath, headless: true });
 }
 
 // The setting of an engine test file: it skips unless the page is built,
@@ -218,7 +232,7 @@ function screendiff(shown, expected) {
 }
 
 module.exports = {
-  DESKTOP, PHONE, webdir, fileurl, skip, needbuilt, serve, launch, enginetests, browsepage,
+  DESKTOP, PHONE, webdir, fileurl, skip, needbuilt, listen, serve, launch, launchprofile, enginetests, browsepage,
   openpage, closepage, idle, keys,
   readscreen, screenlines, screenline, loadscreen, loadlines, screendiff,
 };
