@@ -9,9 +9,15 @@
 // navigation to the full first screen (every cell in the page and the engine
 // waiting for a key) and to the first frame after it; the bytes the page
 // loads, the engine's part and the whole, raw and gzipped; and the main
-// thread's CPU time per F5 turn (Chromium's task, script, style and layout
-// durations over TURNS turns, default 20), with the log off and on. It
-// asserts nothing.
+// thread's time per F5 turn against the floor's, the least a page can do for
+// a turn: a page of its own (FLOOR below) whose one line of text changes
+// eight times a turn with seven 100 ms pauses, as a turn updates the screen.
+// Both are measured in the same browser, turn for turn alternated, over
+// TURNS turns each (default 20), with Chromium's own task durations; the
+// engine's page with the log off and on. Then the main thread's time a
+// second with the page left alone (the cursor's blink), and where a turn's
+// time goes, from a trace of a few turns: script, style, layout, paint,
+// layerizing, and the rest. It asserts nothing.
 'use strict';
 
 const fs = require('node:fs');
@@ -34,6 +40,11 @@ const ENGINE = ['index.html', 'style.css', 'page.js', 'vantor.js', 'screen.js', 
 function serve() {
   const server = http.createServer((req, res) => {
     const name = req.url === '/' ? 'index.html' : path.basename(req.url.split('?')[0]);
+    if (name === 'floor.html') {
+      res.writeHead(200, { 'Content-Type': 'text/html' });
+      res.end(FLOOR);
+      return;
+    }
     fs.readFile(path.join(webdir, name), (err, data) => {
       res.writeHead(err ? 404 : 200, {
         'Content-Type': { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css' }[path.extname(name)]
@@ -101,35 +112,144 @@ async function key(cdp, code, name) {
     await cdp.send('Input.dispatchKeyEvent', { type, key: name, code: name, windowsVirtualKeyCode: code });
 }
 
-// CPU per turn: F5 is sent as a raw key event and the page is left alone
-// for longer than a turn, so nothing but the engine runs in it meanwhile.
-async function turncost(browser, url, log) {
+// The floor: a screen of 25 lines of 80 characters in the engine's font, of
+// which one line's text changes eight times per F5 with seven 100 ms pauses
+// between, and nothing else.
+const FLOOR = `<!DOCTYPE html><html><head><meta charset="utf-8"><title>floor</title><style>
+body { margin: 0; background: #1b1d22; }
+#screen { display: inline-block; margin: 12px; font: 16px/normal "DejaVu Sans Mono", monospace;
+  white-space: pre; color: #ffff55; background: #0000aa; outline: none; }
+</style></head><body><div id="screen" tabindex="0"></div><script>
+const screen = document.getElementById('screen');
+for (let y = 0; y < 25; y++)
+  screen.appendChild(document.createElement('div')).textContent = String(y).padStart(80, '.');
+const line = screen.children[14];
+let t = 0;
+const pause = () => new Promise((wake) => setTimeout(wake, 100));
+screen.addEventListener('keydown', async (event) => {
+  if (event.key !== 'F5')
+    return;
+  event.preventDefault();
+  t++;
+  for (let step = 0; step < 8; step++) {
+    if (step)
+      await pause();
+    line.textContent = String(t * 8 + step).padStart(80, '0');
+  }
+});
+</script></body></html>`;
+
+// A page ready for turns: the engine's in RUN mode with Y = X from 1 keyed
+// in (the log on if asked), or the floor; with its metrics' session.
+async function turnpage(browser, url, log) {
   const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
   const page = await context.newPage();
   await page.goto(url);
-  await page.waitForSelector('#screen[data-state="waiting"]');
+  const floor = url.endsWith('floor.html');
+  if (!floor)
+    await page.waitForSelector('#screen[data-state="waiting"]');
   await page.focus('#screen');
   const cdp = await context.newCDPSession(page);
   await cdp.send('Performance.enable', { timeDomain: 'threadTicks' });
-  await key(cdp, 49, '1');  // T = 1, row 1 = 1: T counts up
-  await key(cdp, 38, 'ArrowUp');
-  await key(cdp, 49, '1');
-  if (log)
-    await key(cdp, 118, 'F7');
-  await key(cdp, 116, 'F5');  // to RUN mode
-  await page.waitForTimeout(300);
-  const before = await metrics(cdp);
-  for (let i = 0; i < TURNS; i++) {
-    await key(cdp, 116, 'F5');
-    await page.waitForTimeout(900);
+  if (!floor) {
+    await key(cdp, 49, '1');  // T = 1, row 1 = 1: T counts up
+    await key(cdp, 38, 'ArrowUp');
+    await key(cdp, 49, '1');
+    if (log)
+      await key(cdp, 118, 'F7');
+    await key(cdp, 116, 'F5');  // to RUN mode
   }
-  const after = await metrics(cdp);
-  const text = await page.locator('#screen').innerText();
-  const turns = Number(/Turns: (\d+)/.exec(text)[1]);
-  await context.close();
-  const per = (name) => (after[name] - before[name]) * 1000 / TURNS;
-  return { turns, task: per('TaskDuration'), script: per('ScriptDuration'),
-    style: per('RecalcStyleDuration'), layout: per('LayoutDuration') };
+  await page.waitForTimeout(300);
+  return { context, page, cdp, floor, times: [], script: 0, style: 0, layout: 0 };
+}
+
+// One F5 turn: the page left alone for longer than a turn, so nothing but
+// the turn runs in it meanwhile; the main thread's time goes to the page's
+// record.
+async function turnonce(p) {
+  const before = await metrics(p.cdp);
+  await key(p.cdp, 116, 'F5');
+  await p.page.waitForTimeout(900);
+  const after = await metrics(p.cdp);
+  const ms = (name) => (after[name] - before[name]) * 1000;
+  p.times.push(ms('TaskDuration'));
+  p.script += ms('ScriptDuration');
+  p.style += ms('RecalcStyleDuration');
+  p.layout += ms('LayoutDuration');
+}
+
+// The engine's page and the floor, turn for turn.
+async function turncost(browser, base, log) {
+  const engine = await turnpage(browser, base, log);
+  const floor = await turnpage(browser, base + 'floor.html');
+  for (let i = 0; i < TURNS; i++) {
+    await turnonce(engine);
+    await turnonce(floor);
+  }
+  const text = await engine.page.locator('#screen').innerText();
+  engine.turns = Number(/Turns: (\d+)/.exec(text)[1]);
+  await engine.context.close();
+  await floor.context.close();
+  return { engine, floor };
+}
+
+// The main thread's time a second on the page left alone in RUN mode.
+async function idlecost(browser, base) {
+  const p = await turnpage(browser, base, false);
+  const before = await metrics(p.cdp);
+  await p.page.waitForTimeout(5000);
+  const after = await metrics(p.cdp);
+  await p.context.close();
+  return (after.TaskDuration - before.TaskDuration) * 1000 / 5;
+}
+
+// Where a few turns' time goes: the renderer's main thread in a trace, the
+// time of each kind of work (the outermost event of each kind only, so that
+// nothing counts twice), per turn.
+const KINDS = [
+  ['script', /^(FunctionCall|EvaluateScript|TimerFire|EventDispatch|FireAnimationFrame|v8\.run|RunMicrotasks|V8\.GCScavenger|MajorGC|MinorGC)$/],
+  ['style', /^(UpdateLayoutTree|RecalculateStyles|ParseAuthorStyleSheet)$/],
+  ['layout', /^(Layout|UpdateLayerTree)$/],
+  ['pre-paint', /^PrePaint$/],
+  ['paint', /^(Paint|PaintImage|RasterTask)$/],
+  ['layerizing', /^Layerize$/],
+  ['commit', /^(Commit|ProxyMain::BeginMainFrame::commit|CompositeLayers)$/],
+];
+
+async function tracecost(browser, url, turns) {
+  const p = await turnpage(browser, url, false);
+  await browser.startTracing(p.page, { categories: ['devtools.timeline', 'disabled-by-default-devtools.timeline', 'blink', 'cc'] });
+  for (let i = 0; i < turns; i++) {
+    await key(p.cdp, 116, 'F5');
+    await p.page.waitForTimeout(900);
+  }
+  const trace = JSON.parse(await browser.stopTracing());
+  await p.context.close();
+  const events = trace.traceEvents || trace;
+  const main = new Set(events.filter((e) => e.name === 'thread_name' && e.args.name === 'CrRendererMain')
+    .map((e) => `${e.pid}:${e.tid}`));
+  const totals = { task: 0 };
+  const open = {};  // per kind, the end of the outermost event counted
+  for (const e of events.sort((a, b) => a.ts - b.ts)) {
+    if (e.ph !== 'X' || !main.has(`${e.pid}:${e.tid}`))
+      continue;
+    if (e.name === 'ThreadControllerImpl::RunTask' || e.name === 'RunTask')
+      totals.task += e.dur / 1000;
+    for (const [kind, pattern] of KINDS) {
+      if (!pattern.test(e.name) || e.ts < (open[kind] || 0))
+        continue;
+      open[kind] = e.ts + e.dur;
+      totals[kind] = (totals[kind] || 0) + e.dur / 1000;
+    }
+  }
+  for (const kind in totals)
+    totals[kind] /= turns;
+  return totals;
+}
+
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[sorted.length >> 1];
 }
 
 function spread(values) {
@@ -146,7 +266,7 @@ function kb(bytes) {
   const base = await serve();
   const file = pathToFileURL(path.join(webdir, 'index.html')).href;
 
-  for (const [where, url] of [['local server', base], ['file://', file]]) {
+  for (const [where, url] of process.env.QUICK ? [] : [["local server", base], ["file://", file]]) {
     const times = await firstscreen(browser, url);
     console.log(`first screen, ${where}: ${spread(times.map((t) => t[0]))}; `
       + `next frame ${spread(times.map((t) => t[1]))}`);
@@ -164,10 +284,20 @@ function kb(bytes) {
   console.log(`  of which vantor.js ${kb(sizes['vantor.js'])}, vantorset.js ${kb(sizes['vantorset.js'] || 0)}`);
 
   for (const log of [false, true]) {
-    const c = await turncost(browser, base, log);
-    console.log(`CPU per F5 turn, log ${log ? 'on' : 'off'}, over ${c.turns} turns: main thread `
-      + `${c.task.toFixed(2)} ms (script ${c.script.toFixed(2)}, style ${c.style.toFixed(2)}, `
-      + `layout ${c.layout.toFixed(2)})`);
+    const { engine, floor } = await turncost(browser, base, log);
+    const mean = (p) => p.times.reduce((a, b) => a + b, 0) / p.times.length;
+    const figures = (p) => `median ${median(p.times).toFixed(2)} ms, mean ${mean(p).toFixed(2)} ms `
+      + `(script ${(p.script / TURNS).toFixed(2)}, style ${(p.style / TURNS).toFixed(2)}, `
+      + `layout ${(p.layout / TURNS).toFixed(2)})`;
+    console.log(`main thread per F5 turn, log ${log ? 'on' : 'off'}, over ${engine.turns} turns each, `
+      + `alternated with the floor's: ${figures(engine)}; the floor: ${figures(floor)}; `
+      + `ratio ${(median(engine.times) / median(floor.times)).toFixed(2)} (means ${(mean(engine) / mean(floor)).toFixed(2)})`);
+  }
+  console.log(`main thread a second, the page left alone in RUN mode: ${(await idlecost(browser, base)).toFixed(2)} ms`);
+  for (const [what, url] of [['the page', base], ['the floor', base + 'floor.html']]) {
+    const traced = await tracecost(browser, url, 5);
+    console.log(`${what}: a turn's main thread in a trace of 5 turns, ms a turn: ${Object.entries(traced)
+      .map(([kind, ms]) => `${kind} ${ms.toFixed(2)}`).join(', ')}`);
   }
   await browser.close();
 })();

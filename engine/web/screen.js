@@ -1,9 +1,22 @@
-// The engine's text screen in the page: one element per screen line, one
-// span per cell, so the screen is text that can be selected and read, and
-// its innerText is the screen's lines. A cell's colours are two classes, f0
-// to f15 for the foreground and b0 to b15 for the background (style.css has
-// the PC's 16 colours); the cursor is the class "cursor" on its cell. Only
-// the cells the engine changed are touched.
+// The engine's text screen in the page: one element per screen line, so the
+// screen is text that can be selected and read, its innerText is the
+// screen's lines and each line element's textContent is that line's
+// characters. A line is drawn as runs of cells of one colour, one span each,
+// with two classes, f0 to f15 for the foreground and b0 to b15 for the
+// background (style.css has the PC's 16 colours), each span as wide as its
+// --n cells, each line as wide as its --columns. The cursor's cell is a run of its own, with the class "cursor".
+//
+// The engine's port sends the cells that changed and then the cursor, which
+// ends an update: each line with a changed cell, or which the cursor entered
+// or left, is drawn again then, and the browser lays out and paints that line
+// alone. Where the line's runs keep their colours and lengths, as when digits
+// change, only their text changes; otherwise the line's spans are made anew.
+//
+// The cursor shows while the engine waits for a key: while it runs (a turn,
+// a key being handled) the cursor is hidden, so that a turn's updates change
+// only the text of the lines; in a turn the cursor would stand on the row's
+// marker anyway. It blinks by a class, "off", which hides its underline:
+// one cell's repaint twice a second.
 //
 // cellscreen(element, columns, lines) fills the element with a blank screen
 // of that many cells (the palmtop layout shows only the top left 40x16 of
@@ -12,51 +25,135 @@
 var cellscreen = (function () {
   'use strict';
 
+  var BLINK = 535;  // ms the cursor is on, and then off
+
   function colours(attr) {
     return 'f' + (attr & 15) + ' b' + ((attr >> 4) & 15);
   }
 
+  // The runs of one line, [attr, text, cursor] for each stretch of cells of
+  // one attribute; the cursor's cell, at column at, is a run of its own.
+  function runsof(chars, attrs, at) {
+    var runs = [];
+    for (var x = 0; x < chars.length; x++) {
+      var last = runs[runs.length - 1];
+      if (last && last[0] === attrs[x] && !last[2] && x !== at)
+        last[1] += chars[x];
+      else
+        runs.push([attrs[x], chars[x], x === at]);
+    }
+    return runs;
+  }
+
+  function runspan(run) {
+    var span = document.createElement('span');
+    span.className = colours(run[0]) + (run[2] ? ' cursor' : '');
+    span.style.setProperty('--n', run[1].length);
+    span.textContent = run[1];
+    return span;
+  }
+
   return function (element, columns, lines) {
-    var cells = [];
-    var cursor = null;
+    var chars = [];   // per line, its characters, one string a cell
+    var attrs = [];   // per line, its attributes
+    var shown = [];   // per line, the runs its element shows
+    var changed = []; // per line, whether it changed since it was drawn
+    var cursorx = -1, cursory = -1;  // the cursor's cell, -1 off the screen
+    var running = true;
+    var mark = null;  // the cursor's span, while it shows
     var bells = 0;
     var flashing = 0;
 
-    var blank = '<span class="' + colours(0x07) + '"> </span>';
-    element.innerHTML = ('<div>' + blank.repeat(columns) + '</div>').repeat(lines);
+    element.textContent = '';
+    for (var y = 0; y < lines; y++) {
+      chars.push(new Array(columns).fill(' '));
+      attrs.push(new Array(columns).fill(0x07));
+      shown.push([]);
+      changed.push(true);
+      element.appendChild(document.createElement('div'));
+    }
     element.dataset.columns = columns;
     element.dataset.lines = lines;
-    for (var y = 0; y < lines; y++)
-      cells.push(Array.prototype.slice.call(element.children[y].children));
+    element.style.setProperty('--columns', columns);
+    draw();
+
+    var first = element.firstChild;
+    var blinking = setInterval(function () {
+      if (first.parentNode !== element)
+        clearInterval(blinking);  // a fresh screen took the element
+      else if (mark)
+        mark.classList.toggle('off');
+    }, BLINK);
+
+    function sameshape(runs, old) {
+      return runs.length === old.length && runs.every(function (run, i) {
+        return run[0] === old[i][0] && run[1].length === old[i][1].length && run[2] === old[i][2];
+      });
+    }
+
+    function drawline(y) {
+      var line = element.children[y];
+      var runs = runsof(chars[y], attrs[y], y === cursory && !running ? cursorx : -1);
+      var old = shown[y];
+      if (sameshape(runs, old)) {
+        runs.forEach(function (run, i) {
+          if (run[1] !== old[i][1])
+            line.children[i].firstChild.data = run[1];
+        });
+      } else {
+        line.replaceChildren.apply(line, runs.map(runspan));
+      }
+      if (y === cursory)
+        mark = running ? null : line.querySelector('.cursor');
+      shown[y] = runs;
+      changed[y] = false;
+    }
+
+    function draw() {
+      for (var y = 0; y < lines; y++)
+        if (changed[y])
+          drawline(y);
+    }
 
     return {
       // The cell at (x, y) shows Unicode character u in attribute attr.
       put: function (x, y, u, attr) {
         if (x >= columns || y >= lines)
           return;
-        var cell = cells[y][x];
-        var name = colours(attr) + (cell === cursor ? ' cursor' : '');
-        cell.firstChild.data = String.fromCodePoint(u);
-        if (cell.className !== name)
-          cell.className = name;
+        var ch = String.fromCodePoint(u);
+        if (chars[y][x] === ch && attrs[y][x] === attr)
+          return;
+        chars[y][x] = ch;
+        attrs[y][x] = attr;
+        changed[y] = true;
       },
 
-      // The cursor to (x, y); off the shown cells it is hidden.
+      // The cursor to (x, y), which ends an update; off the shown cells the
+      // cursor is hidden.
       cursor: function (x, y) {
-        var cell = x < columns && y < lines ? cells[y][x] : null;
-        if (cell === cursor)
-          return;
-        if (cursor)
-          cursor.classList.remove('cursor');
-        if (cell)
-          cell.classList.add('cursor');
-        cursor = cell;
+        if (x >= columns || y >= lines)
+          x = y = -1;
+        if (x !== cursorx || y !== cursory) {
+          if (cursory >= 0)
+            changed[cursory] = true;
+          if (y >= 0)
+            changed[y] = true;
+          cursorx = x;
+          cursory = y;
+          mark = null;
+        }
+        draw();
       },
 
       // What the engine is doing, as data-state: "running", "waiting" for a
       // key with none at hand, or "ended" after quit; for tests and
-      // automation, which wait for "waiting" to know every key was taken.
+      // automation, which wait for "waiting" to know every key was taken
+      // and shown.
       state: function (state) {
+        if (running !== (state === 'running') && cursory >= 0)
+          changed[cursory] = true;
+        running = state === 'running';
+        draw();
         element.dataset.state = state;
       },
 

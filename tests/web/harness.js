@@ -148,20 +148,23 @@ async function keys(page, ...names) {
   await idle(page);
 }
 
-// Every shown cell: its character and its attribute, read back from its
-// colour classes, and where the cursor is.
+// Every shown cell: its character and its attribute, read back from the
+// colour classes of its line's run, and where the cursor is: the cell of the
+// run marked "cursor" (null while it is hidden).
 function readscreen(page) {
   return page.evaluate(() => {
-    const lines = [...document.getElementById('screen').children];
-    const cells = lines.map((line) => [...line.children].map((span) => {
-      const m = /\bf(\d+) b(\d+)\b/.exec(span.className);
-      return { ch: span.textContent, attr: m ? Number(m[2]) * 16 + Number(m[1]) : -1 };
-    }));
     let cursor = null;
-    lines.forEach((line, y) => [...line.children].forEach((span, x) => {
-      if (span.classList.contains('cursor'))
-        cursor = [x, y];
-    }));
+    const cells = [...document.querySelectorAll('#screen > div')].map((line, y) => {
+      const row = [];
+      for (const span of line.children) {
+        const m = /\bf(\d+) b(\d+)\b/.exec(span.className);
+        if (span.classList.contains('cursor'))
+          cursor = [row.length, y];
+        for (const ch of span.textContent)
+          row.push({ ch, attr: m ? Number(m[2]) * 16 + Number(m[1]) : -1 });
+      }
+      return row;
+    });
     return { cells, cursor };
   });
 }

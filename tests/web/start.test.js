@@ -10,10 +10,14 @@ const h = require('./harness');
 
 const env = h.enginetests();
 
-// The colour a cell is drawn in, foreground and background, as CSS gives it.
+// The colour a cell is drawn in, foreground and background, as CSS gives
+// its line's run of cells that holds it.
 function drawn(page, x, y) {
   return page.evaluate(([x, y]) => {
-    const style = getComputedStyle(document.getElementById('screen').children[y].children[x]);
+    let run = document.querySelectorAll('#screen > div')[y].firstElementChild;
+    for (let left = x; left >= run.textContent.length; run = run.nextElementSibling)
+      left -= run.textContent.length;
+    const style = getComputedStyle(run);
     return [style.color, style.backgroundColor];
   }, [x, y]);
 }
