@@ -266,7 +266,7 @@ function kb(bytes) {
   const base = await serve();
   const file = pathToFileURL(path.join(webdir, 'index.html')).href;
 
-  for (const [where, url] of process.env.QUICK ? [] : [["local server", base], ["file://", file]]) {
+  for (const [where, url] of [['local server', base], ['file://', file]]) {
     const times = await firstscreen(browser, url);
     console.log(`first screen, ${where}: ${spread(times.map((t) => t[0]))}; `
       + `next frame ${spread(times.map((t) => t[1]))}`);

@@ -12,11 +12,11 @@
 // alone. Where the line's runs keep their colours and lengths, as when digits
 // change, only their text changes; otherwise the line's spans are made anew.
 //
-// The cursor shows while the engine waits for a key: while it runs (a turn,
-// a key being handled) the cursor is hidden, so that a turn's updates change
-// only the text of the lines; in a turn the cursor would stand on the row's
-// marker anyway. It blinks by a class, "off", which hides its underline:
-// one cell's repaint twice a second.
+// The cursor shows while the engine waits for a key. While it runs (a turn,
+// a key being handled) the cursor is hidden and its run stays where it was,
+// so that a turn's updates change only the text of the lines (in a turn the
+// cursor would stand on the row's marker anyway), and its blink (style.css)
+// costs nothing then.
 //
 // cellscreen(element, columns, lines) fills the element with a blank screen
 // of that many cells (the palmtop layout shows only the top left 40x16 of
@@ -25,14 +25,12 @@
 var cellscreen = (function () {
   'use strict';
 
-  var BLINK = 535;  // ms the cursor is on, and then off
-
   function colours(attr) {
     return 'f' + (attr & 15) + ' b' + ((attr >> 4) & 15);
   }
 
-  // The runs of one line, [attr, text, cursor] for each stretch of cells of
-  // one attribute; the cursor's cell, at column at, is a run of its own.
+  // The runs of one line, [attr, text, mark] for each stretch of cells of
+  // one attribute; the cell at column at, the cursor's, is a run of its own.
   function runsof(chars, attrs, at) {
     var runs = [];
     for (var x = 0; x < chars.length; x++) {
@@ -47,7 +45,6 @@ var cellscreen = (function () {
 
   function runspan(run) {
     var span = document.createElement('span');
-    span.className = colours(run[0]) + (run[2] ? ' cursor' : '');
     span.style.setProperty('--n', run[1].length);
     span.textContent = run[1];
     return span;
@@ -59,8 +56,8 @@ var cellscreen = (function () {
     var shown = [];   // per line, the runs its element shows
     var changed = []; // per line, whether it changed since it was drawn
     var cursorx = -1, cursory = -1;  // the cursor's cell, -1 off the screen
+    var markx = -1, marky = -1;      // the cell of the cursor's run
     var running = true;
-    var mark = null;  // the cursor's span, while it shows
     var bells = 0;
     var flashing = 0;
 
@@ -77,14 +74,6 @@ var cellscreen = (function () {
     element.style.setProperty('--columns', columns);
     draw();
 
-    var first = element.firstChild;
-    var blinking = setInterval(function () {
-      if (first.parentNode !== element)
-        clearInterval(blinking);  // a fresh screen took the element
-      else if (mark)
-        mark.classList.toggle('off');
-    }, BLINK);
-
     function sameshape(runs, old) {
       return runs.length === old.length && runs.every(function (run, i) {
         return run[0] === old[i][0] && run[1].length === old[i][1].length && run[2] === old[i][2];
@@ -93,7 +82,7 @@ var cellscreen = (function () {
 
     function drawline(y) {
       var line = element.children[y];
-      var runs = runsof(chars[y], attrs[y], y === cursory && !running ? cursorx : -1);
+      var runs = runsof(chars[y], attrs[y], y === marky ? markx : -1);
       var old = shown[y];
       if (sameshape(runs, old)) {
         runs.forEach(function (run, i) {
@@ -103,13 +92,30 @@ var cellscreen = (function () {
       } else {
         line.replaceChildren.apply(line, runs.map(runspan));
       }
-      if (y === cursory)
-        mark = running ? null : line.querySelector('.cursor');
+      runs.forEach(function (run, i) {
+        var name = colours(run[0]) + (run[2] && !running ? ' cursor' : '');
+        if (line.children[i].className !== name)
+          line.children[i].className = name;
+      });
       shown[y] = runs;
       changed[y] = false;
     }
 
+    // The cursor's run to the cursor's cell, where the cursor shows.
+    function placemark() {
+      if (markx === cursorx && marky === cursory)
+        return;
+      if (marky >= 0)
+        changed[marky] = true;
+      if (cursory >= 0)
+        changed[cursory] = true;
+      markx = cursorx;
+      marky = cursory;
+    }
+
     function draw() {
+      if (!running)
+        placemark();
       for (var y = 0; y < lines; y++)
         if (changed[y])
           drawline(y);
@@ -131,17 +137,9 @@ var cellscreen = (function () {
       // The cursor to (x, y), which ends an update; off the shown cells the
       // cursor is hidden.
       cursor: function (x, y) {
-        if (x >= columns || y >= lines)
-          x = y = -1;
-        if (x !== cursorx || y !== cursory) {
-          if (cursory >= 0)
-            changed[cursory] = true;
-          if (y >= 0)
-            changed[y] = true;
-          cursorx = x;
-          cursory = y;
-          mark = null;
-        }
+        var on = x < columns && y < lines;
+        cursorx = on ? x : -1;
+        cursory = on ? y : -1;
         draw();
       },
 
@@ -150,8 +148,8 @@ var cellscreen = (function () {
       // automation, which wait for "waiting" to know every key was taken
       // and shown.
       state: function (state) {
-        if (running !== (state === 'running') && cursory >= 0)
-          changed[cursory] = true;
+        if (running !== (state === 'running') && marky >= 0)
+          changed[marky] = true;
         running = state === 'running';
         draw();
         element.dataset.state = state;
