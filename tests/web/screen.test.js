@@ -1,0 +1,124 @@
+// The screen as the page draws it, against the cells the engine sent: after
+// every step of a session that changes digits, signs, the menu's marks, the
+// mode and the cursor, each shown cell has the character and colours last
+// sent for it, each line's text is its characters, each line is as many
+// elements as it has runs of one colour (the cursor's cell a run of its
+// own), and the cursor stands where the engine put it; while the engine runs
+// on, the screen keeps up and shows no cursor. In both layouts.
+'use strict';
+
+const assert = require('node:assert/strict');
+const { test } = require('node:test');
+const h = require('./harness');
+
+const env = h.enginetests();
+
+// Keeps, beside the page's screen, every cell the engine's port sent and
+// the cursor, as window.sent.
+function recordsent() {
+  let made;
+  Object.defineProperty(window, 'cellscreen', {
+    configurable: true,
+    get() { return made; },
+    set(real) {
+      made = function (element, columns, lines) {
+        const screen = real(element, columns, lines);
+        const sent = window.sent = {
+          columns, lines, cursor: null,
+          cells: Array.from({ length: lines }, () => Array.from({ length: columns }, () => [' ', 7])),
+        };
+        const put = screen.put, cursor = screen.cursor;
+        screen.put = (x, y, u, attr) => {
+          if (x < columns && y < lines)
+            sent.cells[y][x] = [String.fromCodePoint(u), attr];
+          put(x, y, u, attr);
+        };
+        screen.cursor = (x, y) => {
+          sent.cursor = x < columns && y < lines ? [x, y] : null;
+          cursor(x, y);
+        };
+        return screen;
+      };
+    },
+  });
+}
+
+// What differs between the page's screen and the cells sent, one line each.
+// The cell at apart is a run of its own: the cursor's as sent while the
+// engine waits for a key (apart left out); while it runs, the cursor shows
+// nowhere and its run stays where it last was.
+function compare(page, apart) {
+  return page.evaluate((apart) => {
+    const { cells, lines } = window.sent;
+    const waiting = apart === undefined;
+    const cursor = apart || window.sent.cursor;
+    const wrong = [];
+    let shown = null;
+    document.querySelectorAll('#screen > div').forEach((line, y) => {
+      const text = cells[y].map((c) => c[0]).join('');
+      if (line.textContent !== text)
+        wrong.push(`line ${y}: ${JSON.stringify(line.textContent)} for ${JSON.stringify(text)}`);
+      let x = 0, runs = 0;
+      for (const span of line.children) {
+        const m = /\bf(\d+) b(\d+)\b/.exec(span.className);
+        for (const ch of span.textContent) {
+          const attr = m ? Number(m[2]) * 16 + Number(m[1]) : -1;
+          if (cells[y][x] && attr !== cells[y][x][1])
+            wrong.push(`(${x},${y}) attr ${attr} for ${cells[y][x][1]}`);
+          x++;
+        }
+        if (span.classList.contains('cursor'))
+          shown = [x - 1, y];
+      }
+      // The runs the line needs: one per change of colour, and the cursor's
+      // cell apart.
+      const at = cursor && cursor[1] === y ? cursor[0] : -1;
+      cells[y].forEach((c, i) => {
+        if (i === 0 || c[1] !== cells[y][i - 1][1] || i === at || i - 1 === at)
+          runs++;
+      });
+      if (line.children.length !== runs)
+        wrong.push(`line ${y}: ${line.children.length} elements for ${runs} runs`);
+    });
+    if (document.querySelectorAll('#screen > div').length !== lines)
+      wrong.push('not every line shown');
+    if (String(shown) !== String(waiting ? cursor : null))
+      wrong.push(`cursor shown at ${shown}, sent ${cursor}`);
+    return wrong;
+  }, apart);
+}
+
+// Each step: keys, then the screen against the cells sent.
+const STEPS = [
+  ['digits into T', ['4', '2', '7']],
+  ['the cursor over the rows', ['ArrowUp', 'ArrowUp', 'ArrowLeft', '9', 'ArrowDown']],
+  ['a row negated', ['F3']],
+  ['the log and the bell switched', ['F7', 'F8']],
+  ['to RUN mode and two turns', ['F5', 'F5', 'F5']],
+  ['back to SET mode, a row cleared', ['F4', 'F2', 'ArrowRight']],
+];
+
+for (const [layout, options] of [['PC', {}], ['palmtop', { viewport: h.PHONE, touch: true }]]) {
+  test(`the screen shows the cells sent, ${layout} layout`, async () => {
+    const page = await h.openpage(env.browser, env.base, { ...options, init: recordsent });
+    assert.deepEqual(await compare(page), [], 'start-up');
+    await page.focus('#screen');
+    for (const [what, keys] of STEPS) {
+      await h.keys(page, ...keys);
+      assert.deepEqual(await compare(page), [], what);
+    }
+
+    // Running on: looked at between its updates, no cursor shows.
+    await h.keys(page, 'F5');  // to RUN mode
+    const last = await page.evaluate(() => window.sent.cursor);
+    await page.keyboard.press('Shift+F5');
+    for (let i = 0; i < 3; i++) {
+      await page.waitForTimeout(230);
+      assert.equal(await page.getAttribute('#screen', 'data-state'), 'running');
+      assert.deepEqual(await compare(page, last), [], `running on, ${i}`);
+    }
+    await h.keys(page, 'Escape');
+    assert.deepEqual(await compare(page), [], 'stopped');
+    await h.closepage(page);
+  });
+}
