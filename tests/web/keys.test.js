@@ -90,7 +90,7 @@ test('the keyboard', { concurrency: true }, async (t) => {
     await h.closepage(page);
   });
 
-  await t.test('the bell: F1 in RUN mode flashes the screen and sounds a tone', async () => {
+  await t.test("the bell: F1 in RUN mode lights the screen's border and sounds a tone", async () => {
     const page = await h.openpage(env.browser, env.base, {
       init: () => {
         window.tones = 0;
@@ -103,10 +103,11 @@ test('the keyboard', { concurrency: true }, async (t) => {
     });
     await page.focus('#screen');
     await h.keys(page, 'F4', 'F1');
-    assert.equal(await page.getAttribute('#screen', 'data-bells'), '1');
-    await page.waitForSelector('#screen:not(.flash)');
+    assert.equal(await page.getAttribute('#screen-room', 'data-bells'), '1');
+    assert.equal(await page.getAttribute('#screen-room', 'data-flashes'), '1');
+    await page.waitForSelector('#screen-room:not(.bell)');
     await h.keys(page, 'F1');
-    assert.equal(await page.getAttribute('#screen', 'data-bells'), '2');
+    assert.equal(await page.getAttribute('#screen-room', 'data-bells'), '2');
     assert.equal(await page.evaluate(() => window.tones), 2);
     assert.equal(await h.screenline(page, 14), trow('0'));
     await h.closepage(page);

@@ -51,7 +51,7 @@ test('touch and pointer', { concurrency: true }, async (t) => {
     await tapcell(page, 22, 15);
     assert.match(await h.screenline(page, 13), /Turns: 1$/);
     // Shift+F5 on the pad runs until the next key, a pad digit here.
-    await tappad(page, 'Shift+F5 run');
+    await page.tap('#pad button[data-keys="0 88"]');  // Shift+F5
     await page.waitForFunction(() => /Turns: [3-9]/.test(document.getElementById('screen').innerText),
       null, { timeout: 10000 });
     await tappad(page, '7');
