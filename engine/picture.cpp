@@ -74,7 +74,7 @@ static const struct run runs[] = {
     {6, 18, 63, 66, ' ', frame},
     {12, 13, 61, 61, ' ', frame},
     {16, 16, 61, 61, ' ', frame},
-    {13, 13, 54, 54, ' ', frame}
+    {13, 13, 54, 54, ' ', frame},
 };
 
 static const char title[] = "Vantor's Difference Engine Number 2";
