@@ -217,15 +217,9 @@
       return;
     }
     button.addEventListener('click', function () {
-      if (document.fullscreenElement)
-        document.exitFullscreen();
-      else
-        box.requestFullscreen().catch(function () {});
+      box.requestFullscreen().catch(function () {});
     });
-    document.addEventListener('fullscreenchange', function () {
-      button.textContent = document.fullscreenElement ? 'Leave full screen' : 'Full screen';
-      fit();
-    });
+    document.addEventListener('fullscreenchange', fit);
   }
 
   // The skip link goes to the calculator's input line (or its section,
