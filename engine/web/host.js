@@ -10,6 +10,14 @@
 // The run takes keys as the codes the engine's key read gives: press(codes),
 // keydown(event) for the physical keyboard and tap(x, y) for a cell of the
 // screen (the menu line's commands).
+//
+// The page can also type for the user, as an operator beside the engine
+// (carry.js): hold(true) keeps the user's keys aside, type(codes) gives the
+// page's own, hold(false) gives the kept keys in order. idle() tells whether
+// the engine has taken every key and waits for the next. run.onkey, if set,
+// is called with each code as the engine reads it, the screen then showing
+// all that the key before it did; run.onshown after each time the screen is
+// brought up to date. startengine.current is the run started last.
 
 var startengine = (function () {
   'use strict';
@@ -73,26 +81,45 @@ var startengine = (function () {
     var screen = options.screen;
     var queue = [];
     var waiting = null;  // the key read's resolve, while it waits
+    var held = null;     // the user's keys while the page types
     var module = {};
+    var run;
 
-    function press(codes) {
+    function taken(code) {
+      if (run.onkey)
+        run.onkey(code);
+      return code;
+    }
+
+    function type(codes) {
       queue.push.apply(queue, codes);
       if (waiting && queue.length) {
         var wake = waiting;
         waiting = null;
         screen.state('running');
-        wake(queue.shift());
+        wake(taken(queue.shift()));
       }
+    }
+
+    function press(codes) {
+      if (held)
+        held.push.apply(held, codes);
+      else
+        type(codes);
     }
 
     module.host = {
       palmtop: options.palmtop,
       putcell: screen.put,
-      putcursor: screen.cursor,
+      putcursor: function (x, y) {
+        screen.cursor(x, y);
+        if (run.onshown)
+          run.onshown();
+      },
       keywaiting: function () { return queue.length ? 1 : 0; },
       readkey: function () {
         if (queue.length)
-          return queue.shift();
+          return taken(queue.shift());
         screen.state('waiting');
         return new Promise(function (resolve) { waiting = resolve; });
       },
@@ -115,11 +142,17 @@ var startengine = (function () {
         options.ondone();
       },
     };
-    screen.state('running');
-    createEngine(module);
-
-    return {
+    run = {
       press: press,
+      type: type,
+      idle: function () { return waiting !== null; },
+
+      hold: function (on) {
+        var keys = held;
+        held = on ? held || [] : null;
+        if (!on && keys)
+          press(keys);
+      },
 
       // Handles a keydown the engine takes, cancelling the browser's own
       // meaning of the key (F5 reload, F1 help, F3 find, ...).
@@ -138,5 +171,9 @@ var startengine = (function () {
           press([0, key - 128]);
       },
     };
+    startengine.current = run;
+    screen.state('running');
+    createEngine(module);
+    return run;
   };
 })();
