@@ -17,8 +17,8 @@
 
   var BATCH = 8;      // codes given at once, well within any type-ahead limit
   var STEPS = 40;     // a carry is typed in about this many steps, so
-  var STEP = 30;      // ms, at most, between steps: a short one can be watched
-  var BUDGET = 900;   // ms that the steps of a long carry share
+  var STEP = 25;      // ms, at most, between steps: a short one can be watched
+  var BUDGET = 700;   // ms that the steps of a long carry share
   var KEY = {
     F1: [0, 59], F3: [0, 61], F4: [0, 62], F5: [0, 63], F7: [0, 65],
     UP: [0, 72], LEFT: [0, 75], ESC: [27],
@@ -29,6 +29,7 @@
   var auto = null;    // what follows the carry of the next report, when it is carried unasked
   var busy = false;   // the page is typing
   var check = null;   // the check of the logged lines, while the engine is as carried
+  var typed = 0;      // the typings done, as #calc-report's data-typed for tests
 
   function $(id) {
     return document.getElementById(id);
@@ -79,19 +80,27 @@
   // eight rows of 31 digits take about a second, slow enough that the
   // cursor is seen walking the rows. Resolves as settled does.
   function feed(run, keys) {
-    var perstep = Math.max(1, Math.ceil(keys.length / STEPS));
-    var pause = Math.min(STEP, BUDGET / Math.ceil(keys.length / perstep));
-    var at = 0;
-    function step() {
-      var codes = [];
-      for (var n = 0; at < keys.length && n < perstep && codes.length + keys[at].length <= BATCH; n++)
-        codes = codes.concat(keys[at++]);
-      run.type(codes);
+    var perstep = Math.ceil(keys.length / STEPS);
+    var steps = [];
+    keys.forEach(function (codes) {
+      var last = steps[steps.length - 1];
+      if (last && last.keys < perstep && last.codes.length + codes.length <= BATCH) {
+        last.keys++;
+        last.codes = last.codes.concat(codes);
+      } else {
+        steps.push({ keys: 1, codes: codes });
+      }
+    });
+    var pause = Math.min(STEP, BUDGET / steps.length);
+    function step(at) {
+      if (at >= steps.length)
+        return settled(run);
+      run.type(steps[at].codes);
       return wait(pause).then(function () { return settled(run); }).then(function (ok) {
-        return ok && at < keys.length ? step() : ok;
+        return ok && step(at + 1);
       });
     }
-    return keys.length ? step() : settled(run);
+    return step(0);
   }
 
   // Types for the user, the user's keys kept until the page is done. The
@@ -111,9 +120,13 @@
     parts.forEach(function (part) {
       done = done.then(function (ok) { return ok && feed(run, part(run)); });
     });
-    return done.then(function (ok) {
+    return done.catch(function (error) {
+      console.error(error);
+      return false;
+    }).then(function (ok) {
       busy = false;
       buttons();
+      $('calc-report').dataset.typed = ++typed;
       run.hold(false);
       return ok ? run : null;
     });
