@@ -55,7 +55,7 @@
     tr.dataset.x = mark.x;
     tr.dataset.check = mark.check;
     tr.cells[3].textContent = mark.x;
-    tr.cells[4].textContent = mark.check === 'ok' ? 'ok' : 'wrong: Y(X) is ' + mark.exact;
+    tr.cells[4].textContent = mark.check === 'ok' ? 'ok' : 'wrong: should be ' + mark.exact;
   }
 
   function row(n) {
