@@ -222,9 +222,9 @@
   // Once the screen is up to date after a line is stored, its counter says
   // which X the line stands for: the carry left X at the turn counter's 0.
   function onshown() {
-    if (!check.pending.length)
+    var n = check.pending.length ? turns() : null;
+    if (n === null)
       return;
-    var n = turns();
     var lines = check.pending;
     check.pending = [];
     lines.forEach(function (line) {
