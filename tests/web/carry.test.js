@@ -258,6 +258,14 @@ test('carries', { concurrency: 2 }, async (t) => {
 });
 
 test('links and the first example', { concurrency: 2 }, async (t) => {
+  await t.test('a link with answers, from file:// too, sets the engine', async () => {
+    const page = await h.openpage(env.browser, `${h.fileurl}#answers=3,%2D100,0,0,-2,3`);
+    await typed(page);
+    assert.match(await page.getAttribute('#calc-link', 'href'), /^file:.*#answers=3,-100,0,0,-2,3$/);
+    assert.deepEqual(await rows(page), rowsof(await report(page)));
+    await h.closepage(page);
+  });
+
   await t.test('a link with answers shows the dialogue and sets the engine; its own link does the same', async () => {
     const page = await h.openpage(env.browser, `${env.base}#answers=2,0,0,1,10`);
     await typed(page);
