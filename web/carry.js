@@ -16,7 +16,7 @@
   'use strict';
 
   var BATCH = 8;      // codes given at once, well within any type-ahead limit
-  var STEPS = 40;     // a carry is typed in about this many steps, so
+  var STEPS = 40;     // a long carry is typed in about this many steps
   var STEP = 25;      // ms, at most, between steps: a short one can be watched
   var BUDGET = 700;   // ms that the steps of a long carry share
   var KEY = {
@@ -187,7 +187,8 @@
   }
 
   function startcheck(run, r, which) {
-    check = { run: run, poly: r.poly, which: which, rounded: r.rounded, pending: [], prefix: false };
+    check = { run: run, poly: r.poly, which: which, rounded: r.rounded, pending: [], prefix: false,
+      departed: false };
     run.onkey = onkey;
     run.onshown = onshown;
     note('The engine holds ' + r.echo + ' from X = ' + r.poly.x + ', keyed in from ' +
