@@ -18,6 +18,15 @@
 // the run holds at most LIMIT keys not yet read and drops a key beyond
 // that; press tells whether the key was taken, and queued() how many keys
 // wait to be read.
+//
+// The page can also type for the user, as an operator beside the engine
+// (carry.js): hold(true) keeps the user's keys aside, type(codes) gives the
+// page's own, which its typist paces and the buffer never drops, hold(false)
+// gives the kept keys in order. idle() tells whether the engine has taken
+// every key and waits for the next. run.onkey, if set, is called with each
+// code as the engine reads it, the screen then showing all that the key
+// before it did; run.onshown after each time the screen is brought up to
+// date. startengine.current is the run started last.
 
 var startengine = (function () {
   'use strict';
@@ -83,19 +92,24 @@ var startengine = (function () {
     var keys = [];       // the keys not yet read, each its codes
     var rest = [];       // the codes of the key being read that follow its first
     var waiting = null;  // the key read's resolve, while it waits
+    var held = null;     // the user's keys while the page types
     var module = {};
+    var run;
 
     // A key leaves the buffer when its first code is read, as on the PC,
     // where the rest of an extended key is held by the key read itself.
     function next() {
       if (!rest.length)
         rest = keys.shift();
-      return rest.shift();
+      var code = rest.shift();
+      if (run.onkey)
+        run.onkey(code);
+      return code;
     }
 
-    function press(codes) {
-      if (keys.length >= LIMIT)
-        return false;
+    function type(codes) {
+      if (!codes.length)
+        return;
       keys.push(codes.slice());
       if (waiting) {
         var wake = waiting;
@@ -103,13 +117,27 @@ var startengine = (function () {
         screen.state('running');
         wake(next());
       }
+    }
+
+    function press(codes) {
+      var buffer = held || keys;
+      if (buffer.length >= LIMIT)
+        return false;
+      if (held)
+        held.push(codes.slice());
+      else
+        type(codes);
       return true;
     }
 
     module.host = {
       palmtop: options.palmtop,
       putcell: screen.put,
-      putcursor: screen.cursor,
+      putcursor: function (x, y) {
+        screen.cursor(x, y);
+        if (run.onshown)
+          run.onshown();
+      },
       keywaiting: function () { return rest.length || keys.length ? 1 : 0; },
       readkey: function () {
         if (rest.length || keys.length)
@@ -141,12 +169,18 @@ var startengine = (function () {
         options.ondone();
       },
     };
-    screen.state('running');
-    createEngine(module);
-
-    return {
+    run = {
       press: press,
       queued: function () { return keys.length; },
+      type: type,
+      idle: function () { return waiting !== null; },
+
+      hold: function (on) {
+        var kept = held;
+        held = on ? held || [] : null;
+        if (!on && kept)
+          kept.forEach(press);
+      },
 
       // Handles a keydown the engine takes, cancelling the browser's own
       // meaning of the key (F5 reload, F1 help, F3 find, ...).
@@ -165,5 +199,9 @@ var startengine = (function () {
           press([0, key - 128]);
       },
     };
+    startengine.current = run;
+    screen.state('running');
+    createEngine(module);
+    return run;
   };
 })();

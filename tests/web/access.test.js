@@ -136,11 +136,16 @@ test('accessible', { concurrency: true }, async (t) => {
     assert.ok(contrast(border, field) >= 3, `border ${border} on ${field}`);
 
     // The skip link comes first on the page, before the screen that has the
-    // focus at start: Shift+Tab reaches it, shown in view, and Enter on it
-    // puts the focus in the calculator's line.
+    // focus at start (and the example's button above it): Shift+Tab reaches
+    // it, shown in view, and Enter on it puts the focus in the calculator's
+    // line.
     assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
-    await page.keyboard.press('Shift+Tab');
-    assert.equal(await page.evaluate(() => document.activeElement.id), 'skip');
+    const passed = [];
+    for (let i = 0; i < 3 && passed[passed.length - 1] !== 'skip'; i++) {
+      await page.keyboard.press('Shift+Tab');
+      passed.push(await page.evaluate(() => document.activeElement.id));
+    }
+    assert.deepEqual(passed, ['example', 'skip']);
     const box = await page.locator('#skip').boundingBox();
     assert.ok(box.y >= 0 && box.height > 0, JSON.stringify(box));
     await page.keyboard.press('Enter');
