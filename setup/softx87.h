@@ -12,7 +12,7 @@
 // are whole numbers below 2^260, so there is no infinity, no NaN and nothing
 // below 1 but zero to look after.
 
-typedef unsigned short word;    // 16 bits
+typedef unsigned short limb;    // 16 bits
 typedef unsigned long dword;    // 32 bits at least
 
 // A real is m * 2^(exp - 63), with m the 64-bit significand in four words,
@@ -20,7 +20,7 @@ typedef unsigned long dword;    // 32 bits at least
 typedef struct {
     int sign;   // 1 for a negative value (zero may carry either sign)
     int exp;
-    word m[4];
+    limb m[4];
 } real;
 
 // Significant bits at working precision and in a double.
@@ -29,25 +29,25 @@ typedef struct {
 
 // The n words of b moved s bits towards the most significant end (left) or
 // the least (right), zeros shifted in.
-static void shiftleft(word *b, int n, int s)
+static void shiftleft(limb *b, int n, int s)
 {
     int q = s / 16, i;
     s %= 16;
     for (i = 0; i < n; i++) {
         dword hi = i + q < n ? b[i + q] : 0;
         dword lo = i + q + 1 < n ? b[i + q + 1] : 0;
-        b[i] = (word)((hi << 16 | lo) >> (16 - s));
+        b[i] = (limb)((hi << 16 | lo) >> (16 - s));
     }
 }
 
-static void shiftright(word *b, int n, int s)
+static void shiftright(limb *b, int n, int s)
 {
     int q = s / 16, i;
     s %= 16;
     for (i = n - 1; i >= 0; i--) {
         dword hi = i - q - 1 >= 0 ? b[i - q - 1] : 0;
         dword lo = i - q >= 0 ? b[i - q] : 0;
-        b[i] = (word)((hi << 16 | lo) >> s);
+        b[i] = (limb)((hi << 16 | lo) >> s);
     }
 }
 
@@ -56,13 +56,13 @@ static int iszero(real *r)
     return r->m[0] == 0;
 }
 
-// *r = the n-word number b, whose top bit stands for 2^top, rounded to bits
+// *r = the n-limb number b, whose top bit stands for 2^top, rounded to bits
 // significant bits, to nearest with ties to even; b is used up. A zero b
 // gives +0.
-static void roundto(real *r, word *b, int n, int top, int bits, int sign)
+static void roundto(real *r, limb *b, int n, int top, int bits, int sign)
 {
     int z = 0, i, k, lastword;
-    word half, last;
+    limb half, last;
     int above, below = 0;
     dword carry;
     for (i = 0; i < n && b[i] == 0; i++)
@@ -80,7 +80,7 @@ static void roundto(real *r, word *b, int n, int top, int bits, int sign)
 
     // The first bit dropped, and whether any below it is set.
     k = bits / 16;
-    half = (word)(0x8000 >> bits % 16);
+    half = (limb)(0x8000 >> bits % 16);
     above = k < n && (b[k] & half);
     if (k < n && (b[k] & (half - 1)))
         below = 1;
@@ -89,14 +89,14 @@ static void roundto(real *r, word *b, int n, int top, int bits, int sign)
             below = 1;
     // The last bit kept.
     lastword = (bits - 1) / 16;
-    last = (word)(0x8000 >> (bits - 1) % 16);
+    last = (limb)(0x8000 >> (bits - 1) % 16);
     for (i = 0; i < 4; i++)
-        r->m[i] = i >= n || i > lastword ? 0 : i < lastword ? b[i] : (word)(b[i] & ~(last - 1));
+        r->m[i] = i >= n || i > lastword ? 0 : i < lastword ? b[i] : (limb)(b[i] & ~(last - 1));
     if (above && (below || (r->m[lastword] & last))) {
         carry = last;
         for (i = lastword; i >= 0 && carry; i--) {
             carry += r->m[i];
-            r->m[i] = (word)carry;
+            r->m[i] = (limb)carry;
             carry >>= 16;
         }
         if (carry) { // all ones rounded up: the next power of two
@@ -111,10 +111,10 @@ static void roundto(real *r, word *b, int n, int top, int bits, int sign)
 // *r = n, exactly.
 static void fromint(real *r, long n)
 {
-    word b[2];
+    limb b[2];
     dword u = n < 0 ? 0 - (dword)n : (dword)n;
-    b[0] = (word)(u >> 16);
-    b[1] = (word)u;
+    b[0] = (limb)(u >> 16);
+    b[1] = (limb)u;
     roundto(r, b, 2, 31, WIDE, n < 0);
 }
 
@@ -138,7 +138,7 @@ static int smaller(real *a, real *b)
 // bit cannot move its rounding.
 static void wideadd(real *r, real *a, real *b, int negate)
 {
-    word s[10], t[10];
+    limb s[10], t[10];
     real *big = a, *small = b;
     int bigsign = a->sign, smallsign = b->sign ^ negate;
     int i, d;
@@ -173,13 +173,13 @@ static void wideadd(real *r, real *a, real *b, int negate)
     for (i = 9; i >= 0; i--) {
         if (bigsign == smallsign) {
             carry += (dword)s[i] + t[i];
-            s[i] = (word)carry;
+            s[i] = (limb)carry;
             carry >>= 16;
         } else {
             // carry holds the borrow
             dword take = (dword)t[i] + carry;
             carry = s[i] < take;
-            s[i] = (word)(s[i] + 0x10000L - take);
+            s[i] = (limb)(s[i] + 0x10000L - take);
         }
     }
     roundto(r, s, 10, big->exp + 16, WIDE, bigsign);
@@ -188,11 +188,11 @@ static void wideadd(real *r, real *a, real *b, int negate)
 // *r = a * b at working precision: the whole 128-bit product, then rounded.
 static void widemul(real *r, real *a, real *b)
 {
-    word p[8];
+    limb p[8];
     int i, j;
     dword t;
     if (iszero(a) || iszero(b)) {
-        fromint(r, 0);
+        fromint(r, 0L);
         r->sign = a->sign ^ b->sign;
         return;
     }
@@ -202,9 +202,9 @@ static void widemul(real *r, real *a, real *b)
         t = 0;
         for (j = 3; j >= 0; j--) {
             t = (dword)a->m[i] * b->m[j] + p[i + j + 1] + (t >> 16);
-            p[i + j + 1] = (word)t;
+            p[i + j + 1] = (limb)t;
         }
-        p[i] = (word)(t >> 16);
+        p[i] = (limb)(t >> 16);
     }
     roundto(r, p, 8, a->exp + b->exp + 1, WIDE, a->sign ^ b->sign);
 }
@@ -212,7 +212,7 @@ static void widemul(real *r, real *a, real *b)
 // *r rounded to a double.
 static void todouble(real *r)
 {
-    word b[4];
+    limb b[4];
     int i;
     if (iszero(r))
         return;
@@ -269,7 +269,7 @@ static char *whole(real *r)
 {
     static char text[100];
     char digits[100];
-    word b[WHOLEWORDS];
+    limb b[WHOLEWORDS];
     int i, k, n = 0, first, shift = r->exp - 63;
     dword rest;
     for (i = 0; i < WHOLEWORDS; i++)
@@ -285,7 +285,7 @@ static char *whole(real *r)
         rest = 0;
         for (i = first; i < WHOLEWORDS; i++) {
             rest = rest << 16 | b[i];
-            b[i] = (word)(rest / 10000);
+            b[i] = (limb)(rest / 10000);
             rest %= 10000;
         }
         for (k = 0; k < 4; k++) {

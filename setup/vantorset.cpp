@@ -28,14 +28,17 @@ typedef long int32;
 typedef unsigned long uint32;
 #endif
 
+// The limits are long constants, and so are the other whole numbers handed
+// to a long or int32 parameter: bcc passes each argument as its own type,
+// prototype or not.
 #if defined PORT_INT16 && PORT_INT16
 typedef short plain;
-#define PLAINMIN (-32767 - 1)
-#define PLAINMAX 32767
+#define PLAINMIN (-32767L - 1)
+#define PLAINMAX 32767L
 #else
 typedef int plain;
-#define PLAINMIN (-2147483647 - 1)
-#define PLAINMAX 2147483647
+#define PLAINMIN (-2147483647L - 1)
+#define PLAINMAX 2147483647L
 #endif
 
 #define INTMIN (-2147483647L - 1)
@@ -209,10 +212,10 @@ static void tabulate(void)
     real x;
     int i, r, c;
     fromint(&x, xstart);
-    addint(&x, -7);
+    addint(&x, -7L);
     for (i = 0; i < 8; i++) {
         horner(&diff[0][i], &x, coef);
-        addint(&x, 1);
+        addint(&x, 1L);
     }
     for (r = 1; r < 8; r++)
         for (c = 1; c < 8; c++) {
