@@ -33,13 +33,11 @@ typedef unsigned long uint32;
 // prototype or not.
 #if defined PORT_INT16 && PORT_INT16
 typedef short plain;
-#define PLAINMIN (-32767L - 1)
-#define PLAINMAX 32767L
 #else
 typedef int plain;
-#define PLAINMIN (-2147483647L - 1)
-#define PLAINMAX 2147483647L
 #endif
+#define PLAINMAX (sizeof(plain) == 2 ? 32767L : 2147483647L)
+#define PLAINMIN (-PLAINMAX - 1)
 
 #define INTMIN (-2147483647L - 1)
 #define INTMAX 2147483647L
