@@ -28,15 +28,16 @@ typedef struct {
 #define DOUBLE 53
 
 // The n words of b moved s bits towards the most significant end (left) or
-// the least (right), zeros shifted in.
+// the least (right), zeros shifted in. 16-bit operations only: a shift of a
+// long is a loop on the 8086.
 static void shiftleft(limb *b, int n, int s)
 {
     int q = s / 16, i;
     s %= 16;
     for (i = 0; i < n; i++) {
-        dword hi = i + q < n ? b[i + q] : 0;
-        dword lo = i + q + 1 < n ? b[i + q + 1] : 0;
-        b[i] = (limb)((hi << 16 | lo) >> (16 - s));
+        limb hi = i + q < n ? b[i + q] : 0;
+        limb lo = i + q + 1 < n ? b[i + q + 1] : 0;
+        b[i] = s ? (limb)(hi << s | lo >> (16 - s)) : hi;
     }
 }
 
@@ -45,9 +46,9 @@ static void shiftright(limb *b, int n, int s)
     int q = s / 16, i;
     s %= 16;
     for (i = n - 1; i >= 0; i--) {
-        dword hi = i - q - 1 >= 0 ? b[i - q - 1] : 0;
-        dword lo = i - q >= 0 ? b[i - q] : 0;
-        b[i] = (limb)((hi << 16 | lo) >> s);
+        limb hi = i - q - 1 >= 0 ? b[i - q - 1] : 0;
+        limb lo = i - q >= 0 ? b[i - q] : 0;
+        b[i] = s ? (limb)(lo >> s | hi << (16 - s)) : lo;
     }
 }
 
@@ -56,42 +57,23 @@ static int iszero(real *r)
     return r->m[0] == 0;
 }
 
-// *r = the n-limb number b, whose top bit stands for 2^top, rounded to bits
-// significant bits, to nearest with ties to even; b is used up. A zero b
-// gives +0.
-static void roundto(real *r, limb *b, int n, int top, int bits, int sign)
+// Keeps the leading bits of *r's significand, rounded to nearest with ties
+// to even; extra holds the 16 bits that follow the significand, and sticky
+// is 1 when any bit after those is set.
+static void keep(real *r, int bits, limb extra, int sticky)
 {
-    int z = 0, i, k, lastword;
-    limb half, last;
-    int above, below = 0;
+    int k = bits / 16, i, lastword = (bits - 1) / 16;
+    limb half = (limb)(0x8000 >> bits % 16), last = (limb)(0x8000 >> (bits - 1) % 16);
+    limb first = k < 4 ? r->m[k] : extra;
+    int above = (first & half) != 0;
+    int below = sticky || (first & (half - 1)) || (k < 4 && extra);
     dword carry;
-    for (i = 0; i < n && b[i] == 0; i++)
-        z += 16;
-    if (i == n) {
-        r->sign = 0;
-        r->exp = 0;
-        for (i = 0; i < 4; i++)
-            r->m[i] = 0;
-        return;
-    }
-    for (half = 0x8000; !(b[i] & half); half >>= 1)
-        z++;
-    shiftleft(b, n, z);
-
-    // The first bit dropped, and whether any below it is set.
-    k = bits / 16;
-    half = (limb)(0x8000 >> bits % 16);
-    above = k < n && (b[k] & half);
-    if (k < n && (b[k] & (half - 1)))
-        below = 1;
-    for (i = k + 1; i < n; i++)
-        if (b[i])
+    for (i = k + 1; i < 4; i++)
+        if (r->m[i])
             below = 1;
-    // The last bit kept.
-    lastword = (bits - 1) / 16;
-    last = (limb)(0x8000 >> (bits - 1) % 16);
-    for (i = 0; i < 4; i++)
-        r->m[i] = i >= n || i > lastword ? 0 : i < lastword ? b[i] : (limb)(b[i] & ~(last - 1));
+    r->m[lastword] &= (limb)~(last - 1);
+    for (i = lastword + 1; i < 4; i++)
+        r->m[i] = 0;
     if (above && (below || (r->m[lastword] & last))) {
         carry = last;
         for (i = lastword; i >= 0 && carry; i--) {
@@ -101,21 +83,69 @@ static void roundto(real *r, limb *b, int n, int top, int bits, int sign)
         }
         if (carry) { // all ones rounded up: the next power of two
             r->m[0] = 0x8000;
-            top++;
+            r->exp++;
         }
     }
-    r->sign = sign;
-    r->exp = top - z;
+}
+
+// *r = the n-limb number b, whose top bit stands for 2^top, rounded to
+// working precision. A zero b gives +0.
+static void roundwide(real *r, limb *b, int n, int top, int sign)
+{
+    limb w[5], bit;
+    int s = 0, i, k, sticky = 0;
+    for (; n > 0 && b[0] == 0; b++, n--)
+        top -= 16;
+    r->sign = n ? sign : 0;
+    if (n == 0) {
+        r->exp = 0;
+        for (i = 0; i < 4; i++)
+            r->m[i] = 0;
+        return;
+    }
+    for (bit = 0x8000; !(b[0] & bit); bit >>= 1)
+        s++;
+    // The leading 80 bits, the top one set; whether any bit after them is.
+    for (k = 0; k < 5; k++) {
+        limb hi = k < n ? b[k] : 0;
+        limb lo = k + 1 < n ? b[k + 1] : 0;
+        w[k] = s ? (limb)(hi << s | lo >> (16 - s)) : hi;
+    }
+    if (n > 5 && (limb)(b[5] << s))
+        sticky = 1;
+    for (i = 6; i < n; i++)
+        if (b[i])
+            sticky = 1;
+    for (i = 0; i < 4; i++)
+        r->m[i] = w[i];
+    r->exp = top - s;
+    keep(r, WIDE, w[4], sticky);
 }
 
 // *r = n, exactly.
 static void fromint(real *r, long n)
 {
-    limb b[2];
     dword u = n < 0 ? 0 - (dword)n : (dword)n;
-    b[0] = (limb)(u >> 16);
-    b[1] = (limb)u;
-    roundto(r, b, 2, 31, WIDE, n < 0);
+    int s = 0;
+    limb bit;
+    r->sign = n < 0;
+    r->exp = 31;
+    r->m[0] = (limb)(u >> 16);
+    r->m[1] = (limb)u;
+    r->m[2] = r->m[3] = 0;
+    if (r->m[0] == 0) {
+        r->m[0] = r->m[1];
+        r->m[1] = 0;
+        r->exp = 15;
+    }
+    if (r->m[0] == 0) {
+        r->sign = 0;
+        return;
+    }
+    for (bit = 0x8000; !(r->m[0] & bit); bit >>= 1)
+        s++;
+    shiftleft(r->m, 2, s);
+    r->exp -= s;
 }
 
 // Whether |a| < |b|.
@@ -141,8 +171,7 @@ static void wideadd(real *r, real *a, real *b, int negate)
     limb s[10], t[10];
     real *big = a, *small = b;
     int bigsign = a->sign, smallsign = b->sign ^ negate;
-    int i, d;
-    dword carry;
+    int i, d, q, carry;
     if (smaller(a, b)) {
         big = b;
         small = a;
@@ -164,25 +193,33 @@ static void wideadd(real *r, real *a, real *b, int negate)
     }
     for (i = 0; i < 10; i++)
         s[i] = t[i] = 0;
+    q = 1 + d / 16;
+    d %= 16;
     for (i = 0; i < 4; i++) {
         s[i + 1] = big->m[i];
-        t[i + 1] = small->m[i];
+        t[q + i] |= (limb)(small->m[i] >> d);
+        if (d)
+            t[q + i + 1] |= (limb)(small->m[i] << (16 - d));
     }
-    shiftright(t, 10, d);
-    carry = 0;
+    carry = 0; // or the borrow
     for (i = 9; i >= 0; i--) {
+        limb x;
+        int out;
         if (bigsign == smallsign) {
-            carry += (dword)s[i] + t[i];
-            s[i] = (limb)carry;
-            carry >>= 16;
+            x = (limb)(s[i] + t[i] + carry);
+            out = carry ? x <= s[i] : x < s[i];
         } else {
-            // carry holds the borrow
-            dword take = (dword)t[i] + carry;
-            carry = s[i] < take;
-            s[i] = (limb)(s[i] + 0x10000L - take);
+            x = (limb)(s[i] - t[i]);
+            out = s[i] < t[i];
+            if (carry) {
+                out |= x == 0;
+                x = (limb)(x - 1);
+            }
         }
+        s[i] = x;
+        carry = out;
     }
-    roundto(r, s, 10, big->exp + 16, WIDE, bigsign);
+    roundwide(r, s, 10, big->exp + 16, bigsign);
 }
 
 // *r = a * b at working precision: the whole 128-bit product, then rounded.
@@ -206,19 +243,14 @@ static void widemul(real *r, real *a, real *b)
         }
         p[i] = (limb)(t >> 16);
     }
-    roundto(r, p, 8, a->exp + b->exp + 1, WIDE, a->sign ^ b->sign);
+    roundwide(r, p, 8, a->exp + b->exp + 1, a->sign ^ b->sign);
 }
 
 // *r rounded to a double.
 static void todouble(real *r)
 {
-    limb b[4];
-    int i;
-    if (iszero(r))
-        return;
-    for (i = 0; i < 4; i++)
-        b[i] = r->m[i];
-    roundto(r, b, 4, r->exp, DOUBLE, r->sign);
+    if (!iszero(r))
+        keep(r, DOUBLE, 0, 0);
 }
 
 // The calculator's operations, each stored as a double.
