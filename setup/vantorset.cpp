@@ -87,10 +87,9 @@ static int readword(void)
 
 // Converts the optional sign and decimal digits at the start of word into
 // *number, as "%d" would, when the number lies within lo .. hi (lo < -9 and
-// hi > 9).
-// Returns 0, leaving *number as it was, for a word that does not begin with a
-// number or whose number lies outside the range. The magnitude is gathered
-// unsigned, so that lo itself is reached without overflow.
+// hi > 9). Returns 0, leaving *number as it was, for a word that does not
+// begin with a number or whose number lies outside the range. The magnitude
+// is gathered unsigned, so that lo itself is reached without overflow.
 static int convert(const char *word, int32 lo, int32 hi, int32 *number)
 {
     int negative = *word == '-';
