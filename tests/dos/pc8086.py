@@ -123,7 +123,7 @@ class Machine:
     def __init__(self, program, screen='pc', mode=None, stdin=b'', holds=None,
                  files=None, readonly=(), directories=(), diskfull=False,
                  dosversion=None, ticks=1000, ticklength=500, limit=50_000_000,
-                 watch=None):
+                 watch=None, snaps=()):
         """program: the .COM file's bytes. screen: 'palmtop' (40x16, int 15h
         answers the identification, DOS 3.22) or 'pc' (80x25, DOS 5.0).
         mode: the video mode the BIOS reports (PC: 3, or 7 for monochrome).
@@ -134,7 +134,9 @@ class Machine:
         directories. diskfull: writes to files write nothing. ticks: the
         tick count at start. limit: instructions before the run is stopped
         as hung. watch: (first, last) address ranges whose instructions are
-        counted apart in `watched` (a benchmark's pause loop)."""
+        counted apart in `watched` (a benchmark's pause loop). snaps:
+        positions of the input before whose reading the screen and the
+        cursor are kept in `snapshots`, as the program left them."""
         self.palmtop = screen == 'palmtop'
         if mode is None:
             mode = 7 if self.palmtop else 3
@@ -159,6 +161,7 @@ class Machine:
         self.bells = 0
         self.polls = 0
         self.keyreads = []        # (instructions executed, code) of each key read
+        self.snaps, self.snapshots = set(snaps), []
         self.status = None        # the exit status once the program ended
         self.fault = None         # why the run stopped otherwise
         self.executed = 0
@@ -404,6 +407,9 @@ class Machine:
         if self.inpos >= len(self.stdin):
             self.stop('the program read input after the last byte')
             return None
+        if self.inpos in self.snaps:
+            self.snaps.discard(self.inpos)
+            self.snapshots.append((self.screen(), self.cursor))
         c = self.stdin[self.inpos]
         self.inpos += 1
         self.keyreads.append((self.executed, c))
