@@ -164,8 +164,8 @@ static int smaller(real *a, real *b)
 
 // *r = a + b, or a - b when negate is 1, at working precision. The smaller
 // operand, shifted to the larger one's places, is added or taken away
-// exactly in ten words; one more than 66 places below the larger one's top
-// bit cannot move its rounding.
+// exactly in ten words; an operand whose top bit lies more than 66 places
+// below the larger one's cannot move its rounding.
 static void wideadd(real *r, real *a, real *b, int negate)
 {
     limb s[10], t[10];
