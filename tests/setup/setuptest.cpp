@@ -308,7 +308,7 @@ TEST(SetupHorner, StaysWithinRoundingBoundOfTheTrueValue)
 }
 
 // The warning after the report: given exactly when some value formed reaches
-// 2^53, on polynomials around that edge, with standard output unchanged.
+// 2^53, on polynomials around that edge, as one line on standard error.
 TEST(SetupWarning, IsGivenExactlyWhenAValueReaches2To53)
 {
     std::mt19937_64 rng(2053);
