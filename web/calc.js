@@ -10,8 +10,10 @@
 //
 // #calc-input is the input line: Enter sends the line and its line end.
 // Ctrl+D acts as on a terminal: on a line with text it sends the text without
-// a line end; on an empty line it ends the input. A #calc-end button, where
-// the page has one, ends the input too, for a device without a keyboard.
+// a line end; on an empty line it ends the input. For a device without a
+// keyboard, where the page has them, a #calc-send button sends the line as
+// Enter does, and a #calc-end button sends the line's text, if any, as
+// Ctrl+D does, and then ends the input.
 // #calc-again starts a fresh instance of the program at any time.
 //
 // The transcript's data-state is "running" or "ended", and once ended its
@@ -76,6 +78,21 @@
   function endinput() {
     if (run && !run.finished)
       give(run, null);
+  }
+
+  // The buttons' halves of Enter and Ctrl+D; the line keeps the focus, so
+  // a phone's keyboard stays up for the next answer.
+  function sendline() {
+    send(input.value + '\n');
+    input.value = '';
+    input.focus();
+  }
+
+  function sendandend() {
+    if (input.value)
+      send(input.value);
+    input.value = '';
+    endinput();
   }
 
   function finish(state, status, message) {
@@ -155,9 +172,12 @@
     var again = document.getElementById('calc-again');
     if (again)
       again.addEventListener('click', function () { start(true); });
+    var sendbutton = document.getElementById('calc-send');
+    if (sendbutton)
+      sendbutton.addEventListener('click', sendline);
     var end = document.getElementById('calc-end');
     if (end)
-      end.addEventListener('click', endinput);
+      end.addEventListener('click', sendandend);
     start(false);
   }
 

@@ -6,23 +6,32 @@
 //   options.screen    a cellscreen, 80x25 or the palmtop's 40x16
 //   options.palmtop   the identification answers as the HP 95LX
 //   options.onstored  called with each line's 31 digits once it is stored
+//   options.onlog     called with what became of the engine's open of
+//                     ENGINE.LOG: "open", "elsewhere" (another tab writes it)
+//                     or "failed" (the storage cannot be used)
+//   options.onbell    called at each bell, for its visible half
+//   options.onwaiting called when the engine waits for a key with none at hand
 //   options.ondone    called once the quit screen is shown
-// The run takes keys as the codes the engine's key read gives: press(codes),
-// keydown(event) for the physical keyboard and tap(x, y) for a cell of the
-// screen (the menu line's commands).
+// The run takes keys as the codes the engine's key read gives: press(codes)
+// for one key, keydown(event) for the physical keyboard and tap(x, y) for a
+// cell of the screen (the menu line's commands). As a PC's keyboard buffer,
+// the run holds at most LIMIT keys not yet read and drops a key beyond
+// that; press tells whether the key was taken, and queued() how many keys
+// wait to be read.
 
 var startengine = (function () {
   'use strict';
 
   // The second code of F1..F10: plain, with Shift, with Ctrl, with Alt.
   var FKEYS = { plain: 59, shift: 84, ctrl: 94, alt: 104 };
+  var LIMIT = 15;
   var NAMED = {
     ArrowUp: [0, 72], ArrowLeft: [0, 75], ArrowRight: [0, 77], ArrowDown: [0, 80],
     Enter: [13], Escape: [27], Backspace: [8],
   };
 
   // The bell's tone needs an audio context, which a page may start only
-  // after the user has acted on it; until then the bell only flashes.
+  // after the user has acted on it; until then the bell is only seen.
   var audio = null;
   function unlock() {
     if (audio || !window.AudioContext)
@@ -71,38 +80,55 @@ var startengine = (function () {
 
   return function (options) {
     var screen = options.screen;
-    var queue = [];
+    var keys = [];       // the keys not yet read, each its codes
+    var rest = [];       // the codes of the key being read that follow its first
     var waiting = null;  // the key read's resolve, while it waits
     var module = {};
 
+    // A key leaves the buffer when its first code is read, as on the PC,
+    // where the rest of an extended key is held by the key read itself.
+    function next() {
+      if (!rest.length)
+        rest = keys.shift();
+      return rest.shift();
+    }
+
     function press(codes) {
-      queue.push.apply(queue, codes);
-      if (waiting && queue.length) {
+      if (keys.length >= LIMIT)
+        return false;
+      keys.push(codes.slice());
+      if (waiting) {
         var wake = waiting;
         waiting = null;
         screen.state('running');
-        wake(queue.shift());
+        wake(next());
       }
+      return true;
     }
 
     module.host = {
       palmtop: options.palmtop,
       putcell: screen.put,
       putcursor: screen.cursor,
-      keywaiting: function () { return queue.length ? 1 : 0; },
+      keywaiting: function () { return rest.length || keys.length ? 1 : 0; },
       readkey: function () {
-        if (queue.length)
-          return queue.shift();
+        if (rest.length || keys.length)
+          return next();
         screen.state('waiting');
+        options.onwaiting();
         return new Promise(function (resolve) { waiting = resolve; });
       },
       bell: function () {
-        screen.flash();
+        options.onbell();
         tone();
       },
       logopen: function () {
-        return enginelog.open().then(function (ok) { return ok ? 1 : 0; });
+        return enginelog.open().then(function (state) {
+          options.onlog(state);
+          return state === 'open' ? 1 : 0;
+        });
       },
+      logclose: enginelog.close,
       logwrite: function (text) {
         return enginelog.add(text).then(function (stored) {
           if (stored)
@@ -120,6 +146,7 @@ var startengine = (function () {
 
     return {
       press: press,
+      queued: function () { return keys.length; },
 
       // Handles a keydown the engine takes, cancelling the browser's own
       // meaning of the key (F5 reload, F1 help, F3 find, ...).
