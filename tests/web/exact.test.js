@@ -51,7 +51,8 @@ test('every dialogue read as the calculator reads it', async (t) => {
     await t.test(name, () => {
       const typed = fs.readFileSync(path.join(dialogues, `${name}.in`), 'utf8');
       const out = fs.readFileSync(path.join(dialogues, `${name}.out`), 'utf8');
-      const ended = fs.existsSync(path.join(dialogues, `${name}.err`));
+      // A dialogue cut off by the end of input exits with a status of its own.
+      const ended = fs.existsSync(path.join(dialogues, `${name}.status`));
       const poly = exact.answers(typed);
       const printed = exact.report(out);
       if (ended) {
