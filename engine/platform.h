@@ -39,9 +39,9 @@ typedef int int32;
 typedef short plain;
 typedef unsigned short word;
 
-// The register image of the run time's software-interrupt call: the words
-// AX, BX, CX, DX, SI, DI and the carry flag, with byte views over the first
-// four, low byte first.
+// The register image of a 16-bit build's videocall (engine/dos/calls.s):
+// the words AX, BX, CX, DX, SI, DI and the carry flag, with byte views over
+// the first four, low byte first.
 union vregs {
     struct { word ax, bx, cx, dx, si, di, cflag; } x;
     struct { byte al, ah, bl, bh, cl, ch, dl, dh; } h;

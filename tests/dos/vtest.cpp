@@ -38,19 +38,13 @@
 // accesses outside our segment are in hooks.s, the DOS calls, the BIOS
 // requests and the tick count go through the engine's own calls.s.
 
-typedef unsigned short u16;
+#include "../../engine/platform.h"
+
 typedef unsigned long u32;
 
-// The register image that videocall loads and fills: AX, BX, CX, DX, SI,
-// DI and the carry flag.
-struct vregs {
-    u16 ax, bx, cx, dx, si, di, cflag;
-};
-
-// calls.s: DX is an offset in our segment, so a pointer is handed over.
+// calls.s, with videocall and readticks of platform.h. DX is an offset in
+// our data segment, so a pointer is handed over.
 int doscall(int ax, int bx, int cx, const void *dx);
-int videocall(int interrupt, struct vregs *request, struct vregs *reply);
-long readticks(void);
 
 // hooks.s, with what its handlers share with the C code.
 void hookvector(int n);
@@ -75,15 +69,15 @@ static u32 since(u32 a, u32 b)
     return b >= a ? b - a : b + 0x1800b0L - a;
 }
 
-static struct vregs request, reply;
+static union vregs request, reply;
 
 // A BIOS video request; returns AX, the rest is left in reply.
 static int video(int ax, int bx, int cx)
 {
-    request.ax = ax;
-    request.bx = bx;
-    request.cx = cx;
-    request.dx = request.si = request.di = request.cflag = 0;
+    request.x.ax = ax;
+    request.x.bx = bx;
+    request.x.cx = cx;
+    request.x.dx = request.x.si = request.x.di = request.x.cflag = 0;
     return videocall(0x10, &request, &reply);
 }
 
@@ -113,7 +107,7 @@ static u32 keyentry[maxkeys], keyreturn[maxkeys];
 static int nsnaps;
 static unsigned char snapcol[maxsnaps], snapline[maxsnaps], snapmode[maxsnaps];
 static u32 snaplog[maxsnaps];
-static u16 page[2000];
+static word page[2000];
 static char snapname[] = "SNAP00.BIN";
 
 // The size of a file as another program's writes have left it.
@@ -136,8 +130,8 @@ static void snapshot(void)
     mode = video(0x0f00, 0, 0) & 0xff;
     copyin(mode == 7 ? 0xb000 : 0xb800, page, sizeof page);
     video(0x0300, 0, 0);
-    snapcol[nsnaps] = reply.dx & 0xff;
-    snapline[nsnaps] = reply.dx >> 8;
+    snapcol[nsnaps] = reply.h.dl;
+    snapline[nsnaps] = reply.h.dh;
     snapmode[nsnaps] = mode;
     snaplog[nsnaps] = filesize("ENGINE.LOG");
     snapname[4] = '0' + nsnaps / 10;
