@@ -166,10 +166,18 @@ execss:	.word	0
 execsp:	.word	0
 
 ! void hookvector(int n)
-! Points vector n (21h, 15h or 1Ch) at its handler above and keeps the
-! original for it to pass on to.
+! void unhookvector(int n)
+! hookvector points vector n (21h, 15h or 1Ch) at its handler above and
+! keeps the original for it to pass on to; unhookvector puts the original
+! back. Both words are written with interrupts off.
 	export	_hookvector
 _hookvector:
+	mov	cx,*1
+	jmp	setvector
+	export	_unhookvector
+_unhookvector:
+	xor	cx,cx
+setvector:
 	push	bp
 	mov	bp,sp
 	push	si
@@ -177,56 +185,6 @@ _hookvector:
 	push	es
 	seg	cs
 	mov	[dataseg],ds
-	call	vectorslot
-	cli
-	seg	es
-	mov	ax,[di]
-	seg	cs
-	mov	[si],ax
-	seg	es
-	mov	ax,2[di]
-	seg	cs
-	mov	2[si],ax
-	seg	es
-	mov	[di],dx
-	seg	es
-	mov	2[di],cs
-	sti
-	pop	es
-	pop	di
-	pop	si
-	pop	bp
-	ret
-
-! void unhookvector(int n)
-! Puts back vector n as hookvector found it.
-	export	_unhookvector
-_unhookvector:
-	push	bp
-	mov	bp,sp
-	push	si
-	push	di
-	push	es
-	call	vectorslot
-	cli
-	seg	cs
-	mov	ax,[si]
-	seg	es
-	mov	[di],ax
-	seg	cs
-	mov	ax,2[si]
-	seg	es
-	mov	2[di],ax
-	sti
-	pop	es
-	pop	di
-	pop	si
-	pop	bp
-	ret
-
-! For the vector number at 4[bp]: ES:DI its place in the vector table, SI
-! the slot of the original, DX the handler.
-vectorslot:
 	xor	ax,ax
 	mov	es,ax
 	mov	di,4[bp]
@@ -243,6 +201,33 @@ vectorslot:
 slotted:
 	shl	di,*1
 	shl	di,*1
+	mov	bx,cs
+	cli
+	jcxz	unhook
+	seg	es
+	mov	ax,[di]
+	seg	cs
+	mov	[si],ax
+	seg	es
+	mov	ax,2[di]
+	seg	cs
+	mov	2[si],ax
+	jmp	store
+unhook:
+	seg	cs
+	mov	dx,[si]
+	seg	cs
+	mov	bx,2[si]
+store:
+	seg	es
+	mov	[di],dx
+	seg	es
+	mov	2[di],bx
+	sti
+	pop	es
+	pop	di
+	pop	si
+	pop	bp
 	ret
 
 ! int runchild(char *name)

@@ -58,11 +58,6 @@ int serve21(int function);
 u32 bells;
 unsigned char diskfull;
 
-static u32 ticks(void)
-{
-    return (u32)readticks();
-}
-
 // Ticks from a to b; the BIOS count restarts at midnight after 1800B0h.
 static u32 since(u32 a, u32 b)
 {
@@ -156,7 +151,7 @@ static int keyready(void)
         } else if (item[0] == 'F') {
             diskfull = 1;
         } else if (item[0] == 'W') {
-            now = ticks();
+            now = (u32)readticks();
             if (!waiting) {
                 waiting = 1;
                 waitstart = now;
@@ -189,14 +184,14 @@ int serve21(int function)
         polls++;
         return keyready() ? 0xff : 0;
     }
-    entry = ticks();
+    entry = (u32)readticks();
     while (!keyready())
         ;
     code = takekey();
     if (nkeys < maxkeys) {
         keycode[nkeys] = code;
         keyentry[nkeys] = entry;
-        keyreturn[nkeys] = ticks();
+        keyreturn[nkeys] = (u32)readticks();
         nkeys++;
     }
     return code;
