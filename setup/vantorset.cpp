@@ -171,8 +171,19 @@ static void report(void)
     printf(" T: %-.lf\n", value);
 }
 
+#if SETUP_OPTIONS
+// setup/options.cpp: --help and --version; -1 when there is no argument.
+int setupoptions(int argc, char **argv);
+
+int main(int argc, char **argv)
+{
+    int status = setupoptions(argc, argv);
+    if (status >= 0)
+        return status;
+#else
 int main()
 {
+#endif
     if (!dialogue()) {
         printf("\n");
         fflush(stdout);
