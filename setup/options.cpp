@@ -1,7 +1,6 @@
-// The usual options of a terminal program, for the POSIX calculator only;
-// the other builds read no command line.
-#include <stdio.h>
-#include <string.h>
+// The options of the POSIX calculator: --help and --version. The other
+// builds read no command line.
+#include "../engine/hosted/options.h"
 
 static const char help[] =
     "Usage: vantorset [--help | --version]\n"
@@ -16,16 +15,5 @@ static const char help[] =
 
 int setupoptions(int argc, char **argv)
 {
-    if (argc < 2)
-        return -1;
-    if (argc == 2 && strcmp(argv[1], "--help") == 0) {
-        fputs(help, stdout);
-        return 0;
-    }
-    if (argc == 2 && strcmp(argv[1], "--version") == 0) {
-        puts("vantorset " VANTOR_VERSION);
-        return 0;
-    }
-    fputs("usage: vantorset [--help | --version]\n", stderr);
-    return 2;
+    return answeroptions(argc, argv, "vantorset", help);
 }

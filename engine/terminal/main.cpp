@@ -1,8 +1,6 @@
 // The entry of the POSIX engine: the usual options of a terminal program,
 // then the engine as on every other build.
-#include <stdio.h>
-#include <string.h>
-
+#include "../hosted/options.h"
 #include "terminal.h"
 
 static const char help[] =
@@ -18,27 +16,9 @@ static const char help[] =
     "\n"
     "vantorset computes the starting settings. See vantor(1).\n";
 
-// Answers --help and --version (0) or any other argument (2); -1 when
-// there is none and the engine is to run.
-static int options(int argc, char **argv)
-{
-    if (argc < 2)
-        return -1;
-    if (argc == 2 && strcmp(argv[1], "--help") == 0) {
-        fputs(help, stdout);
-        return 0;
-    }
-    if (argc == 2 && strcmp(argv[1], "--version") == 0) {
-        puts("vantor " VANTOR_VERSION);
-        return 0;
-    }
-    fputs("usage: vantor [--help | --version]\n", stderr);
-    return 2;
-}
-
 int main(int argc, char **argv)
 {
-    int status = options(argc, argv);
+    int status = answeroptions(argc, argv, "vantor", help);
     if (status >= 0)
         return status;
     consoleopen();
