@@ -17,6 +17,9 @@ need=(
   "wine64:/usr/lib/wine/wine64" "xvfb:Xvfb" "xdotool:xdotool" "dosbox:dosbox" "qemu-system-x86:qemu-system-i386"
   "dpkg-dev:dpkg-shlibdeps" "lintian:lintian" "man-db:lexgrog" "groff-base:groff" "file:file"
   "emscripten:emcc" "chromium:/usr/bin/chromium" "nodejs:node" "npm:npm"
+  "bcc:bcc" "bin86:ld86" "elks-libc:/usr/lib/bcc/libdos.a"
+  "python3-unicorn:/usr/lib/python3/dist-packages/unicorn"
+  "python3-capstone:/usr/lib/python3/dist-packages/capstone"
 )
 missing=()
 for entry in "${need[@]}"; do

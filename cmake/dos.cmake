@@ -57,7 +57,9 @@ dos_objects(dosrt
 set_source_files_properties(${DOSRT_DIR}/string.cpp PROPERTIES
   COMPILE_OPTIONS "-fno-builtin;-fno-tree-loop-distribute-patterns")
 
-add_custom_target(dos ALL)
+if(NOT TARGET dos)
+  add_custom_target(dos ALL)
+endif()
 
 function(add_dos_com name)
   cmake_parse_arguments(ARG "" "OUTPUT" "SOURCES;DEFINES;OPTIONS;INCLUDES" ${ARGN})

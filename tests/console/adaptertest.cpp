@@ -24,7 +24,7 @@ constexpr word fixturecell(int i)
 #define CELLS1000(i) CELLS100(i), CELLS100(i + 100), CELLS100(i + 200), CELLS100(i + 300),       \
     CELLS100(i + 400), CELLS100(i + 500), CELLS100(i + 600), CELLS100(i + 700), CELLS100(i + 800), \
     CELLS100(i + 900)
-const word picture[2000] = {CELLS1000(0), CELLS1000(1000)};
+word picture[2000] = {CELLS1000(0), CELLS1000(1000)};
 
 namespace {
 
