@@ -43,9 +43,10 @@ if ((${#missing[@]})); then
 fi
 
 # The web page's node packages, from web/package-lock.json: uPlot, which the
-# build copies into the page, and playwright-core, which drives Chromium in
-# its tests.
-if [ ! -d web/node_modules/playwright-core ] || [ ! -d web/node_modules/uplot ]; then
+# build copies into the page, playwright-core, which drives Chromium in its
+# tests, and axe-core, which checks the page's accessibility there.
+if [ ! -d web/node_modules/playwright-core ] || [ ! -d web/node_modules/uplot ] \
+  || [ ! -d web/node_modules/axe-core ]; then
   if command -v npm >/dev/null 2>&1; then
     (cd web && npm ci --no-audit --no-fund --loglevel=error) || echo "npm could not install web/'s packages"
   else

@@ -10,6 +10,8 @@
 # FILE.map beside it) from the sources and dosrt.
 
 set(DOS_OUTPUT_DIR ${CMAKE_BINARY_DIR}/dos)
+# The calculator is 8086 code by bcc.
+include(${CMAKE_SOURCE_DIR}/setup/dos.cmake)
 set(DOSRT_DIR ${CMAKE_SOURCE_DIR}/dosrt)
 
 find_program(DOS_LD NAMES ld)
@@ -84,16 +86,5 @@ function(add_dos_com name)
   add_dependencies(${name} ${name}_objects dosrt)
   add_dependencies(dos ${name})
 endfunction()
-
-# The calculator: the same source as every other build, with 16-bit plain
-# integers. Its arithmetic must keep the sum inside each Horner step on the
-# x87 stack at working precision and round to double only where a value is
-# stored in a variable. Unoptimised code does exactly that: every variable
-# lives in memory, every temporary on the x87 stack. (-ffloat-store would
-# not: g++ stores the sum too.)
-add_dos_com(vantset OUTPUT VANTSET.COM
-  SOURCES ${CMAKE_SOURCE_DIR}/setup/vantorset.cpp
-  DEFINES PORT_INT16=1
-  OPTIONS -O0)
 
 include(${CMAKE_SOURCE_DIR}/engine/dos/build.cmake OPTIONAL)

@@ -19,8 +19,6 @@ var cellscreen = (function () {
   return function (element, columns, lines) {
     var cells = [];
     var cursor = null;
-    var bells = 0;
-    var flashing = 0;
 
     var blank = '<span class="' + colours(0x07) + '"> </span>';
     element.innerHTML = ('<div>' + blank.repeat(columns) + '</div>').repeat(lines);
@@ -58,15 +56,6 @@ var cellscreen = (function () {
       // automation, which wait for "waiting" to know every key was taken.
       state: function (state) {
         element.dataset.state = state;
-      },
-
-      // The visible half of the bell: the screen flashes briefly.
-      // data-bells counts the bells, for tests and automation.
-      flash: function () {
-        element.dataset.bells = ++bells;
-        element.classList.add('flash');
-        clearTimeout(flashing);
-        flashing = setTimeout(function () { element.classList.remove('flash'); }, 150);
       },
 
       // The cell under a point of the page, as [x, y], or null.

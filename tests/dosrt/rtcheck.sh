@@ -11,7 +11,7 @@ cp "$1/RTCHECK.COM" "$work/" || exit 1
 printf 'Q\000;  word 42\r\n' > "$work/KEYS.IN"
 # DOSBox opens a redirection even when the IF is false: append only.
 printf 'RTCHECK.COM < KEYS.IN > OUT.TXT\r\nIF ERRORLEVEL 1 ECHO 1>> RC.TXT\r\n' > "$work/RUN.BAT"
-"$here/dosbox.sh" "$work" RUN.BAT || exit $?
+"$here/../setup/dosbox.sh" "$work" RUN.BAT || exit $?
 
 out=$work/OUT.TXT
 fail=0

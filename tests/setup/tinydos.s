@@ -9,8 +9,9 @@
 # sectors); then the program; then the inputs, each a word length and its
 # bytes.
 #
-# int 21h: 40h writes handle 1 to the debug console (port E9h) and handle 2
-# to the first serial port; 3Fh reads the current input; 4Ch (and int 20h)
+# int 21h: 30h answers DOS 3.22, the palmtop's; 40h writes handle 1 to the
+# debug console (port E9h) and handle 2 to the first serial port; 3Fh reads
+# the current input; 4Ch (and int 20h)
 # ends the run: the code goes out as 1Eh and the code plus '0' on port E9h,
 # 1Eh on the serial port, and the next input starts with a fresh copy of the
 # program. After the last, the emulator's debug exit device (port F4h) ends
@@ -115,6 +116,8 @@ int20:
     jmp quit
 
 int21:
+    cmp $0x30, %ah
+    je version
     cmp $0x40, %ah
     je write
     cmp $0x3f, %ah
@@ -124,6 +127,14 @@ int21:
     mov $1, %ax
     sti
     stc
+    lret $2
+
+version:
+    mov $0x1603, %ax
+    xor %bx, %bx
+    xor %cx, %cx
+    sti
+    clc
     lret $2
 
 quit:

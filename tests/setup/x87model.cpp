@@ -1,7 +1,8 @@
 // The DOS calculator's arithmetic, modelled on the host: every sum and
-// product formed at the x87's working precision (64-bit significand, which
-// the start-up's FNINIT selects and which is the host's long double) and
-// rounded to double where the calculator stores it.
+// product formed at a maths coprocessor's working precision (64-bit
+// significand, the host's long double) and rounded to double where the
+// calculator stores it, as the 386 build with its coprocessor computed and
+// the 8086 build computes in software.
 //
 //   x87model SEED COUNT DIR
 //

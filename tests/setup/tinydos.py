@@ -1,16 +1,16 @@
 #!/usr/bin/env python3
-"""A DOS program run on an emulated PC (QEMU, whose x87 keeps full working
-precision, unlike DOSBox's) under tinydos, the boot-sector stand-in for DOS:
-one boot runs the program once for each input, and gives back each run's
-standard output, standard error and exit status.
+"""A DOS program run on an emulated PC (QEMU) under tinydos, the boot-sector
+stand-in for DOS: one boot runs the program once for each input, and gives
+back each run's standard output, standard error and exit status.
 
     tinydos.py x87 TINYDOS.BIN VANTSET.COM X87MODEL COUNT
         x87model's polynomials, whose values lie far beyond 2^53: each report
         must be the one that the x87 arithmetic gives, the exit status 0.
     tinydos.py dialogues TINYDOS.BIN VANTSET.COM DIR
         the calculator's dialogues DIR/NAME.in: standard output must equal
-        NAME.out and standard error NAME.err (exit status 1) where it
-        exists, or be empty (exit status 0); CRs are dropped first.
+        NAME.out, standard error NAME.err or be empty where there is none,
+        and the exit status be the one in NAME.status, or 0; CRs are
+        dropped first.
 
 Exits 77 when qemu-system-i386 is missing.
 """
@@ -80,7 +80,7 @@ def x87(boot, com, model, count, work):
                   % (name, given.decode().strip(), status))
             print("\n".join(want + report))
             failed += 1
-    print("VANTSET.COM on an emulated x87: %d of %d reports as the x87 computes them"
+    print("VANTSET.COM in QEMU: %d of %d reports as the x87 model computes them"
           % (len(names) - failed, len(names)))
     return 1 if failed else 0
 
@@ -92,9 +92,10 @@ def dialogues(boot, com, folder, work):
     failed = len(names) - len(runs)
     for name, (out, err, status) in zip(names, runs):
         errfile = os.path.join(folder, name + ".err")
+        statusfile = os.path.join(folder, name + ".status")
         want = (open(os.path.join(folder, name + ".out"), "rb").read(),
                 open(errfile, "rb").read() if os.path.exists(errfile) else b"",
-                "1" if os.path.exists(errfile) else "0")
+                open(statusfile).read().strip() if os.path.exists(statusfile) else "0")
         got = (out.replace(b"\r", b""), err.replace(b"\r", b""), status)
         for what, w, g in zip(("standard output", "standard error", "exit status"), want, got):
             if w != g:

@@ -2,9 +2,9 @@
 # The calculator's dialogues through VANTSET.COM in DOSBox, one DOSBox run
 # for all of them. Each NAME.in is fed twice through DOS redirection, as it
 # stands and with CR LF line ends; standard output, with its CRs dropped,
-# must equal NAME.out, and the exit status must be 1 where NAME.err exists
-# (input ended early), 0 elsewhere. (The DOS shell cannot redirect standard
-# error, so its text is not compared here.)
+# must equal NAME.out, and the exit status the one in NAME.status (1 where
+# input ends early), or 0 where there is none. (The DOS shell cannot
+# redirect standard error, so its text is not compared here.)
 #   vantset.sh DOSDIR DIALOGUEDIR
 set -u
 here=$(dirname "$0")
@@ -35,7 +35,7 @@ failed=0
 for i in "${!names[@]}"; do
   name=${names[$i]}
   want=0
-  [ -e "$dialogues/$name.err" ] && want=1
+  [ -e "$dialogues/$name.status" ] && want=$(cat "$dialogues/$name.status")
   for variant in L C; do
     case=$(printf '%s%03d' $variant $i)
     label="$name ($([ $variant = L ] && echo "LF input" || echo "CR LF input"))"
