@@ -229,8 +229,19 @@ static void report(void)
     printf(" T: %s\n", whole(&diff[0][7]));
 }
 
+#if SETUP_OPTIONS
+// setup/options.cpp: --help and --version; -1 when there is no argument.
+int setupoptions(int argc, char **argv);
+
+int main(int argc, char **argv)
+{
+    int status = setupoptions(argc, argv);
+    if (status >= 0)
+        return status;
+#else
 int main()
 {
+#endif
     if (!dialogue()) {
         printf("\n");
         fflush(stdout);
