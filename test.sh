@@ -14,9 +14,12 @@ need=(
   "cmake:cmake" "g++:g++" "make:make" "libgtest-dev:/usr/include/gtest/gtest.h"
   "libncurses-dev:/usr/include/ncursesw/curses.h" "tmux:tmux" "python3:python3"
   "g++-mingw-w64-i686:i686-w64-mingw32-g++" "wine:wine" "wine32:i386:/usr/lib/wine/wineserver32"
-  "wine64:/usr/lib/wine/wine64" "dosbox:dosbox" "qemu-system-x86:qemu-system-i386"
+  "wine64:/usr/lib/wine/wine64" "xvfb:Xvfb" "xdotool:xdotool" "dosbox:dosbox" "qemu-system-x86:qemu-system-i386"
   "dpkg-dev:dpkg-shlibdeps" "lintian:lintian" "man-db:lexgrog" "groff-base:groff" "file:file"
   "emscripten:emcc" "chromium:/usr/bin/chromium" "nodejs:node" "npm:npm"
+  "bcc:bcc" "bin86:ld86" "elks-libc:/usr/lib/bcc/libdos.a"
+  "python3-unicorn:/usr/lib/python3/dist-packages/unicorn"
+  "python3-capstone:/usr/lib/python3/dist-packages/capstone"
 )
 missing=()
 for entry in "${need[@]}"; do
@@ -40,9 +43,10 @@ if ((${#missing[@]})); then
 fi
 
 # The web page's node packages, from web/package-lock.json: uPlot, which the
-# build copies into the page, and playwright-core, which drives Chromium in
-# its tests.
-if [ ! -d web/node_modules/playwright-core ] || [ ! -d web/node_modules/uplot ]; then
+# build copies into the page, playwright-core, which drives Chromium in its
+# tests, and axe-core, which checks the page's accessibility there.
+if [ ! -d web/node_modules/playwright-core ] || [ ! -d web/node_modules/uplot ] \
+  || [ ! -d web/node_modules/axe-core ]; then
   if command -v npm >/dev/null 2>&1; then
     (cd web && npm ci --no-audit --no-fund --loglevel=error) || echo "npm could not install web/'s packages"
   else

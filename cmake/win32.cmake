@@ -56,7 +56,7 @@ file(MAKE_DIRECTORY ${VANTOR_WIN32_DIR}/obj)
 
 set(consoleport ${CMAKE_SOURCE_DIR}/engine/console)
 win32program(Vantor32
-  "${VANTOR_CORE};${VANTOR_MAIN};${VANTOR_STDLOG};${consoleport}/adapter.cpp;${consoleport}/console.cpp"
+  "${VANTOR_CORE};${VANTOR_MAIN};${VANTOR_STDLOG};${consoleport}/adapter.cpp;${consoleport}/console.cpp;${consoleport}/keyboard.cpp"
   "-DPORT_ARROW224=1;-I${consoleport}/win32")
 # printf from the mingw-w64 library rather than msvcrt's, which rounds a
 # double to 17 significant digits: a whole double prints every digit, as on

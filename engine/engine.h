@@ -32,7 +32,9 @@ extern union vregs outregs;
 
 // The 80x25 background picture: character in the low byte, attribute in the
 // second byte of each cell; cell i stands at column i % 80, line i / 80.
-extern const word picture[2000];
+// makepicture paints it, before it is first shown.
+extern word picture[2000];
+void makepicture(void);
 
 // Digit rows and decimal arithmetic.
 void enterdigit(int c);

@@ -1,9 +1,10 @@
 #include "engine.h"
 
-int main()
+int main(void)
 {
+    int status;
     consoleopen();
-    int status = engine();
+    status = engine();
     consoleclose();
     return status;
 }

@@ -4,10 +4,11 @@
 // Each cell holds the code page 437 character in its low byte and the text
 // attribute in the next, the layout of one page of text video memory.
 //
-// The cells are worked out when compiling, from runs of equal cells.
+// The cells are painted at start from runs of equal cells, over a field of
+// spaces: the PC layout makes the picture just before it shows it.
 #include "engine.h"
 
-namespace {
+word picture[2000];
 
 struct run {
     byte top, bottom, left, right;  // lines and columns, inclusive
@@ -15,10 +16,10 @@ struct run {
     byte attr;
 };
 
-const byte border = 0x1C, field = 0x1E, frame = 0x1F;
+enum { border = 0x1C, field = 0x1E, frame = 0x1F };
 
 // No two runs share a cell; every other cell is a space of the field.
-constexpr run runs[] = {
+static const struct run runs[] = {
     // the outer border
     {0, 0, 0, 0, 0xC9, border},
     {0, 0, 1, 78, 0xCD, border},
@@ -76,29 +77,20 @@ constexpr run runs[] = {
     {13, 13, 54, 54, ' ', frame},
 };
 
-constexpr char title[] = "Vantor's Difference Engine Number 2";
+static const char title[] = "Vantor's Difference Engine Number 2";
 
-constexpr word cell(int i)
+void makepicture(void)
 {
-    int line = i / 80, column = i % 80;
-    for (const run &r : runs) {
-        if (line >= r.top && line <= r.bottom && column >= r.left && column <= r.right) {
-            int ch = r.ch ? r.ch : (byte)title[column - r.left];
-            return (word)(ch | r.attr << 8);
+    int i, line, column;
+    for (i = 0; i < 2000; i++)
+        picture[i] = (word)(' ' | field << 8);
+    for (i = 0; i < (int)(sizeof runs / sizeof runs[0]); i++) {
+        const struct run *r = &runs[i];
+        for (line = r->top; line <= r->bottom; line++) {
+            for (column = r->left; column <= r->right; column++) {
+                int ch = r->ch ? r->ch : (byte)title[column - r->left];
+                picture[80 * line + column] = (word)(ch | r->attr << 8);
+            }
         }
     }
-    return (word)(' ' | field << 8);
 }
-
-}  // namespace
-
-#define CELL10(i) cell(i), cell(i + 1), cell(i + 2), cell(i + 3), cell(i + 4), \
-    cell(i + 5), cell(i + 6), cell(i + 7), cell(i + 8), cell(i + 9)
-#define CELL100(i) CELL10(i), CELL10(i + 10), CELL10(i + 20), CELL10(i + 30), \
-    CELL10(i + 40), CELL10(i + 50), CELL10(i + 60), CELL10(i + 70), CELL10(i + 80), \
-    CELL10(i + 90)
-#define CELL1000(i) CELL100(i), CELL100(i + 100), CELL100(i + 200), CELL100(i + 300), \
-    CELL100(i + 400), CELL100(i + 500), CELL100(i + 600), CELL100(i + 700), \
-    CELL100(i + 800), CELL100(i + 900)
-
-constexpr word picture[2000] = {CELL1000(0), CELL1000(1000)};

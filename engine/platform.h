@@ -24,20 +24,24 @@
 
 typedef unsigned char byte;
 
-// A signed 32-bit integer on every build: gcc keeps int at 32 bits also
-// when it compiles for 16-bit real mode, while long is 64 bits on POSIX.
+// A signed 32-bit integer on every build: bcc's int is 16 bits and its long
+// 32; gcc's int is 32 bits, while its long is 64 bits on POSIX.
+#ifdef __BCC__
+typedef long int32;
+#else
 typedef int int32;
-static_assert(sizeof(int32) == 4, "int32 must be 32 bits");
+#endif
 
 #if PORT_INT16
 // The plain integer of a 16-bit build. The compiler's own int may be wider
-// (g++ -m16 keeps 32-bit ints), so the width is spelled out.
+// (the host's 32-bit int when the tests run the DOS widths), so the width is
+// spelled out.
 typedef short plain;
 typedef unsigned short word;
 
-// The register image of the run time's software-interrupt call: the words
-// AX, BX, CX, DX, SI, DI and the carry flag, with byte views over the first
-// four, low byte first.
+// The register image of a 16-bit build's videocall (engine/dos/calls.s):
+// the words AX, BX, CX, DX, SI, DI and the carry flag, with byte views over
+// the first four, low byte first.
 union vregs {
     struct { word ax, bx, cx, dx, si, di, cflag; } x;
     struct { byte al, ah, bl, bh, cl, ch, dl, dh; } h;
@@ -61,6 +65,12 @@ union vregs {
     } h;
 };
 #endif
+
+// The widths checked when compiling: an array of negative size is an error
+// in every C and C++ compiler.
+typedef char int32check[sizeof(int32) == 4 ? 1 : -1];
+typedef char plaincheck[sizeof(plain) == (PORT_INT16 ? 2 : 4) ? 1 : -1];
+typedef char wordcheck[sizeof(word) == sizeof(plain) ? 1 : -1];
 
 // One BIOS-style request: interrupt 10h (video) or 15h (the palmtop
 // identification). The engine always passes &inregs and &outregs and never

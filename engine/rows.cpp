@@ -21,22 +21,24 @@ void enterdigit(int c)
 // Draws nothing: the caller redraws what it needs.
 void clearrow(int k)
 {
+    int i;
     if (!setmode) {
         beep();
         return;
     }
-    for (int i = 0; i < 31; i++)
+    for (i = 0; i < 31; i++)
         rows[k][i] = '0';
     rows[k][31] = 0;
 }
 
 void clearall(void)
 {
+    int k;
     if (!setmode) {
         beep();
         return;
     }
-    for (int k = 0; k < 8; k++)
+    for (k = 0; k < 8; k++)
         clearrow(k);
     turns = 0;
     currow = 7;
@@ -48,13 +50,14 @@ void clearall(void)
 // row gives, is dropped without the bell.
 void negaterow(int k)
 {
+    char *row = rows[k];
+    int carry = 1;
+    int i;
     if (!setmode) {
         beep();
         return;
     }
-    char *row = rows[k];
-    int carry = 1;
-    for (int i = 30; i >= 0; i--) {
+    for (i = 30; i >= 0; i--) {
         int d = 9 - (row[i] - '0') + carry;
         carry = d > 9;
         row[i] = (char)('0' + (carry ? d - 10 : d));
@@ -69,7 +72,8 @@ void addrow(int k)
     const char *from = rows[k - 1];
     char *to = rows[k];
     int carry = 0;
-    for (int i = 30; i >= 0; i--) {
+    int i;
+    for (i = 30; i >= 0; i--) {
         int t = (to[i] - '0') + (from[i] - '0') + carry;
         carry = t > 9;
         to[i] = (char)('0' + (carry ? t - 10 : t));

@@ -36,6 +36,7 @@ void drawscreen(void)
         setcursor(9, 1);
         putstr("Tabulon");
     } else {
+        makepicture();
         showpicture(videomode());
     }
     drawrows();
@@ -47,7 +48,8 @@ void drawscreen(void)
 // digits of a longer earlier count.
 void drawrows(void)
 {
-    for (int r = 0; r < 8; r++)
+    int r;
+    for (r = 0; r < 8; r++)
         drawrow(r);
     turns = 0;
     setcursor(xorigin + 21, counterline());
@@ -59,10 +61,11 @@ void drawrows(void)
 void drawrow(int row)
 {
     int line = yorigin + row;
+    int i;
     setcursor(xorigin, line);
     puttty(labels[row]);
     putchars(':', 1);
-    for (int i = 0; i < 31; i++) {
+    for (i = 0; i < 31; i++) {
         setcursor(xorigin + 3 + i, line);
         putchars(rows[row][i], 1);
     }
@@ -75,11 +78,21 @@ static void drawmarker(int which)
 }
 
 // The menu text first, which blanks every marker cell, then the markers in
-// the order SET, RUN, LOG, BELL.
+// the order SET, RUN, LOG, BELL. The palmtop's menu ends in the last cell of
+// its 40x16 screen, where teletype would move the cursor past the end and
+// scroll the whole screen up a line: that character is written at the
+// cursor, which stays. The PC's menu ends before its screen's last column.
 void drawmenu(void)
 {
+    const char *text = menutexts[hp95];
     setcursor(menucolumns[hp95], menulines[hp95]);
-    putstr(menutexts[hp95]);
+    if (hp95) {
+        for (; text[1]; text++)
+            puttty((byte)*text);
+        putchars((byte)*text, 1);
+    } else {
+        putstr(text);
+    }
     drawmarker(setmode ? 0 : 1);
     if (logon)
         drawmarker(2);

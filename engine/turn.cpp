@@ -21,16 +21,17 @@ static void formatcount(void)
     char digits[12];
     int len = 0;
     word mag = turns < 0 ? (word)(0u - (word)turns) : (word)turns;
+    char *p = countbuf;
+    int i;
     do {
         digits[len++] = (char)('0' + mag % 10);
         mag = (word)(mag / 10);
     } while (mag);
-    char *p = countbuf;
     if (turns < 0)
         *p++ = '-';
     while (len)
         *p++ = digits[--len];
-    for (int i = 0; i < 5; i++)
+    for (i = 0; i < 5; i++)
         *p++ = ' ';
     *p = 0;
 }
@@ -46,6 +47,7 @@ static void putmarker(int k, int c)
 // steps T from f(X) to f(X+1). In SET mode it only switches to RUN mode.
 void turn(void)
 {
+    int k;
     currow = 7;
     curplace = 31;
     if (setmode) {
@@ -53,7 +55,7 @@ void turn(void)
         drawmenu();
         return;
     }
-    for (int k = 1; k < 8; k++) {
+    for (k = 1; k < 8; k++) {
         putmarker(k, '_');
         addrow(k);
         waitticks();
@@ -73,6 +75,7 @@ void turn(void)
 // switches to RUN mode and leaves the operator cursor where it is.
 void runloop(void)
 {
+    int c;
     if (setmode) {
         setmode = 0;
         drawmenu();
@@ -83,7 +86,7 @@ void runloop(void)
         gotogrid(7, 32);
         waitticks();
     }
-    int c = readkey();
+    c = readkey();
     if (c == 0 || (PORT_ARROW224 && c == 224))
         readkey();
 }

@@ -3,35 +3,78 @@
 // prints the backward differences d<order> .. d1 and the value T at X that the
 // operator keys into the engine.
 //
-// One source for every build: POSIX, Win32 and 16-bit DOS. The DOS build
-// links a small run time of its own, so the calls into the C library are kept
-// to printf, scanf("%179s"), fflush(stdout) and fputs to stderr. Numbers are
-// converted from the answer word here, not by the library, so that a number
-// out of range for its variable can count as no number on every build.
-// int is 32 bits on every build (gcc keeps it so even with -m16); the plain
-// integer of the order is 16 bits in the DOS build.
+// One source for every build: POSIX, Win32, the web page and 16-bit DOS, in
+// the common subset of C89 and C++ (the DOS build compiles it as C). The
+// calls into the C library are kept to printf, scanf("%179s"), fflush(stdout)
+// and fputs to stderr. Numbers are converted from the answer word here, not
+// by the library, so that a number out of range for its variable can count
+// as no number on every build. The plain integer of the order is 16 bits in
+// the DOS build; the coefficients and X are int32, 32 bits on every build.
+//
+// The arithmetic of the report goes through the few operations below. They
+// are plain double arithmetic on every build but DOS, where softx87.h does
+// them in software on 16- and 32-bit integers as a maths coprocessor would:
+// each sum and product at its working precision, rounded to double where
+// the value is stored.
 
+#include <limits.h>
 #include <stdio.h>
 
-#if defined PORT_INT16 && PORT_INT16
-typedef short plain;
-#define PLAINMIN (-32767 - 1)
-#define PLAINMAX 32767
+#if INT_MAX >= 2147483647
+typedef int int32;
+typedef unsigned int uint32;
 #else
-typedef int plain;
-#define PLAINMIN (-2147483647 - 1)
-#define PLAINMAX 2147483647
+typedef long int32;
+typedef unsigned long uint32;
 #endif
 
-#define INTMIN (-2147483647 - 1)
-#define INTMAX 2147483647
+// The limits are long constants, and so are the other whole numbers handed
+// to a long or int32 parameter: bcc passes each argument as its own type,
+// prototype or not.
+#if defined PORT_INT16 && PORT_INT16
+typedef short plain;
+#else
+typedef int plain;
+#endif
+#define PLAINMAX (sizeof(plain) == 2 ? 32767L : 2147483647L)
+#define PLAINMIN (-PLAINMAX - 1)
+
+#define INTMIN (-2147483647L - 1)
+#define INTMAX 2147483647L
+
+#if defined PORT_SOFTX87 && PORT_SOFTX87
+#include "softx87.h"
+#else
+typedef double real;
+
+static void fromint(real *r, long n) { *r = (double)n; }                // r = n
+static void addint(real *r, long n) { *r = *r + n; }                    // r = r + n
+static void timesint(real *r, long c, real *x) { *r = c * *x; }        // r = c * x
+static void step(real *r, long c, real *x) { *r = (*r + c) * *x; }      // r = (r + c) * x
+static void minus(real *r, real *a, real *b) { *r = *a - *b; }         // r = a - b
+
+// Whether *r has reached 2^53, from where doubles no longer hold every whole
+// number.
+static int huge(real *r)
+{
+    return *r >= 9007199254740992.0 || *r <= -9007199254740992.0;
+}
+
+// *r as a whole decimal number, negative ones with a leading minus.
+static char *whole(real *r)
+{
+    static char text[400];
+    snprintf(text, sizeof text, "%-.lf", *r);
+    return text;
+}
+#endif
 
 static plain order;
-static int coef[8];
-static int xstart;
+static int32 coef[8];
+static int32 xstart;
 static char answer[180];
-static double diff[8][8];
-static double value; // Y(X), printed as T
+static real diff[8][8]; // diff[0][7] is Y(X), printed as T
+static int rounded;     // a value formed has reached 2^53
 
 // Reads the next word of standard input into answer; a word longer than 179
 // characters is cut there and its rest is the next word. The prompt is put on
@@ -45,31 +88,30 @@ static int readword(void)
 // Converts the optional sign and decimal digits at the start of word into
 // *number, as "%d" would, when the number lies within lo .. hi (lo < -9 and
 // hi > 9). Returns 0, leaving *number as it was, for a word that does not
-// begin with a number or whose number lies outside the range. The digits are
-// gathered as a negative sum so that lo itself is reached without overflow.
-static int convert(const char *word, int lo, int hi, int *number)
+// begin with a number or whose number lies outside the range. The magnitude
+// is gathered unsigned, so that lo itself is reached without overflow.
+static int convert(const char *word, int32 lo, int32 hi, int32 *number)
 {
     int negative = *word == '-';
+    uint32 limit, sum = 0;
     if (*word == '-' || *word == '+')
         word++;
     if (*word < '0' || *word > '9')
         return 0;
-    int limit = negative ? lo : -hi;
-    int sum = 0;
+    limit = negative ? 0 - (uint32)lo : (uint32)hi;
     for (; *word >= '0' && *word <= '9'; word++) {
-        int digit = *word - '0';
-        // sum * 10 - digit >= limit; the quotient of a negative rounds up.
-        if (sum < (limit + digit) / 10)
+        uint32 digit = (uint32)(*word - '0');
+        if (sum > (limit - digit) / 10)
             return 0;
-        sum = sum * 10 - digit;
+        sum = sum * 10 + digit;
     }
-    *number = negative ? sum : -sum;
+    *number = negative && sum ? -(int32)(sum - 1) - 1 : (int32)sum;
     return 1;
 }
 
 // Reads one answer and converts it into *number within lo .. hi; a word that
 // is no number leaves *number unchanged. Returns 0 at end of input.
-static int readnumber(int lo, int hi, int *number)
+static int readnumber(int32 lo, int32 hi, int32 *number)
 {
     if (!readword())
         return 0;
@@ -86,15 +128,16 @@ static const char *suffix(int k)
 // leading term that is printed goes without its sign.
 static void echo(void)
 {
-    for (int k = order; k >= 1; k--) {
-        int c = coef[k];
+    int k;
+    for (k = order; k >= 1; k--) {
+        long c = coef[k];
+        int leading = k == order;
         if (c == 0)
             continue;
-        int leading = k == order;
         if (c == -1)
             printf("-");
         else if (c != 1)
-            printf(leading ? "%d*" : "%+d*", c);
+            printf(leading ? "%ld*" : "%+ld*", c);
         else if (!leading)
             printf("+");
         if (k >= 2)
@@ -102,13 +145,14 @@ static void echo(void)
         else
             printf("X");
     }
-    printf("%+d\n", coef[0]);
+    printf("%+ld\n", (long)coef[0]);
 }
 
 // Returns 0 when standard input ends before the dialogue is complete.
 static int dialogue(void)
 {
-    int given = 0; // the order read so far, kept while answers are no number
+    int32 given = 0; // the order read so far, kept while answers are no number
+    int k;
     do {
         printf("Enter order of polynomial (2-7)? ");
         if (!readnumber(PLAINMIN, PLAINMAX, &given))
@@ -120,7 +164,7 @@ static int dialogue(void)
     printf("Enter constant: ");
     if (!readnumber(INTMIN, INTMAX, &coef[0]))
         return 0;
-    for (int k = 1; k <= order; k++) {
+    for (k = 1; k <= order; k++) {
         printf("Enter coefficient of %d%s order term: ", k, suffix(k));
         if (!readnumber(INTMIN, INTMAX, &coef[k]))
             return 0;
@@ -136,43 +180,68 @@ static int dialogue(void)
     return 1;
 }
 
-// Horner's rule over all eight coefficients, highest first. Each step is one
-// stored double, so a build that computes in wider registers rounds it there.
-static double horner(double x, const int *c)
+// Notes a value formed that doubles may no longer hold exactly.
+static void watch(real *v)
 {
-    double v = c[7] * x;
-    for (int k = 6; k >= 1; k--)
-        v = (v + c[k]) * x;
-    v = v + c[0];
-    return v;
+    if (huge(v))
+        rounded = 1;
+}
+
+// *v = Y(*x) by Horner's rule over all eight coefficients, highest first.
+static void horner(real *v, real *x, int32 *c)
+{
+    int k;
+    timesint(v, c[7], x);
+    watch(v);
+    for (k = 6; k >= 1; k--) {
+        step(v, c[k], x);
+        watch(v);
+    }
+    addint(v, c[0]);
+    watch(v);
 }
 
 // Fills row 0 of diff with Y at X-7 .. X and rows 1 to 7 with the backward
 // differences; column 7 then holds the differences at X. The arguments are
-// formed in doubles, so the ends of the 32-bit range cannot overflow.
+// formed as reals, so the ends of the 32-bit range cannot overflow.
 static void tabulate(void)
 {
-    double x = (double)xstart - 7;
-    for (int i = 0; i < 8; i++) {
-        double v = horner(x, coef);
-        diff[0][i] = v;
-        value = v;
-        x = x + 1;
+    real x;
+    int i, r, c;
+    fromint(&x, xstart);
+    addint(&x, -7L);
+    for (i = 0; i < 8; i++) {
+        horner(&diff[0][i], &x, coef);
+        addint(&x, 1L);
     }
-    for (int r = 1; r < 8; r++)
-        for (int c = 1; c < 8; c++)
-            diff[r][c] = diff[r - 1][c] - diff[r - 1][c - 1];
+    for (r = 1; r < 8; r++)
+        for (c = 1; c < 8; c++) {
+            minus(&diff[r][c], &diff[r - 1][c], &diff[r - 1][c - 1]);
+            watch(&diff[r][c]);
+        }
 }
 
 static void report(void)
 {
-    for (int n = order; n >= 1; n--)
-        printf("d%d: %-.lf\n", n, diff[n][7]);
-    printf(" T: %-.lf\n", value);
+    int n;
+    for (n = order; n >= 1; n--)
+        printf("d%d: %s\n", n, whole(&diff[n][7]));
+    printf(" T: %s\n", whole(&diff[0][7]));
 }
 
+#if SETUP_OPTIONS
+// setup/options.cpp: --help and --version; -1 when there is no argument.
+int setupoptions(int argc, char **argv);
+
+int main(int argc, char **argv)
+{
+    int status = setupoptions(argc, argv);
+    if (status >= 0)
+        return status;
+#else
 int main()
 {
+#endif
     if (!dialogue()) {
         printf("\n");
         fflush(stdout);
@@ -181,5 +250,12 @@ int main()
     }
     tabulate();
     report();
+    if (rounded) {
+        // After the report, on standard error, so that what standard output
+        // carries stays the report alone.
+        fflush(stdout);
+        fputs("Warning: values reached 2^53 and were rounded, so these settings are not exact"
+              " and the table will not be exact.\n", stderr);
+    }
     return 0;
 }

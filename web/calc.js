@@ -10,12 +10,20 @@
 //
 // #calc-input is the input line: Enter sends the line and its line end.
 // Ctrl+D acts as on a terminal: on a line with text it sends the text without
-// a line end; on an empty line it ends the input. A #calc-end button, where
-// the page has one, ends the input too, for a device without a keyboard.
+// a line end; on an empty line it ends the input. For a device without a
+// keyboard, where the page has them, a #calc-send button sends the line as
+// Enter does, and a #calc-end button sends the line's text, if any, as
+// Ctrl+D does, and then ends the input.
 // #calc-again starts a fresh instance of the program at any time.
 //
 // The transcript's data-state is "running" or "ended", and once ended its
 // data-status is the program's exit status, for tests and automation.
+//
+// window.calcpanel is the panel for the page's operator (carry.js):
+// answer(lines) starts a fresh run and types each line as the program asks
+// for it, parts() gives the transcript's standard output and typed text,
+// and onstart and onfinish(status, answered), where set, hear of each run's
+// start and end (answered: every line it read was given by answer()).
 
 (function () {
   'use strict';
@@ -55,8 +63,11 @@
   }
 
   // The program's read of standard input: the next line sent, or the end of
-  // input once it has been given and the lines before it are read.
+  // input once it has been given and the lines before it are read. Lines
+  // given to answer are typed one at a time, as the program asks for them.
   function read(state, done) {
+    if (!state.queue.length && state.script.length)
+      send(state.script.shift() + '\n');
     if (state.queue.length)
       done(state.queue.shift());
     else if (state.ended)
@@ -78,6 +89,21 @@
       give(run, null);
   }
 
+  // The buttons' halves of Enter and Ctrl+D; the line keeps the focus, so
+  // a phone's keyboard stays up for the next answer.
+  function sendline() {
+    send(input.value + '\n');
+    input.value = '';
+    input.focus();
+  }
+
+  function sendandend() {
+    if (input.value)
+      send(input.value);
+    input.value = '';
+    endinput();
+  }
+
   function finish(state, status, message) {
     if (state !== run)
       return;
@@ -90,13 +116,16 @@
     if (again && document.activeElement === input)
       again.focus();
     input.disabled = true;
+    if (panel.onfinish)
+      panel.onfinish(status, state.answered);
   }
 
   // Starts a fresh instance of the program on an empty transcript; the input
   // line takes the focus when the user asked for the new run, not at page
   // start, where the engine has it.
-  function start(focus) {
-    var state = { queue: [], reader: null, ended: false, finished: false };
+  function start(focus, script) {
+    var state = { queue: [], reader: null, ended: false, finished: false, script: script || [],
+      answered: !!script };
     var decoders = { 1: new TextDecoder(), 2: new TextDecoder() };
     run = state;
     output.textContent = '';
@@ -106,6 +135,8 @@
     input.value = '';
     if (focus)
       input.focus();
+    if (panel.onstart)
+      panel.onstart();
     if (typeof createCalc !== 'function') {
       finish(state, 1, 'The calculator (vantorset.js) could not be loaded.\n');
       return;
@@ -128,15 +159,39 @@
     });
   }
 
+  var panel = {
+    onstart: null,
+    onfinish: null,
+
+    answer: function (lines) {
+      start(false, lines.slice());
+    },
+
+    // The transcript's standard output and the typed text, apart.
+    parts: function () {
+      var parts = { stdout: '', typed: '' };
+      output.childNodes.forEach(function (node) {
+        if (node.nodeType === Node.TEXT_NODE)
+          parts.stdout += node.data;
+        else if (node.className === 'typed')
+          parts.typed += node.textContent;
+      });
+      return parts;
+    },
+  };
+  window.calcpanel = panel;
+
   function onkey(event) {
     if (event.isComposing)
       return;
     if (event.key === 'Enter') {
       event.preventDefault();
+      run.answered = false;
       send(input.value + '\n');
       input.value = '';
     } else if (event.ctrlKey && !event.altKey && !event.metaKey && (event.key === 'd' || event.key === 'D')) {
       event.preventDefault(); // the browser's own Ctrl+D adds a bookmark
+      run.answered = false;
       if (input.value) {
         send(input.value);
         input.value = '';
@@ -155,9 +210,12 @@
     var again = document.getElementById('calc-again');
     if (again)
       again.addEventListener('click', function () { start(true); });
+    var sendbutton = document.getElementById('calc-send');
+    if (sendbutton)
+      sendbutton.addEventListener('click', sendline);
     var end = document.getElementById('calc-end');
     if (end)
-      end.addEventListener('click', endinput);
+      end.addEventListener('click', sendandend);
     start(false);
   }
 

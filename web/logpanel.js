@@ -1,6 +1,13 @@
 // The printed table: ENGINE.LOG as the engine writes it. Each line of the
 // log is a row of #log-table (its number, its 31 digits and its signed
-// value), and #log-chart plots T over the line numbers with uPlot.
+// value, and where the page checks the table, the X it stands for and
+// whether T is the polynomial's value there), and #log-chart plots T over
+// the line numbers with uPlot.
+//
+// window.logpanel.onadd, where set, is called with each added line's digits
+// and a function mark(x, ok, exact) that shows the line's X and its check,
+// exact being the polynomial's value at X; the row's data-x and data-check
+// ("ok" or "wrong") say the same for tests and automation.
 //
 // The engine calls window.logpanel.reset(lines) with every stored line at
 // start and when the log is emptied, and window.logpanel.add(line) after
@@ -17,6 +24,7 @@
 
   var digits = []; // the log's lines, as 31-digit strings
   var values = []; // their signed values, in decimal
+  var marks = [];  // their checks: { x, check, exact, tr }
   var xs = [];     // the chart's data: line numbers and values
   var ys = [];
   var shown = 0;   // the lines already in the table
@@ -31,22 +39,36 @@
   function store(line) {
     line = String(line).replace(/\r?\n$/, '');
     if (!/^[0-9]{31}$/.test(line))
-      return;
+      return null;
     var value = signed(line);
+    var mark = {};
     digits.push(line);
     values.push(value.toString());
+    marks.push(mark);
     xs.push(digits.length);
     ys.push(Number(value));
+    return mark;
+  }
+
+  function showmark(mark) {
+    var tr = mark.tr;
+    tr.dataset.x = mark.x;
+    tr.dataset.check = mark.check;
+    tr.cells[3].textContent = mark.x;
+    tr.cells[4].textContent = mark.check === 'ok' ? 'ok' : 'wrong: should be ' + mark.exact;
   }
 
   function row(n) {
     var tr = document.createElement('tr');
-    var cells = [String(n + 1), digits[n], values[n]];
+    var cells = [String(n + 1), digits[n], values[n], '', ''];
     for (var i = 0; i < cells.length; i++) {
       var td = document.createElement('td');
       td.textContent = cells[i];
       tr.appendChild(td);
     }
+    marks[n].tr = tr;
+    if (marks[n].check)
+      showmark(marks[n]);
     return tr;
   }
 
@@ -118,10 +140,12 @@
 
   var panel = {
     chart: null, // the uPlot instance, once the page has drawn it
+    onadd: null,
 
     reset: function (lines) {
       digits.length = 0;
       values.length = 0;
+      marks.length = 0;
       xs.length = 0;
       ys.length = 0;
       shown = -1; // the table is emptied at the next draw
@@ -131,8 +155,16 @@
     },
 
     add: function (line) {
-      store(line);
+      var mark = store(line);
       schedule();
+      if (mark && panel.onadd)
+        panel.onadd(digits[digits.length - 1], function (x, ok, exact) {
+          mark.x = String(x);
+          mark.check = ok ? 'ok' : 'wrong';
+          mark.exact = exact;
+          if (mark.tr)
+            showmark(mark);
+        });
     },
   };
 

@@ -1,45 +1,58 @@
 // The page shell: chooses the engine's layout, sizes its screen, starts the
 // engine and starts it again after quit, and joins the keyboard, the screen's
-// menu line, the key pad and the log's controls to it.
+// menu line, the key pad, the bell's mark, full screen and the log's
+// controls to it; and says in a live region what the screen shows changing.
 //
 // The layout is chosen once per start of the engine, as on the other ports:
-// the palmtop's 40x16 where the page is too narrow for 80 columns at a
-// legible size, otherwise the PC's 80x25.
+// the palmtop's 40x16 where the room is too small for 80x25 at a legible
+// size, otherwise the PC's 80x25. The screen then grows with its room, its
+// width and the window's height, so its menu line is always in view.
 
 (function () {
   'use strict';
 
   var LEGIBLE = 12;  // px: the smallest font size the screen is drawn at
-  var LARGEST = 18;  // px: the largest
+  var MARGIN = 8;    // px of the window's height left beside the screen
+  var QUIET = 350;   // ms from one lit bell mark to the next: under 3 a second
+  var BELLMARK = 150;  // ms the bell's mark stays lit
 
-  var element, screen, run, columns;
+  var element, screen, run, columns, textlines;
   var downloadurl = null;
+  var bells = 0, flashes = 0, lit = -Infinity;
+  var seen = null;  // what the live region last said the screen showed
 
-  // The width of one character cell (1ch in a monospaced font) per pixel of
-  // font size, in the screen's own font.
-  function cellwidth() {
-    var probe = document.createElement('span');
-    probe.style.cssText = 'position:absolute;visibility:hidden;width:40ch;font-size:100px';
+  // The size of one character cell per pixel of font size, in the screen's
+  // own font: its width (1ch) and its height (a line at line-height normal).
+  function cellsize() {
+    var probe = document.createElement('div');
+    probe.style.cssText = 'position:absolute;visibility:hidden;width:40ch;font-size:100px;white-space:pre';
+    probe.textContent = ' ';
     element.appendChild(probe);
-    var width = probe.getBoundingClientRect().width / 40 / 100;
+    var box = probe.getBoundingClientRect();
     probe.remove();
-    return width;
+    return { width: box.width / 40 / 100, height: box.height / 100 };
   }
 
+  // The room the screen has: its container's width, and the window's
+  // height (all of it in full screen).
   function room() {
-    return element.parentNode.clientWidth;
+    var box = element.parentNode;
+    var full = document.fullscreenElement === box;
+    return { width: box.clientWidth, height: full ? box.clientHeight : window.innerHeight - MARGIN };
   }
 
-  // The largest font size, within LARGEST, at which the screen fits the
-  // room, with cells a whole number of pixels wide (--cell, see style.css).
-  function size(width, cell) {
-    var cellpx = Math.max(3, Math.min(Math.floor(LARGEST * cell), Math.floor(width / columns)));
-    element.style.fontSize = cellpx / cell + 'px';
+  // The largest font size at which the screen fits the room, with cells a
+  // whole number of pixels wide (--cell, see style.css).
+  function size(space, cell) {
+    var bywidth = Math.floor(space.width / columns);
+    var byheight = Math.floor(space.height / textlines / cell.height * cell.width);
+    var cellpx = Math.max(3, Math.min(bywidth, byheight));
+    element.style.fontSize = cellpx / cell.width + 'px';
     element.style.setProperty('--cell', cellpx + 'px');
   }
 
   function fit() {
-    size(room(), cellwidth());
+    size(room(), cellsize());
   }
 
   function showlog() {
@@ -65,15 +78,94 @@
     return lines.map(function (line) { return line.replace(/\r\n$/, ''); });
   }
 
+  // The log's stored lines caught up with another tab's change: added, the
+  // lines this tab's copy gained, or null where it is to be shown afresh.
+  function caughtup(added) {
+    showlog();
+    if (added)
+      added.forEach(function (line) { panel('add', line); });
+    else
+      panel('reset', digitsof(enginelog.lines()));
+  }
+
+  // Why the engine could not open ENGINE.LOG, in one line beside its controls.
+  var LOGSTATES = {
+    open: '',
+    elsewhere: 'ENGINE.LOG is being written in another tab of this page; F7 logs here once that tab closes its log.',
+    failed: "ENGINE.LOG cannot be kept: the browser's storage for this page cannot be used.",
+  };
+
+  function logstate(state) {
+    document.getElementById('log-state').textContent = LOGSTATES[state];
+  }
+
+  // The visible half of the bell: the screen's border lit for a moment (the
+  // class "bell" on its container, see style.css). However often the bell
+  // rings, the mark lights at most once in QUIET ms, and not at all where
+  // the user asked for reduced motion. data-bells counts the bells and
+  // data-flashes the marks lit, for tests and automation.
+  function bellmark() {
+    var box = element.parentNode;
+    box.dataset.bells = ++bells;
+    var now = performance.now();
+    if (now - lit < QUIET || window.matchMedia('(prefers-reduced-motion: reduce)').matches)
+      return;
+    lit = now;
+    box.dataset.flashes = ++flashes;
+    box.classList.add('bell');
+    setTimeout(function () { box.classList.remove('bell'); }, BELLMARK);
+  }
+
+  // What the screen shows of the engine's state, read from its text as a
+  // sighted user reads it, in the words the live region says.
+  function glance() {
+    var text = Array.prototype.map.call(element.children, function (line) {
+      return line.textContent;
+    }).join('\n');
+    var t = /T:[│ ](\d{31})/.exec(text);
+    var turns = /Turns: (-?\d+)/.exec(text);
+    var message = /Could not \w+ file ENGINE\.LOG!/.exec(text);
+    return {
+      mode: /RUN\*/.test(text) ? 'RUN mode' : 'SET mode',
+      t: t ? 'T ' + t[1].replace(/^0+(?=\d)/, '') : '',
+      turns: turns ? 'turns ' + turns[1] : '',
+      log: /LOG\*/.test(text) ? 'log on' : 'log off',
+      bell: /BELL\*/.test(text) ? 'bell on' : 'bell off',
+      message: message ? message[0] : '',
+    };
+  }
+
+  // Once the engine waits for a key: the live region says what changed on
+  // the screen since it last spoke (nothing at the first wait, which is
+  // the start-up screen).
+  function tell() {
+    var now = glance();
+    var said = [];
+    if (seen)
+      for (var what in now)
+        if (now[what] !== seen[what] && now[what])
+          said.push(now[what]);
+    seen = now;
+    if (said.length)
+      say(said.join(', ') + '.');
+  }
+
+  function say(text) {
+    document.getElementById('engine-news').textContent = text;
+  }
+
   function start() {
     // Measured before the screen is built, so the page is laid out once.
-    var width = room();
-    var cell = cellwidth();
-    var palmtop = width < 80 * LEGIBLE * cell;
+    var space = room();
+    var cell = cellsize();
+    var palmtop = space.width < 80 * LEGIBLE * cell.width
+      || space.height < 25 * LEGIBLE * cell.height;
     columns = palmtop ? 40 : 80;
-    screen = cellscreen(element, columns, palmtop ? 16 : 25);
+    textlines = palmtop ? 16 : 25;
+    screen = cellscreen(element, columns, textlines);
     element.dataset.layout = palmtop ? 'hp95' : 'pc';
-    size(width, cell);
+    size(space, cell);
+    seen = null;
     document.getElementById('engine-again').hidden = true;
     run = startengine({
       screen: screen,
@@ -82,13 +174,63 @@
         showlog();
         panel('add', line);
       },
+      onlog: logstate,
+      onbell: bellmark,
+      onwaiting: tell,
       ondone: function () {
+        say('The engine has quit.');
         var again = document.getElementById('engine-again');
         again.hidden = false;
         again.focus();
       },
     });
     element.focus({ preventScroll: true });
+    element.scrollIntoView({ block: 'nearest' });
+  }
+
+  // The engine's keys reach it wherever the focus is, except in a text
+  // field, which keeps its keys; on a button or a link Enter and Space keep
+  // their meaning (Tab is no key of the engine). The browser's own meaning
+  // of F1 to F10 is cancelled everywhere, so no key of the engine reloads
+  // the page.
+  function onkey(event) {
+    if (event.isComposing)
+      return;
+    var target = event.target;
+    if (target.isContentEditable || target.matches('input, textarea, select')) {
+      if (/^F([1-9]|10)$/.test(event.key))
+        event.preventDefault();
+      return;
+    }
+    if (target.matches('button, a[href]') && (event.key === 'Enter' || event.key === ' '))
+      return;
+    run.keydown(event);
+  }
+
+  // The engine alone on the whole screen, for a projector or a kiosk; Esc
+  // (the browser's) leaves it.
+  function fullscreen() {
+    var box = element.parentNode;
+    var button = document.getElementById('engine-fullscreen');
+    if (!document.fullscreenEnabled) {
+      button.hidden = true;
+      return;
+    }
+    button.addEventListener('click', function () {
+      box.requestFullscreen().catch(function () {});
+    });
+    document.addEventListener('fullscreenchange', fit);
+  }
+
+  // The skip link goes to the calculator's input line (or its section,
+  // once its run has ended), without touching the page's address.
+  function skiplink() {
+    document.getElementById('skip').addEventListener('click', function (event) {
+      event.preventDefault();
+      var input = document.getElementById('calc-input');
+      var target = input && !input.disabled ? input : document.getElementById('calc');
+      target.focus();
+    });
   }
 
   function keypad() {
@@ -105,7 +247,7 @@
 
   function setup() {
     element = document.getElementById('screen');
-    element.addEventListener('keydown', function (event) { run.keydown(event); });
+    document.addEventListener('keydown', onkey);
     element.addEventListener('click', function (event) {
       if (!window.getSelection().isCollapsed)
         return;  // the end of a selection, not a tap
@@ -114,6 +256,8 @@
         run.tap(at[0], at[1]);
     });
     keypad();
+    fullscreen();
+    skiplink();
     ['click', 'auxclick', 'contextmenu'].forEach(function (type) {
       document.getElementById('log-download').addEventListener(type, linklog);
     });
@@ -127,10 +271,11 @@
       });
     });
     window.addEventListener('resize', fit);
-    enginelog.read().then(function (lines) {
+    enginelog.read().then(function () {
       showlog();
-      panel('reset', digitsof(lines));
+      panel('reset', digitsof(enginelog.lines()));
     });
+    enginelog.watch(caughtup);
     start();
   }
 

@@ -1,5 +1,5 @@
-// The rest of the Win32 port: console set-up, the keyboard, the bell and the
-// pause between the steps of a turn.
+// The rest of the Win32 port: console set-up, the bell and the pause between
+// the steps of a turn.
 #include "../engine.h"
 #include "console.h"
 
@@ -10,22 +10,11 @@ void consoleopen(void)
     SetConsoleCP(437);
     SetConsoleOutputCP(437);
     conout = GetStdHandle(STD_OUTPUT_HANDLE);
+    keyboardopen();
 }
 
 void consoleclose(void)
 {
-}
-
-// Some run times hand characters of 128 and above back sign-extended; the
-// key code is the byte alone.
-int readkey(void)
-{
-    return _getch() & 0xFF;
-}
-
-int keywaiting(void)
-{
-    return _kbhit() != 0;
 }
 
 void ringbell(void)

@@ -1,55 +1,84 @@
-// The DOS port of the engine: BIOS video and the palmtop identification
-// through the run time's software-interrupt call, the BIOS tick count, the
-// picture copied straight into text-mode video memory and the DOS console
-// calls for keys and the bell. ENGINE.LOG goes through the run time's stdio
-// (engine/hosted/stdlog.cpp), whose flush also commits the file.
-#include <dosrt.h>
-
+// The DOS port of the engine, 8086 code compiled as C by bcc: the BIOS
+// requests and the DOS calls through the small routines of calls.s, the
+// picture copied straight into text-mode video memory, and ENGINE.LOG kept
+// with DOS handle calls, each line committed to the disk before the engine
+// goes on.
 #include "../engine.h"
 
-int videocall(int interrupt, union vregs *request, union vregs *reply)
-{
-    union REGS in, out;
-    in.x.ax = request->x.ax;
-    in.x.bx = request->x.bx;
-    in.x.cx = request->x.cx;
-    in.x.dx = request->x.dx;
-    in.x.si = request->x.si;
-    in.x.di = request->x.di;
-    int ax = int86(interrupt, &in, &out);
-    reply->x.ax = out.x.ax;
-    reply->x.bx = out.x.bx;
-    reply->x.cx = out.x.cx;
-    reply->x.dx = out.x.dx;
-    reply->x.si = out.x.si;
-    reply->x.di = out.x.di;
-    reply->x.cflag = out.x.cflag;
-    return ax;
-}
+int doscall(int ax, int bx, int cx, int dx);
+void copyout(unsigned segment, void *from, unsigned bytes);
 
 void consoleopen(void) {}
 void consoleclose(void) {}
 
-int readkey(void) { return dosgetch(); }
-int keywaiting(void) { return doskbhit(); }
-void ringbell(void) { dosputch(7); }
-
-// The timer interrupt advances the count while we read it: with interrupts
-// off the low word cannot wrap between the two reads.
-int32 readticks(void)
-{
-    disable();
-    unsigned low = peekw(0x40, 0x6c);
-    unsigned high = peekw(0x40, 0x6e);
-    enable();
-    return (int32)(high << 16 | low);
-}
+// Function 08h: a key without echo; 0Bh: AL = FFh when a key is waiting;
+// 06h with DL = 07h: the bell, as direct console output.
+int readkey(void) { return doscall(0x0800, 0, 0, 0) & 0xFF; }
+int keywaiting(void) { return (doscall(0x0B00, 0, 0, 0) & 0xFF) != 0; }
+void ringbell(void) { doscall(0x0600, 0, 0, 7); }
 
 // Mode 7 is the monochrome adapter, whose text page starts at B000:0000;
 // every other adapter keeps it at B800:0000. The cells are laid out as the
 // video memory holds them, so one block copy shows the whole picture.
 void showpicture(int mode)
 {
-    static_assert(sizeof picture == 4000, "one 80x25 text page");
-    farcopy(mode == 7 ? 0xb000 : 0xb800, 0, picture, sizeof picture);
+    copyout(mode == 7 ? 0xB000 : 0xB800, picture, sizeof picture);
+}
+
+// The log is a DOS file handle. Every line is written in one call and then
+// committed: closing a duplicate of the handle (45h, 3Eh) makes DOS write
+// its buffers and the directory entry, as the commit call (68h) would; that
+// one needs DOS 3.3, the palmtop has 3.22, and the duplicate works from DOS 2.
+// DOSBox keeps a duplicate's close to itself but writes its buffers to the
+// host's file on a seek, so a seek to where the file stands follows.
+struct logstream {
+    int handle;
+};
+
+static struct logstream thelog;
+static char line[40];
+
+// Opened for writing at its end (3Dh, mode 1, then 42h from the end), or
+// created (3Ch) when there is none. A read-only file or a directory of that
+// name cannot be opened for writing, and creating it fails too.
+struct logstream *logopen(void)
+{
+    static const char name[] = "ENGINE.LOG";
+    int h = doscall(0x3D01, 0, 0, (int)name);
+    if (h == -1)
+        h = doscall(0x3C00, 0, 0, (int)name);
+    if (h == -1)
+        return 0;
+    if (doscall(0x4202, h, 0, 0) == -1) {
+        doscall(0x3E00, h, 0, 0);
+        return 0;
+    }
+    thelog.handle = h;
+    return &thelog;
+}
+
+// The text and CR LF in one write; a short write (a full disk), or a commit
+// that DOS refuses, means the line is not safely in the file.
+int logwrite(struct logstream *stream, const char *text)
+{
+    int n = 0;
+    int copy;
+    while (text[n] && n < (int)sizeof line - 2) {
+        line[n] = text[n];
+        n++;
+    }
+    line[n++] = '\r';
+    line[n++] = '\n';
+    if (doscall(0x4000, stream->handle, n, (int)line) != n)
+        return 0;
+    copy = doscall(0x4500, stream->handle, 0, 0);
+    if (copy == -1 || doscall(0x3E00, copy, 0, 0) == -1)
+        return 0;
+    return doscall(0x4201, stream->handle, 0, 0) != -1;
+}
+
+void logclose(struct logstream *stream)
+{
+    doscall(0x3E00, stream->handle, 0, 0);
+    stream->handle = -1;
 }

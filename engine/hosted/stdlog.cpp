@@ -1,8 +1,7 @@
-// ENGINE.LOG through stdio: the C library's, or the DOS run time's, whose
-// flush also commits the file to disk. The file is opened in binary mode and
-// every line ends in CR LF written by hand, so that the log has the same
-// bytes on every system; each line is flushed at once, so a crash or a kill
-// loses no logged value.
+// ENGINE.LOG through the C library's stdio. The file is opened in binary
+// mode and every line ends in CR LF written by hand, so that the log has the
+// same bytes on every system; each line is flushed at once, so a crash or a
+// kill loses no logged value.
 #include <stdio.h>
 
 #include "../platform.h"

@@ -26,9 +26,17 @@ static int wake[2] = {-1, -1};
 static const int caughtsignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGTSTP};
 static struct sigaction caught;
 
-// The codes of the last key that curses reported, not yet read by readkey.
-static int pending[2];
-static int npending, nextpending;
+// The keys that the terminal sent and the engine has not read: at most 15,
+// as in a PC's keyboard buffer, the oldest first; a key that finds the
+// buffer full is dropped. Each key is one code, or 0 (or a character) and a
+// second code. A key leaves the buffer when its first code is read; its
+// second code waits in second.
+enum { keybuffer = 15 };
+static struct {
+    int count, codes[2];
+} held[keybuffer];
+static int oldest, nheld;
+static int second = -1;
 
 static void onsignal(int sig)
 {
@@ -61,7 +69,8 @@ static void catchsignals(void)
     }
 }
 
-// The terminal as it was before the program, the cursor on the last line.
+// The terminal as it was before the program: its screen and cursor where it
+// keeps a screen for programs, else the cursor on the last line.
 static void handback(void)
 {
     screenclose();
@@ -158,17 +167,29 @@ static int clickcodes(int codes[2])
     return 2;
 }
 
-// Reads what the terminal sent until a key has given codes or, when wait is
-// 0, until nothing more is there. A resize repaints and gives no key. The
-// terminal readable while curses finds nothing in it is the end of input.
+static void holdkey(int count, const int codes[2])
+{
+    if (nheld == keybuffer)
+        return;
+    int at = (oldest + nheld++) % keybuffer;
+    held[at].count = count;
+    held[at].codes[0] = codes[0];
+    held[at].codes[1] = codes[1];
+}
+
+// Reads everything the terminal has sent into the key buffer; when wait is
+// set and the buffer is empty, it first waits for a key. A resize repaints
+// and gives no key. The terminal readable while curses finds nothing in it
+// is the end of input.
 static void takeinput(int wait)
 {
-    while (nextpending == npending) {
+    for (;;) {
         wint_t key;
         int got = wget_wch(pad, &key);
         if (got == ERR) {
-            if (!waitfor(wait ? -1 : 0)) {
-                if (!wait)
+            int block = wait && !nheld;
+            if (!waitfor(block ? -1 : 0)) {
+                if (!block)
                     return;
                 continue;
             }
@@ -180,28 +201,44 @@ static void takeinput(int wait)
         }
         if (got == OK && key == 27 && (got = afterescape(&key)) == ERR)
             continue;
-        nextpending = npending = 0;
-        if (got == KEY_CODE_YES && key == KEY_RESIZE)
+        int codes[2] = {0, 0}, count;
+        if (got == KEY_CODE_YES && key == KEY_RESIZE) {
             repaint();
-        else if (got == KEY_CODE_YES && key == KEY_MOUSE)
-            npending = clickcodes(pending);
+            continue;
+        }
+        if (got == KEY_CODE_YES && key == KEY_MOUSE)
+            count = clickcodes(codes);
         else
-            npending = keycodes(got == KEY_CODE_YES, key, pending);
+            count = keycodes(got == KEY_CODE_YES, key, codes);
+        if (count)
+            holdkey(count, codes);
     }
 }
 
 int readkey(void)
 {
     showscreen();
+    int c = second;
+    if (c >= 0) {
+        second = -1;
+        return c;
+    }
     takeinput(1);
-    return pending[nextpending++];
+    c = held[oldest].codes[0];
+    if (held[oldest].count == 2)
+        second = held[oldest].codes[1];
+    oldest = (oldest + 1) % keybuffer;
+    nheld--;
+    return c;
 }
 
 int keywaiting(void)
 {
     showscreen();
+    if (second >= 0)
+        return 1;
     takeinput(0);
-    return nextpending != npending;
+    return nheld != 0;
 }
 
 void ringbell(void)
@@ -276,9 +313,12 @@ void consoleopen(void)
 }
 
 // After the engine's own quit screen: that screen shown, then the terminal
-// given back as it was.
+// given back as it was, with the cursor where the program found it; or,
+// where the terminal cannot give back its screen, at the top of the blank
+// quit screen.
 void consoleclose(void)
 {
     showscreen();
     handback();
+    quithome();
 }

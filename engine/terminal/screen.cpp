@@ -209,13 +209,25 @@ void repaint(void)
     showscreen();
 }
 
-// Before curses gives the terminal back: its own colours, and curses told
-// where the cursor is, so that it leaves it on the last line.
+// Before curses gives the terminal back: its own colours. curses then puts
+// the cursor on the last line and, where the terminal has a screen of its
+// own for programs, goes back to the one the program found, with its cursor.
 void screenclose(void)
 {
     put(caps.sgr0);
     put(caps.op);
     flushoutput();
     shownx = showny = shownattr = -1;
-    mvcur(-1, -1, LINES - 1, 0);
+}
+
+// After the quit screen, on a terminal with no screen of its own for
+// programs to go back from: that blank screen stays, and the cursor goes
+// back home on it, where the engine left it, so that the shell's prompt
+// comes at its top rather than below a screenful of blank lines.
+void quithome(void)
+{
+    if (!capability("rmcup") && caps.cup) {
+        put(tiparm(caps.cup, 0, 0));
+        flushoutput();
+    }
 }

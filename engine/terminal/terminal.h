@@ -21,5 +21,6 @@ void screenopen(void);   // the capabilities, the key pad, the cells blank in 07
 void showscreen(void);   // sends the cells that changed; only before a wait
 void repaint(void);      // the whole screen again, after a resize or suspension
 void screenclose(void);  // the terminal's own colours back, before endwin
+void quithome(void);     // after endwin, the cursor home where no screen is given back
 
 #endif

@@ -6,23 +6,41 @@
 //   options.screen    a cellscreen, 80x25 or the palmtop's 40x16
 //   options.palmtop   the identification answers as the HP 95LX
 //   options.onstored  called with each line's 31 digits once it is stored
+//   options.onlog     called with what became of the engine's open of
+//                     ENGINE.LOG: "open", "elsewhere" (another tab writes it)
+//                     or "failed" (the storage cannot be used)
+//   options.onbell    called at each bell, for its visible half
+//   options.onwaiting called when the engine waits for a key with none at hand
 //   options.ondone    called once the quit screen is shown
-// The run takes keys as the codes the engine's key read gives: press(codes),
-// keydown(event) for the physical keyboard and tap(x, y) for a cell of the
-// screen (the menu line's commands).
+// The run takes keys as the codes the engine's key read gives: press(codes)
+// for one key, keydown(event) for the physical keyboard and tap(x, y) for a
+// cell of the screen (the menu line's commands). As a PC's keyboard buffer,
+// the run holds at most LIMIT keys not yet read and drops a key beyond
+// that; press tells whether the key was taken, and queued() how many keys
+// wait to be read.
+//
+// The page can also type for the user, as an operator beside the engine
+// (carry.js): hold(true) keeps the user's keys aside, type(codes) gives the
+// page's own, which its typist paces and the buffer never drops, hold(false)
+// gives the kept keys in order. idle() tells whether the engine has taken
+// every key and waits for the next. run.onkey, if set, is called with each
+// code as the engine reads it, the screen then showing all that the key
+// before it did; run.onshown after each time the screen is brought up to
+// date. startengine.current is the run started last.
 
 var startengine = (function () {
   'use strict';
 
   // The second code of F1..F10: plain, with Shift, with Ctrl, with Alt.
   var FKEYS = { plain: 59, shift: 84, ctrl: 94, alt: 104 };
+  var LIMIT = 15;
   var NAMED = {
     ArrowUp: [0, 72], ArrowLeft: [0, 75], ArrowRight: [0, 77], ArrowDown: [0, 80],
     Enter: [13], Escape: [27], Backspace: [8],
   };
 
   // The bell's tone needs an audio context, which a page may start only
-  // after the user has acted on it; until then the bell only flashes.
+  // after the user has acted on it; until then the bell is only seen.
   var audio = null;
   function unlock() {
     if (audio || !window.AudioContext)
@@ -71,38 +89,74 @@ var startengine = (function () {
 
   return function (options) {
     var screen = options.screen;
-    var queue = [];
+    var keys = [];       // the keys not yet read, each its codes
+    var rest = [];       // the codes of the key being read that follow its first
     var waiting = null;  // the key read's resolve, while it waits
+    var held = null;     // the user's keys while the page types
     var module = {};
+    var run;
 
-    function press(codes) {
-      queue.push.apply(queue, codes);
-      if (waiting && queue.length) {
+    // A key leaves the buffer when its first code is read, as on the PC,
+    // where the rest of an extended key is held by the key read itself.
+    function next() {
+      if (!rest.length)
+        rest = keys.shift();
+      var code = rest.shift();
+      if (run.onkey)
+        run.onkey(code);
+      return code;
+    }
+
+    function type(codes) {
+      if (!codes.length)
+        return;
+      keys.push(codes.slice());
+      if (waiting) {
         var wake = waiting;
         waiting = null;
         screen.state('running');
-        wake(queue.shift());
+        wake(next());
       }
+    }
+
+    function press(codes) {
+      var buffer = held || keys;
+      if (buffer.length >= LIMIT)
+        return false;
+      if (held)
+        held.push(codes.slice());
+      else
+        type(codes);
+      return true;
     }
 
     module.host = {
       palmtop: options.palmtop,
       putcell: screen.put,
-      putcursor: screen.cursor,
-      keywaiting: function () { return queue.length ? 1 : 0; },
+      putcursor: function (x, y) {
+        screen.cursor(x, y);
+        if (run.onshown)
+          run.onshown();
+      },
+      keywaiting: function () { return rest.length || keys.length ? 1 : 0; },
       readkey: function () {
-        if (queue.length)
-          return queue.shift();
+        if (rest.length || keys.length)
+          return next();
         screen.state('waiting');
+        options.onwaiting();
         return new Promise(function (resolve) { waiting = resolve; });
       },
       bell: function () {
-        screen.flash();
+        options.onbell();
         tone();
       },
       logopen: function () {
-        return enginelog.open().then(function (ok) { return ok ? 1 : 0; });
+        return enginelog.open().then(function (state) {
+          options.onlog(state);
+          return state === 'open' ? 1 : 0;
+        });
       },
+      logclose: enginelog.close,
       logwrite: function (text) {
         return enginelog.add(text).then(function (stored) {
           if (stored)
@@ -115,11 +169,18 @@ var startengine = (function () {
         options.ondone();
       },
     };
-    screen.state('running');
-    createEngine(module);
-
-    return {
+    run = {
       press: press,
+      queued: function () { return keys.length; },
+      type: type,
+      idle: function () { return waiting !== null; },
+
+      hold: function (on) {
+        var kept = held;
+        held = on ? held || [] : null;
+        if (!on && kept)
+          kept.forEach(press);
+      },
 
       // Handles a keydown the engine takes, cancelling the browser's own
       // meaning of the key (F5 reload, F1 help, F3 find, ...).
@@ -138,5 +199,9 @@ var startengine = (function () {
           press([0, key - 128]);
       },
     };
+    startengine.current = run;
+    screen.state('running');
+    createEngine(module);
+    return run;
   };
 })();

@@ -15,6 +15,7 @@ EM_JS(void, pagecursor, (int x, int y), { Module.host.putcursor(x, y); });
 EM_JS(int, pagekeywaiting, (void), { return Module.host.keywaiting(); });
 EM_JS(void, pagebell, (void), { Module.host.bell(); });
 EM_JS(void, pagedone, (void), { Module.host.done(); });
+EM_JS(void, pagelogclose, (void), { Module.host.logclose(); });
 EM_ASYNC_JS(int, pagereadkey, (void), { return await Module.host.readkey(); });
 EM_ASYNC_JS(void, pagesleep, (int ms), { await new Promise(wake => setTimeout(wake, ms)); });
 EM_ASYNC_JS(int, pagelogopen, (void), { return await Module.host.logopen(); });
@@ -106,8 +107,9 @@ void showpicture(int)
     cellpicture();
 }
 
-// ENGINE.LOG in the browser's storage. Each line is stored, its transaction
-// complete, before logwrite returns.
+// ENGINE.LOG in the browser's storage, held by one engine at a time across
+// the page's tabs. Each line is stored, its transaction complete, before
+// logwrite returns.
 struct logstream {
     int open;
 };
@@ -125,7 +127,9 @@ int logwrite(struct logstream *stream, const char *text)
     return stream->open && pagelogwrite(text);
 }
 
+// Closing the log lets another tab's engine open it.
 void logclose(struct logstream *stream)
 {
     stream->open = 0;
+    pagelogclose();
 }

@@ -58,8 +58,6 @@ var cellscreen = (function () {
     var cursorx = -1, cursory = -1;  // the cursor's cell, -1 off the screen
     var markx = -1, marky = -1;      // the cell of the cursor's run
     var running = true;
-    var bells = 0;
-    var flashing = 0;
 
     element.textContent = '';
     for (var y = 0; y < lines; y++) {
@@ -153,15 +151,6 @@ var cellscreen = (function () {
         running = state === 'running';
         draw();
         element.dataset.state = state;
-      },
-
-      // The visible half of the bell: the screen flashes briefly.
-      // data-bells counts the bells, for tests and automation.
-      flash: function () {
-        element.dataset.bells = ++bells;
-        element.classList.add('flash');
-        clearTimeout(flashing);
-        flashing = setTimeout(function () { element.classList.remove('flash'); }, 150);
       },
 
       // The cell under a point of the page, as [x, y], or null.

@@ -3,8 +3,12 @@
 // order written. A line counts as stored once its transaction is complete,
 // with strict durability, so a closed tab or a reload loses no line.
 //
-// The page keeps a copy of the lines in memory, read once at start, so the
-// download is always at hand. Whatever waits on the storage gives a promise
+// One engine at a time holds the log, across every tab of the page: open
+// takes a Web Lock, close gives it back, and a tab that closes gives it back
+// too. Each tab keeps a copy of the lines in memory, read at start, so the
+// download is always at hand; a tab that changes the store says so on a
+// BroadcastChannel, and the other tabs read the store again, so every tab
+// shows the log as stored. Whatever waits on the storage gives a promise
 // that never rejects: a storage failure resolves to false.
 
 var enginelog = (function () {
@@ -12,8 +16,13 @@ var enginelog = (function () {
 
   var NAME = 'vantor';
   var STORE = 'enginelog';
+  var LOCK = 'vantor ENGINE.LOG';
   var opening = null;  // the promise of the database, or of null
   var lines = [];
+  var release = null;  // gives the lock back, while this tab holds it
+  var channel = window.BroadcastChannel ? new BroadcastChannel(LOCK) : null;
+  var watcher = null;
+  var reading = false, stale = false;
 
   function open() {
     if (!opening)
@@ -56,27 +65,110 @@ var enginelog = (function () {
     });
   }
 
-  return {
-    // Whether the log can be kept; the engine's open of ENGINE.LOG.
-    open: function () {
-      return open().then(function (db) { return !!db; });
-    },
+  // The lock, without waiting for it: true once this tab holds it, false
+  // while another tab does. Where the browser has no Web Locks, or refuses
+  // them to the page, there is no other tab to be told of, and the log is
+  // kept as if held.
+  function lock() {
+    if (release)
+      return Promise.resolve(true);
+    if (!navigator.locks)
+      return Promise.resolve(true);
+    return new Promise(function (resolve) {
+      navigator.locks.request(LOCK, { ifAvailable: true }, function (held) {
+        resolve(!!held);
+        if (!held)
+          return null;
+        return new Promise(function (done) { release = done; });
+      }).catch(function () { resolve(true); });
+    });
+  }
 
-    // Every stored line, read once at start into the page's copy.
-    read: function () {
-      return open().then(function (db) {
-        if (!db)
-          return lines;
-        return new Promise(function (resolve) {
-          try {
-            var request = db.transaction(STORE).objectStore(STORE).getAll();
-            request.onsuccess = function () { lines = request.result; resolve(lines); };
-            request.onerror = function (e) { e.preventDefault(); resolve(lines); };
-          } catch (e) {
-            resolve(lines);
-          }
+  function unlock() {
+    if (release)
+      release();
+    release = null;
+  }
+
+  // Every stored line, into this tab's copy. Resolves to the lines that
+  // the copy gained, or to null where the copy was not the start of the
+  // store (another tab emptied it): then every line is to be shown afresh.
+  function read() {
+    return open().then(function (db) {
+      if (!db)
+        return [];
+      return new Promise(function (resolve) {
+        try {
+          var request = db.transaction(STORE).objectStore(STORE).getAll();
+          request.onsuccess = function () {
+            var before = lines, after = request.result;
+            var grew = after.length >= before.length;
+            for (var i = 0; grew && i < before.length; i++)
+              grew = after[i] === before[i];
+            lines = after;
+            resolve(grew ? after.slice(before.length) : null);
+          };
+          request.onerror = function (e) { e.preventDefault(); resolve([]); };
+        } catch (e) {
+          resolve([]);
+        }
+      });
+    });
+  }
+
+  // Another tab changed the store: it is read again (once more if it
+  // changed again meanwhile) and the watcher is given what read gives.
+  function reread() {
+    if (reading) {
+      stale = true;
+      return;
+    }
+    reading = true;
+    stale = false;
+    read().then(function (added) {
+      reading = false;
+      if (watcher)
+        watcher(added);
+      if (stale)
+        reread();
+    });
+  }
+
+  if (channel)
+    channel.onmessage = reread;
+
+  function told(changed) {
+    if (changed && channel)
+      channel.postMessage('changed');
+    return changed;
+  }
+
+  return {
+    // The engine's open of ENGINE.LOG: "open", "elsewhere" while another
+    // tab's engine holds the log, or "failed" where the storage cannot be
+    // used.
+    open: function () {
+      return lock().then(function (held) {
+        if (!held)
+          return 'elsewhere';
+        return open().then(function (db) {
+          if (db)
+            return 'open';
+          unlock();
+          return 'failed';
         });
       });
+    },
+
+    // The engine's close: another tab may open the log now.
+    close: unlock,
+
+    read: read,
+
+    // watch(watcher): the watcher is called as another tab changes the log,
+    // with what read gives.
+    watch: function (callback) {
+      watcher = callback;
     },
 
     // One line: its text and CR LF.
@@ -85,7 +177,7 @@ var enginelog = (function () {
       return change(function (store) { store.add(bytes); }).then(function (stored) {
         if (stored)
           lines.push(bytes);
-        return stored;
+        return told(stored);
       });
     },
 
@@ -93,7 +185,7 @@ var enginelog = (function () {
       return change(function (store) { store.clear(); }).then(function (cleared) {
         if (cleared)
           lines = [];
-        return cleared;
+        return told(cleared);
       });
     },
 

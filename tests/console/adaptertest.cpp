@@ -24,7 +24,7 @@ constexpr word fixturecell(int i)
 #define CELLS1000(i) CELLS100(i), CELLS100(i + 100), CELLS100(i + 200), CELLS100(i + 300),       \
     CELLS100(i + 400), CELLS100(i + 500), CELLS100(i + 600), CELLS100(i + 700), CELLS100(i + 800), \
     CELLS100(i + 900)
-const word picture[2000] = {CELLS1000(0), CELLS1000(1000)};
+word picture[2000] = {CELLS1000(0), CELLS1000(1000)};
 
 namespace {
 
@@ -341,29 +341,103 @@ TEST_F(Adapter, PictureKeepsItsShapeOnAWiderBuffer)
         }
 }
 
-TEST(ConsoleKeys, ReadKeyGivesTheLowByte)
+// Each key as the Windows run time's _getch gives it: a character as its
+// code page 437 code, F1..F10 as 0 and their scan code (with Shift, Ctrl or
+// Alt in runs of ten from 84, 94 and 104), F11 and F12 as 224 and 133 on,
+// the cursor block as 224 (0 with Alt) and its codes, the keypad's cursor
+// keys as 0 and theirs. Releases, modifiers alone, the mouse and the focus
+// give nothing and are passed over.
+TEST(ConsoleKeys, KeysGiveTheCodesOfWindowsGetch)
 {
-    con.reset(80, 25);
-    // A sign-extended byte from the run time, and plain codes.
     struct {
-        int got, key;
-    } cases[] = {{-60, 196}, {-32, 224}, {0, 0}, {59, 59}, {224, 224}, {255, 255}, {-1, 255}, {0x1C4, 0xC4}};
-    for (auto c : cases)
-        con.keys.push_back(c.got);
-    for (auto c : cases)
-        EXPECT_EQ(readkey(), c.key) << "from " << c.got;
+        const char *key;
+        int c;  // a character typed, where key is null
+        std::vector<int> codes;
+    } cases[] = {
+        {"F1", 0, {0, 59}},        {"F5", 0, {0, 63}},        {"F10", 0, {0, 68}},
+        {"S-F5", 0, {0, 88}},      {"S-F1", 0, {0, 84}},      {"C-F5", 0, {0, 98}},
+        {"M-F5", 0, {0, 108}},     {"C-S-F5", 0, {0, 98}},    {"F11", 0, {224, 133}},
+        {"S-F12", 0, {224, 136}},  {"M-F11", 0, {224, 139}},  {"Left", 0, {224, 75}},
+        {"Up", 0, {224, 72}},      {"Right", 0, {224, 77}},   {"Down", 0, {224, 80}},
+        {"Home", 0, {224, 71}},    {"Delete", 0, {224, 83}},  {"S-Down", 0, {224, 80}},
+        {"C-Left", 0, {224, 115}}, {"M-Up", 0, {0, 152}},     {"KP_Left", 0, {0, 75}},
+        {"KP_Up", 0, {0, 72}},     {"KP_PageDown", 0, {0, 81}}, {"C-KP_Home", 0, {0, 119}},
+        {"M-KP_Left", 0, {}},      {"CapsLock", 0, {}},       {"S-CapsLock", 0, {}},
+        {nullptr, '4', {'4'}},     {nullptr, 196, {196}},     {nullptr, 224, {224}},
+        {nullptr, 13, {13}},       {nullptr, 255, {255}},
+    };
+    con.reset(80, 25);
+    keyboardopen();
+    std::vector<int> want;
+    INPUT_RECORD mouse = {}, focus = {};
+    mouse.EventType = MOUSE_EVENT;
+    focus.EventType = FOCUS_EVENT;
+    for (auto &c : cases) {
+        if (c.key)
+            con.press(c.key);
+        else
+            con.type(c.c);
+        con.input.push_back(mouse);
+        want.insert(want.end(), c.codes.begin(), c.codes.end());
+    }
+    con.input.push_front(focus);
+    std::vector<int> got;
+    while (keywaiting())
+        got.push_back(readkey());
+    EXPECT_EQ(got, want);
+    EXPECT_TRUE(con.input.empty());
+
+    // Each key alone, so that a wrong code names its key.
+    for (auto &c : cases) {
+        if (c.key)
+            con.press(c.key);
+        else
+            con.type(c.c);
+        got.clear();
+        while (keywaiting())
+            got.push_back(readkey());
+        EXPECT_EQ(got, c.codes) << (c.key ? c.key : std::to_string(c.c));
+    }
 }
 
-TEST(ConsoleKeys, KeyWaitingAsksTheConsole)
+// The events are read from CONIN$, each with the console's input mode off
+// (no line editing, echo or Ctrl+C handling, so Ctrl+C is the character 3),
+// and the mode is given back after the read.
+TEST(ConsoleKeys, ReadsTheConsoleWithItsModeOff)
 {
     con.reset(80, 25);
+    consoleopen();
+    con.inputmode = 0x1F7;
+    con.type(3);
+    con.press("S-F5");
+    EXPECT_EQ(readkey(), 3);
+    EXPECT_EQ(readkey(), 0);
+    EXPECT_EQ(readkey(), 88);
+    ASSERT_FALSE(con.readmodes.empty());
+    for (DWORD mode : con.readmodes)
+        EXPECT_EQ(mode, 0u);
+    EXPECT_EQ(con.inputmode, 0x1F7u);
+}
+
+// keywaiting takes no key: it looks, after a key's first code it answers
+// for the second without looking, and it waits as long as the console has
+// nothing (here its first look).
+TEST(ConsoleKeys, KeyWaitingLeavesTheKey)
+{
+    con.reset(80, 25);
+    consoleopen();
     EXPECT_EQ(keywaiting(), 0);
-    con.keys.push_back('x');
-    con.kbhitidle = 1;
+    con.press("F7");
+    con.peekidle = 1;
     EXPECT_EQ(keywaiting(), 0);
     EXPECT_EQ(keywaiting(), 1);
-    EXPECT_EQ(con.keys.size(), 1u) << "the test reads no key";
-    EXPECT_EQ(con.count("_kbhit"), 3);
+    EXPECT_EQ(keywaiting(), 1);
+    EXPECT_EQ(con.presses, 0) << "no key was read";
+    EXPECT_EQ(readkey(), 0);
+    con.peekidle = 5;
+    EXPECT_EQ(keywaiting(), 1) << "the second code is waiting";
+    EXPECT_EQ(readkey(), 65);
+    EXPECT_EQ(con.peekidle, 5) << "the second code needed no look at the console";
 }
 
 TEST(ConsoleKeys, BellAndPause)

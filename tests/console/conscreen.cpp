@@ -1,8 +1,13 @@
-// conscreen DUMP ATTR CODE...: the engine on the stand-in console of 80x25
-// cells whose attribute for new output is ATTR, fed the _getch codes given.
-// Writes the console as it stands when the program asks for one code more
-// than given (or after it quits) to DUMP, in the form the Wine helper conrun
-// writes, so that a test can hold the real console against it.
+// conscreen DUMP WIDTH HEIGHT ATTR FILL KEY...: the engine on the stand-in
+// console of WIDTH x HEIGHT blank cells in attribute FILL, whose attribute
+// for new output is ATTR, fed the keys given: each a
+// single character typed, a number of two or more digits, the code page 437
+// code of a character typed, or the name of a key pressed ("F5", "S-F5",
+// "Left", ...). Writes the console as it stands when
+// the program asks for one key more than given (or after it quits) to DUMP,
+// in the form the Wine helper conrun writes, so that a test can hold the
+// real console against it.
+#include <ctype.h>
 #include <stdio.h>
 #include <stdlib.h>
 
@@ -29,15 +34,24 @@ static void dumpscreen(void)
 
 int main(int argc, char **argv)
 {
-    if (argc < 3) {
-        fprintf(stderr, "usage: conscreen DUMP ATTR CODE...\n");
+    if (argc < 6) {
+        fprintf(stderr, "usage: conscreen DUMP WIDTH HEIGHT ATTR FILL KEY...\n");
         return 2;
     }
     dumppath = argv[1];
-    con.reset(80, 25, (WORD)strtol(argv[2], 0, 0));
-    for (int i = 3; i < argc; i++)
-        con.keys.push_back((int)strtol(argv[i], 0, 0));
-    int given = argc - 3;
+    con.reset(atoi(argv[2]), atoi(argv[3]), (WORD)strtol(argv[5], 0, 0));
+    con.attribute = (WORD)strtol(argv[4], 0, 0);
+    for (int i = 6; i < argc; i++) {
+        if (!argv[i][1])
+            con.type((unsigned char)argv[i][0]);
+        else if (isdigit((unsigned char)argv[i][0]))
+            con.type((int)strtol(argv[i], 0, 0));
+        else
+            con.press(argv[i]);
+    }
+    int given = 0;  // key-down events, Shift and the like among them
+    for (const INPUT_RECORD &e : con.input)
+        given += e.EventType == KEY_EVENT && e.Event.KeyEvent.bKeyDown;
     con.onread = [given](int n) {
         if (n > given) {
             dumpscreen();

@@ -1,8 +1,7 @@
 // The whole engine on the console port, on the stand-in console: the start-up
-// screen, the keys as the Win32 key service reports them (function keys as 0
-// and a second code, the cursor block's arrows as 224 and a second code,
-// characters of 128 and above sign-extended), a turn's pauses and bells, and
-// the quit screen on buffers of several sizes.
+// screen, the keys pressed on the console's keyboard (function keys, the
+// cursor block's arrows and the keypad's, characters of 128 and above), a
+// turn's pauses and bells, and the quit screen on buffers of several sizes.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,17 +13,34 @@
 
 namespace {
 
-typedef std::vector<int> keys;  // one key: the codes _getch gives for it
+// One key: a name that fakeconsole::press knows, or a single character
+// typed.
+typedef std::string key;
 
-// Function key n as 0 and its second code.
-keys fkey(int n)
+key fkey(int n)
 {
-    return {0, 58 + n};
+    return "F" + std::to_string(n);
 }
 
-const keys f10 = fkey(10), shiftf5 = {0, 88};
-const keys blockleft = {224, 75}, blockup = {224, 72}, blockhome = {224, 71}, blockpgup = {224, 73};
-const keys padup = {0, 72}, padright = {0, 77};
+const key f10 = "F10", shiftf5 = "S-F5";
+const key blockleft = "Left", blockup = "Up", blockhome = "Home", blockpgup = "PageUp";
+const key padup = "KP_Up", padright = "KP_Right";
+
+void pushkey(const key &k)
+{
+    if (k.size() == 1)
+        con.type((unsigned char)k[0]);
+    else
+        con.press(k);
+}
+
+int keydowns(void)
+{
+    int n = 0;
+    for (const INPUT_RECORD &e : con.input)
+        n += e.EventType == KEY_EVENT && e.Event.KeyEvent.bKeyDown;
+    return n;
+}
 
 struct snapshot {
     std::vector<fakecell> cells;
@@ -56,17 +72,17 @@ snapshot take(void)
 
 // Runs the program's start-up, main loop and quit over the keys on a fresh
 // console of the given size, whose cells hold '?' in 07h and whose current
-// attribute is attr. When key idlekey is read, _kbhit is made to find
-// nothing for the next idlepolls polls.
-session run(const std::vector<keys> &script, int width = 80, int height = 25, WORD attr = 0x07,
+// attribute is attr. When key idlekey is read, PeekConsoleInputA is made to
+// find nothing for the next idlepolls looks.
+session run(const std::vector<key> &script, int width = 80, int height = 25, WORD attr = 0x07,
             int idlekey = -1, int idlepolls = 0)
 {
     con.reset(width, height, 0x07, '?');
     con.attribute = attr;
-    std::vector<int> starts;  // the read number of each key's first code
-    for (const keys &k : script) {
-        starts.push_back((int)con.keys.size() + 1);
-        con.keys.insert(con.keys.end(), k.begin(), k.end());
+    std::vector<int> starts;  // the number of each key's first key-down event
+    for (const key &k : script) {
+        starts.push_back(keydowns() + 1);
+        pushkey(k);
     }
     session s;
     con.onread = [&](int n) {
@@ -74,14 +90,14 @@ session run(const std::vector<keys> &script, int width = 80, int height = 25, WO
             if (starts[i] == n) {
                 s.reads.push_back(take());
                 if ((int)i == idlekey)
-                    con.kbhitidle = idlepolls;
+                    con.peekidle = idlepolls;
             }
     };
     consoleopen();
     s.status = engine();
     consoleclose();
     s.end = take();
-    EXPECT_TRUE(con.keys.empty()) << "the program quit before the end of the key script";
+    EXPECT_EQ(keydowns(), 0) << "the program quit before the end of the key script";
     return s;
 }
 
@@ -90,23 +106,27 @@ std::string digits(const std::string &value)
     return std::string(31 - value.size(), '0') + value;
 }
 
-// getkey over _getch: a first code 0 and a second code fold into the second
-// code OR 80h; 224 comes back as itself, for the main loop's arrow path.
+// getkey over the console's keys: a first code 0 and a second code fold
+// into the second code OR 80h; 224 comes back as itself, for the main
+// loop's arrow path, which reads the second code as a key of its own.
 TEST(ConsoleEngine, GetkeyFoldsExtendedKeys)
 {
     struct {
-        keys codes;
-        int key;
+        key pressed;
+        std::vector<int> keys;
     } cases[] = {
-        {fkey(1), 187}, {fkey(5), 191}, {fkey(10), 196}, {shiftf5, 216}, {padup, 200},
-        {{0, 75}, 203}, {padright, 205}, {{0, 80}, 208}, {{224}, 224}, {{'7'}, '7'},
-        {{196 - 256}, 196}, {{0, 187 - 256}, 187},
+        {fkey(1), {187}}, {fkey(5), {191}}, {f10, {196}}, {shiftf5, {216}}, {padup, {200}},
+        {"KP_Left", {203}}, {padright, {205}}, {"KP_Down", {208}}, {blockup, {224, 72}},
+        {"7", {'7'}}, {"\xC4", {196}}, {"\xBB", {187}},
     };
     con.reset(80, 25);
+    consoleopen();
     for (auto &c : cases) {
-        con.keys.assign(c.codes.begin(), c.codes.end());
-        EXPECT_EQ(getkey(), c.key) << "from " << testing::PrintToString(c.codes);
-        EXPECT_TRUE(con.keys.empty());
+        pushkey(c.pressed);
+        for (int k : c.keys)
+            EXPECT_EQ(getkey(), k) << "from " << c.pressed;
+        EXPECT_EQ(keywaiting(), 0) << "from " << c.pressed;
+        EXPECT_TRUE(con.input.empty()) << "from " << c.pressed;
     }
 }
 
@@ -137,8 +157,8 @@ TEST(ConsoleEngine, StartupShowsThePcLayoutOverThePicture)
 
 TEST(ConsoleEngine, KeysOfTheWin32KeyService)
 {
-    session s = run({blockleft, {'4'}, {'2'},   // T = 42
-                     padup, {'1'},              // row 6 = 1
+    session s = run({blockleft, "4", "2",       // T = 42
+                     padup, "1",                // row 6 = 1
                      blockhome, blockpgup,      // nothing
                      fkey(5), fkey(5),          // to RUN, then one turn
                      blockup, fkey(1),          // nothing; a refusal's beep
@@ -148,11 +168,11 @@ TEST(ConsoleEngine, KeysOfTheWin32KeyService)
     EXPECT_EQ(s.reads[3].row(7), digits("42"));
     EXPECT_TRUE(s.reads[3].cursorat(51, 14));
     EXPECT_EQ(s.reads[5].row(6), digits("1"));
-    // No batching: the key read, then the row drawn anew in 99 console calls
-    // (the label's cursor move and teletype 4, the colon's buffer read and
-    // fill 2, each digit's cursor move, buffer read and fill 3), then the two
-    // cursor moves of cursorright and the main loop.
-    EXPECT_EQ(s.reads[5].calls - s.reads[4].calls, 1 + 4 + 2 + 31 * 3 + 2);
+    // No batching: the row drawn anew in 99 output calls (the label's
+    // cursor move and teletype 4, the colon's buffer read and fill 2, each
+    // digit's cursor move, buffer read and fill 3), then the two cursor
+    // moves of cursorright and the main loop.
+    EXPECT_EQ(s.reads[5].calls - s.reads[4].calls, 4 + 2 + 31 * 3 + 2);
     for (int i : {5, 6, 7}) {
         EXPECT_TRUE(s.reads[i].cursorat(51, 13)) << "after key " << i;
     }
@@ -181,16 +201,16 @@ TEST(ConsoleEngine, KeysOfTheWin32KeyService)
     EXPECT_EQ(s.status, 0);
 }
 
-// A run time that hands a character of 128 and above back as a negative
-// number still gives the command whose code that character has.
-TEST(ConsoleEngine, SignExtendedCharactersAreCommands)
+// A character of 128 and above, typed, is the command whose code it has,
+// as with the run time's _getch; the console's character type is signed.
+TEST(ConsoleEngine, CharactersAbove127AreCommands)
 {
-    session s = run({{'5'}, {187 - 256}, {'3'}, {224 - 256, 72}, {196 - 256}});
-    ASSERT_EQ(s.reads.size(), 5u);
+    session s = run({"5", "\xBB", "3", "\xE0", "H", "\xC4"});
+    ASSERT_EQ(s.reads.size(), 6u);
     EXPECT_EQ(s.reads[1].row(7), digits("5"));
     EXPECT_EQ(s.reads[2].row(7), digits("")) << "187 clears all";
-    EXPECT_EQ(s.reads[4].row(7), digits("3"));
-    EXPECT_TRUE(s.reads[4].cursorat(51, 13)) << "224 then 72 moves up";
+    EXPECT_EQ(s.reads[5].row(7), digits("3"));
+    EXPECT_TRUE(s.reads[5].cursorat(51, 13)) << "224 then 72 moves up";
     EXPECT_EQ(s.status, 0) << "196 quits";
 }
 
@@ -198,7 +218,7 @@ TEST(ConsoleEngine, SignExtendedCharactersAreCommands)
 // does nothing else.
 TEST(ConsoleEngine, ContinuousRunningStopsAtAKeyAndEatsIt)
 {
-    session s = run({{'1'}, padup, {'2'}, shiftf5, shiftf5, fkey(4), f10}, 80, 25, 0x07, 4, 3);
+    session s = run({"1", padup, "2", shiftf5, shiftf5, fkey(4), f10}, 80, 25, 0x07, 4, 3);
     ASSERT_EQ(s.reads.size(), 7u);
     const snapshot &stopped = s.reads[6];
     EXPECT_EQ(stopped.row(7), digits("7")) << "1 + 2 + 2 + 2";
@@ -214,7 +234,7 @@ TEST(ConsoleEngine, ContinuousRunningStopsAtAKeyAndEatsIt)
 // is character 7 through _putch, and with the bell off (F8) it is silent.
 TEST(ConsoleEngine, CarryRingsTheBellWhileItIsOn)
 {
-    session s = run({{'2'}, padup, {'1'}, fkey(3), fkey(5), fkey(5), fkey(8), fkey(5), f10});
+    session s = run({"2", padup, "1", fkey(3), fkey(5), fkey(5), fkey(8), fkey(5), f10});
     ASSERT_EQ(s.reads.size(), 9u);
     EXPECT_EQ(s.reads[4].row(6), std::string(31, '9'));
     EXPECT_EQ(s.reads[6].row(7), digits("1"));
@@ -233,7 +253,7 @@ TEST(ConsoleEngine, QuitClearsTheBufferInTheStartAttribute)
     } cases[] = {{80, 25, 2000}, {120, 30, 3600}, {80, 300, 3520}};
     for (auto c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
-        session s = run({{'9'}, f10}, c.width, c.height, 0x1F);
+        session s = run({"9", f10}, c.width, c.height, 0x1F);
         for (int i = 0; i < c.width * c.height; i++) {
             fakecell want = i < c.cleared ? fakecell{' ', 0x1F} : fakecell{'?', 0x07};
             ASSERT_EQ(s.end.cells[i], want) << "cell " << i;

@@ -1,6 +1,6 @@
 // The simulated console behind the stand-in console calls: one screen buffer
-// of any size with a cursor and a current attribute, the keyboard as a queue
-// of _getch codes, and a record of every call made.
+// of any size with a cursor and a current attribute, the keyboard as the
+// console's queue of input events, and a record of every output call.
 #ifndef VANTOR_FAKECONSOLE_H
 #define VANTOR_FAKECONSOLE_H
 
@@ -31,15 +31,31 @@ struct fakeconsole {
     UINT inputcp = 0, outputcp = 0;
     std::vector<fakecall> calls;
 
-    // The keyboard: _getch takes the next code (blocking is simulated by
-    // failing the test and answering 196, the quit code, when it runs dry).
-    // _kbhit answers "nothing waiting" for its first kbhitidle polls; after
-    // very many idlepolls on an empty queue it fails the test and gives 196.
-    std::deque<int> keys;
-    int kbhitidle = 0;
+    // The keyboard: the console's queue of input events, filled by press
+    // and type. ReadConsoleInputA takes the next event (blocking is
+    // simulated by failing the test and pressing F10, the quit key, when
+    // the queue runs dry). PeekConsoleInputA finds nothing for its first
+    // peekidle looks; after very many looks at an empty queue it fails the
+    // test and presses F10.
+    std::deque<INPUT_RECORD> input;
+    int peekidle = 0;
     int idlepolls = 0;
-    int reads = 0;
-    std::function<void(int)> onread;  // called before the read with number n, from 1
+    int presses = 0;  // key-down events read so far
+    std::function<void(int)> onread;  // called before key-down event n is read, from 1
+    DWORD inputmode = 0x1F7;  // the input mode; each read records the mode it ran in
+    std::vector<DWORD> readmodes;
+    int inputcalls = 0;  // input calls, which are not recorded in calls
+
+    // A key pressed and released as a person does it, by its name on a PC
+    // keyboard ("F5", "Left" in the cursor block, "KP_Left" on the keypad
+    // with Num Lock off, ...; the names of keys() below) after any of the
+    // modifiers "S-" (Shift), "C-" (Ctrl) and "M-" (Alt), which go down
+    // before the key and up after it.
+    void press(const std::string &name);
+    // A key that types the character of code page 437 code c.
+    void type(int c);
+    // The events of one key going down or up.
+    static INPUT_RECORD keyevent(bool down, WORD vk, WORD scan, int c, DWORD state);
 
     std::string putout;  // what _putch wrote
     int sleeps = 0;
@@ -55,7 +71,12 @@ struct fakeconsole {
 
 extern fakeconsole con;
 
-// The handle GetStdHandle gives for standard output; any other is refused.
+// The handle GetStdHandle gives for standard output, and the one CreateFileA
+// gives for CONIN$; any other is refused.
 HANDLE fakeoutput(void);
+HANDLE fakeinput(void);
+
+// The keys that press knows by name.
+std::vector<std::string> fakekeynames(void);
 
 #endif

@@ -7,18 +7,19 @@
       many with values far beyond 2^53, whose reports must equal those of the
       host program VANTORSET digit for digit.
 
-  winetest.py engine VANTOR32.EXE CONRUN.EXE CONSCREEN
-      Vantor32.exe in a real console: `wine cmd` in an 80x25 tmux pane starts
-      it under conrun.exe, which dumps the console's cells as they change.
-      Keys go in with tmux send-keys (commands as the code page 437
-      characters whose codes are the command codes). Each settled screen must
-      equal the one CONSCREEN gives for the same keys on the stand-in
-      console, and the rows, the counter, ENGINE.LOG and the quit are checked
-      against values worked out here.
+  winetest.py engine tmux|window VANTOR32.EXE CONRUN.EXE CONSCREEN
+      Vantor32.exe in a real console, under conrun.exe, which dumps the
+      console's cells as they change: `wine cmd` in an 80x25 tmux pane, keys
+      sent with tmux send-keys; or Wine's console window on an Xvfb display,
+      keys pressed with xdotool. The real keys go in (the arrows, F4, F5,
+      Shift+F5, F7, F8, F10; in tmux also a code page 437 character with a
+      command's code). Each settled screen must equal the one CONSCREEN gives
+      for the same keys on the stand-in console, and the rows, the counter,
+      ENGINE.LOG and the quit are checked against values worked out here.
 
 Each run has its own Wine prefix under a temporary folder and its own tmux
-socket, so runs can go side by side. Exits 77 (skipped) when wine, tmux or the
-mingw-w64 cross compiler is missing.
+socket, so runs can go side by side. Exits 77 (skipped) when wine, tmux (Xvfb,
+xdotool) or the mingw-w64 cross compiler is missing.
 """
 import os
 import random
@@ -167,7 +168,9 @@ def digits(n):
 
 
 class Console:
-    """Vantor32.exe under conrun.exe in a tmux pane running `wine cmd`."""
+    """Vantor32.exe under conrun.exe in a real Wine console; keys go in as a
+    person presses them, by the key names of the stand-in console's keyboard
+    (F5, S-F5, Left, ...), or as ints, code page 437 characters typed."""
 
     def __init__(self, prefix, vantor32, conrun, conscreen):
         self.prefix, self.conscreen = prefix, conscreen
@@ -179,35 +182,13 @@ class Console:
         shutil.copy(conrun, os.path.join(self.run, "conrun.exe"))
         self.dump = os.path.join(self.run, "screen.bin")
         self.log = os.path.join(self.run, "ENGINE.LOG")
-        self.tmux = ["tmux", "-L", f"vantor-wine-{os.getpid()}", "-f", "/dev/null"]
-        self.codes = []  # every _getch code sent so far, for the reference
-        command = "env " + " ".join(f"{k}={shlex.quote(self.prefix.env[k])}"
-                                    for k in ("WINEPREFIX", "WINEDEBUG", "LANG", "LC_ALL")) + " wine cmd"
-        subprocess.run(self.tmux + ["new-session", "-d", "-x", "80", "-y", "25", "-c", self.run, command],
-                       env=prefix.env, check=True, timeout=60)
-
-    def close(self):
-        subprocess.run(self.tmux + ["kill-server"], stderr=subprocess.DEVNULL, timeout=60, check=False)
-
-    def pane(self):
-        r = subprocess.run(self.tmux + ["capture-pane", "-p"], capture_output=True, text=True, timeout=60)
-        return r.stdout
+        self.keys = []  # every key sent since the start, for the reference
 
     def send(self, *keys):
-        """Each key: a tmux key name such as Left, or an int, the code page 437 character."""
+        """Each key a key name, a single character, or an int of 10 or more."""
         for key in keys:
-            if isinstance(key, int):
-                subprocess.run(self.tmux + ["send-keys", "-l", bytes([key]).decode("cp437")], check=True)
-                self.codes.append(key)
-            else:
-                subprocess.run(self.tmux + ["send-keys", key], check=True)
-                self.codes += {"Left": [224, 75], "Right": [224, 77], "Up": [224, 72], "Down": [224, 80]}.get(
-                    key, [ord(key)] if len(key) == 1 else [])
-
-    def start(self):
-        self.wait(lambda: ">" in self.pane(), "the cmd prompt")
-        self.send("conrun screen.bin Vantor32.exe", "Enter")
-        self.codes = []
+            self.press(key)
+            self.keys.append(str(key))
 
     def wait(self, ready, what, timeout=TIMEOUT):
         end = time.monotonic() + timeout
@@ -231,11 +212,14 @@ class Console:
             raise
 
     def reference(self):
-        """The stand-in console after the same codes, in the attribute Wine's console has."""
-        attr = self.screenwhere(lambda s: True, "a first screen").attr
+        """The stand-in console of the same size after the same keys, in the
+        attribute the Wine console has, its cells blank in the attribute
+        that the last cell has (below the picture, where the buffer is
+        taller)."""
+        now = self.screenwhere(lambda s: True, "a first screen")
         out = os.path.join(self.ref, "screen.bin")
-        subprocess.run([self.conscreen, out, str(attr)] + [str(c) for c in self.codes],
-                       cwd=self.ref, check=True, timeout=60)
+        sizes = [str(now.width), str(now.height), str(now.attr), str(now.attrs[-1])]
+        subprocess.run([self.conscreen, out] + sizes + self.keys, cwd=self.ref, check=True, timeout=60)
         return readscreen(out)
 
     def settle(self, what):
@@ -250,81 +234,171 @@ class Console:
             raise
 
 
+class TmuxConsole(Console):
+    """`wine cmd` in an 80x25 tmux pane: Wine's console on a terminal, the
+    keys sent with send-keys."""
+
+    def __init__(self, *args):
+        super().__init__(*args)
+        self.tmux = ["tmux", "-L", f"vantor-wine-{os.getpid()}", "-f", "/dev/null"]
+        command = "env " + " ".join(f"{k}={shlex.quote(self.prefix.env[k])}"
+                                    for k in ("WINEPREFIX", "WINEDEBUG", "LANG", "LC_ALL")) + " wine cmd"
+        subprocess.run(self.tmux + ["new-session", "-d", "-x", "80", "-y", "25", "-c", self.run, command],
+                       env=self.prefix.env, check=True, timeout=60)
+
+    def close(self):
+        subprocess.run(self.tmux + ["kill-server"], stderr=subprocess.DEVNULL, timeout=60, check=False)
+
+    def pane(self):
+        r = subprocess.run(self.tmux + ["capture-pane", "-p"], capture_output=True, text=True, timeout=60)
+        return r.stdout
+
+    def press(self, key):
+        if isinstance(key, int):
+            subprocess.run(self.tmux + ["send-keys", "-l", bytes([key]).decode("cp437")], check=True)
+        else:
+            subprocess.run(self.tmux + ["send-keys", key], check=True)
+
+    def start(self):
+        self.wait(lambda: ">" in self.pane(), "the cmd prompt")
+        subprocess.run(self.tmux + ["send-keys", "conrun screen.bin Vantor32.exe", "Enter"], check=True)
+
+
+class WindowConsole(Console):
+    """Wine's own console window (wineconsole) on an Xvfb display, the keys
+    pressed with xdotool through the X server's test extension, as a
+    keyboard would."""
+
+    def __init__(self, *args):
+        super().__init__(*args)
+        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                                     stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        self.env = dict(self.prefix.env, DISPLAY=":" + self.xvfb.stdout.readline().decode().strip())
+        self.window = None
+
+    def close(self):
+        self.xvfb.terminate()
+        self.xvfb.wait(timeout=60)
+
+    def xdotool(self, *args):
+        return subprocess.run(["xdotool"] + list(args), env=self.env, capture_output=True, text=True,
+                              timeout=60).stdout
+
+    def press(self, key):
+        if isinstance(key, int):
+            raise Failure("the window test presses keys only")
+        for prefix, modifier in (("S-", "shift+"), ("C-", "ctrl+"), ("M-", "alt+")):
+            key = key.replace(prefix, modifier)
+        self.xdotool("key", key)
+        time.sleep(0.05)
+
+    def start(self):
+        subprocess.Popen(["wineconsole", "conrun", "screen.bin", "Vantor32.exe"], cwd=self.run, env=self.env,
+                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        found = self.wait(lambda: self.xdotool("search", "--name", "conrun").split(), "the console window")
+        self.window = found[0]
+        self.xdotool("windowfocus", "--sync", self.window)
+
+
 def check(cond, what):
     if not cond:
         raise Failure(what)
 
 
-def enginetest(vantor32, conrun, conscreen):
-    need("wine", "wineboot", "wineserver", "tmux")
+def drive(c, typed):
+    """The engine driven by its real keys: Y = X^2 keyed in with the arrows,
+    F7, F5 to RUN mode and two turns, Shift+F5 until F4, F8 (and, where
+    typed, its code page 437 character to switch the bell back), F10."""
+    c.start()
+    s = c.settle("the start-up screen")
+    check(s.width == 80 and s.height >= 25, "the console is 80 columns and at least 25 lines")
+    check(all(s.row(k) == digits(0) for k in range(8)), "all rows zero at start")
+    check(s.cursor == (51, 14), "the cursor on T's units digit")
+    print(f"start-up screen as on the stand-in console of {s.width}x{s.height}")
+
+    # Y = X^2 at X = 10: d2 = 2, d1 = 19, T = 100, typed with the
+    # cursor block's arrows.
+    c.send("Left", "Left", "1", "0", "0", "Up", "Left", "1", "9", "Up", "2")
+    s = c.settle("the keyed-in polynomial")
+    check([s.row(5), s.row(6), s.row(7)] == [digits(2), digits(19), digits(100)], "the keyed-in rows")
+    print("polynomial keyed in")
+
+    c.send("F7", "F5")
+    s = c.settle("the log on and RUN mode")
+    check("F5:RUN*" in s.line(23) and "F7:LOG*" in s.line(23), "F7 and F5 on the menu line")
+    check(s.counter() == 0 and s.row(7) == digits(100), "the first F5 only switches to RUN mode")
+    c.send("F5", "F5")
+    s = c.settle("two turns")
+    check([s.row(6), s.row(7)] == [digits(23), digits(144)], "T = 12^2 after two turns")
+    check(s.counter() == 2, "the counter shows 2")
+    check(s.cursor == (51, 14), "the cursor back on T's units digit after a turn")
+    with open(c.log, "rb") as f:
+        log = f.read()
+    check(log == b"".join(digits(v).encode() + b"\r\n" for v in (100, 121, 144)),
+          f"ENGINE.LOG after two turns: {log!r}")
+    print("F7, F5 and two turns with F5, logged")
+
+    # Shift+F5 runs until a key, here F4, which only stops the run.
+    c.press("S-F5")
+    began = time.monotonic()
+    c.screenwhere(lambda s: s.counter() >= 3, "continuous running")
+    third = time.monotonic()
+    c.screenwhere(lambda s: s.counter() >= 5, "five turns of continuous running")
+    print(f"continuous running under Wine: {(time.monotonic() - third) / 2:.2f} s a turn "
+          f"(eight pauses of 100 ms), {third - began:.2f} s to the third turn")
+    c.press("F4")
+
+    def stopped(s):
+        n = s.counter()
+        return (s.cursor == (51, 14) and s.row(7) == digits((10 + n) ** 2)
+                and s.row(6) == digits(2 * (10 + n) - 1)
+                and all(s.line(7 + k)[52] == " " for k in range(8)))
+    s = c.screenwhere(stopped, "the run to stop")
+    time.sleep(2)
+    check(readscreen(c.dump).serial == s.serial, "no turn after the stopping key")
+    check("F5:RUN*" in s.line(23) and "F4:SET  " in s.line(23), "the stopping F4 did not enter SET mode")
+    n = s.counter()
+    with open(c.log, "rb") as f:
+        log = f.read()
+    want = b"".join(digits(v).encode() + b"\r\n" for v in [100] + [(10 + t) ** 2 for t in range(1, n + 1)])
+    check(log == want, f"ENGINE.LOG after {n} turns: {log!r}")
+    print(f"Shift+F5 stopped by F4 after {n} turns, all logged")
+    # The reference gets the run as a fixed number of turns: the stand-in
+    # console turns once a look at its empty keyboard, so it stands for the
+    # continuous run by that many single turns.
+    c.keys += ["F5"] * (n - 2)
+
+    c.send("F8")
+    s = c.settle("the bell off")
+    check("F8:BELL " in s.line(23), "F8 switches the bell off")
+    if typed:
+        c.send(194)  # the character with F8's code
+        s = c.settle("the bell on again")
+        check("F8:BELL*" in s.line(23), "the character 194 acts as F8")
+    print("F8 switches the bell")
+
+    # F10: exit status 0, the whole console blank in its attribute from the
+    # start, the cursor home.
+    c.send("F10")
+    exitfile = c.dump + ".exit"
+    c.wait(lambda: os.path.exists(exitfile), "the program to end")
+    with open(exitfile) as f:
+        check(f.read().strip() == "0", "exit status 0")
+    s = readscreen(c.dump)
+    check(set(s.chars) == {0x20} and set(s.attrs) == {s.attr}, "the quit screen is blank")
+    check(s.cursor == (0, 0), "the cursor home after quitting")
+    with open(c.log, "rb") as f:
+        check(f.read() == want, "nothing logged by quitting")
+    print("F10 quits with status 0")
+
+
+def enginetest(where, vantor32, conrun, conscreen):
+    need("wine", "wineboot", "wineserver", *(("tmux",) if where == "tmux" else ("Xvfb", "xdotool", "wineconsole")))
     built(vantor32, conrun)
     with Prefix() as p:
-        c = Console(p, vantor32, conrun, conscreen)
+        c = (TmuxConsole if where == "tmux" else WindowConsole)(p, vantor32, conrun, conscreen)
         try:
-            c.start()
-            s = c.settle("the start-up screen")
-            check((s.width, s.height) == (80, 25), "the console is 80x25")
-            check(all(s.row(k) == digits(0) for k in range(8)), "all rows zero at start")
-            check(s.cursor == (51, 14), "the cursor on T's units digit")
-            print("start-up screen as on the stand-in console")
-
-            # Y = X^2 at X = 10: d2 = 2, d1 = 19, T = 100, typed with the
-            # cursor block's arrows.
-            c.send("Left", "Left", "1", "0", "0", "Up", "Left", "1", "9", "Up", "2")
-            s = c.settle("the keyed-in polynomial")
-            check([s.row(5), s.row(6), s.row(7)] == [digits(2), digits(19), digits(100)], "the keyed-in rows")
-            print("polynomial keyed in")
-
-            # Log on (193), F5 to RUN mode (191), then two turns.
-            c.send(193, 191, 191, 191)
-            s = c.settle("two turns")
-            check([s.row(6), s.row(7)] == [digits(23), digits(144)], "T = 12^2 after two turns")
-            check(s.counter() == 2, "the counter shows 2")
-            with open(c.log, "rb") as f:
-                log = f.read()
-            check(log == b"".join(digits(v).encode() + b"\r\n" for v in (100, 121, 144)),
-                  f"ENGINE.LOG after two turns: {log!r}")
-            print("two turns, logged")
-
-            # Shift+F5 (216) runs until F4 (190), which only stops the run.
-            c.send(216)
-            began = time.monotonic()
-            c.screenwhere(lambda s: s.counter() >= 3, "continuous running")
-            third = time.monotonic()
-            c.screenwhere(lambda s: s.counter() >= 5, "five turns of continuous running")
-            print(f"continuous running under Wine: {(time.monotonic() - third) / 2:.2f} s a turn "
-                  f"(eight pauses of 100 ms), {third - began:.2f} s to the third turn")
-            c.send(190)
-
-            def stopped(s):
-                n = s.counter()
-                return (s.cursor == (51, 14) and s.row(7) == digits((10 + n) ** 2)
-                        and s.row(6) == digits(2 * (10 + n) - 1)
-                        and all(s.line(7 + k)[52] == " " for k in range(8)))
-            s = c.screenwhere(stopped, "the run to stop")
-            time.sleep(2)
-            check(readscreen(c.dump).serial == s.serial, "no turn after the stopping key")
-            check("F5:RUN*" in s.line(23) and "F4:SET  " in s.line(23), "the stopping F4 did not enter SET mode")
-            n = s.counter()
-            with open(c.log, "rb") as f:
-                log = f.read()
-            want = b"".join(digits(v).encode() + b"\r\n" for v in [100] + [(10 + t) ** 2 for t in range(1, n + 1)])
-            check(log == want, f"ENGINE.LOG after {n} turns: {log!r}")
-            print(f"continuous running stopped after {n} turns, all logged")
-
-            # Quit (196): exit status 0, the whole console blank in its
-            # attribute from the start, the cursor home.
-            c.send(196)
-            exitfile = c.dump + ".exit"
-            c.wait(lambda: os.path.exists(exitfile), "the program to end")
-            with open(exitfile) as f:
-                check(f.read().strip() == "0", "exit status 0")
-            s = readscreen(c.dump)
-            check(set(s.chars) == {0x20} and set(s.attrs) == {s.attr}, "the quit screen is blank")
-            check(s.cursor == (0, 0), "the cursor home after quitting")
-            with open(c.log, "rb") as f:
-                check(f.read() == want, "nothing logged by quitting")
-            print("quit with status 0")
+            drive(c, where == "tmux")
         finally:
             c.close()
     return True
@@ -334,7 +408,7 @@ def main():
     try:
         if len(sys.argv) == 6 and sys.argv[1] == "setup":
             ok = setuptest(*sys.argv[2:])
-        elif len(sys.argv) == 5 and sys.argv[1] == "engine":
+        elif len(sys.argv) == 6 and sys.argv[1] == "engine" and sys.argv[2] in ("tmux", "window"):
             ok = enginetest(*sys.argv[2:])
         else:
             print(__doc__)

@@ -33,218 +33,62 @@
 //   polls N             how often the engine asked whether a key waits
 //   bells N             how often it rang the bell
 //   exhausted           the script had run out of keys
-#include <dosrt.h>
+//
+// 8086 code compiled as C by bcc: the handlers, the child's EXEC and the
+// accesses outside our segment are in hooks.s, the DOS calls, the BIOS
+// requests and the tick count go through the engine's own calls.s.
 
-typedef unsigned short u16;
+#include "../../engine/platform.h"
+
 typedef unsigned long u32;
 
-// Shared with the interrupt handlers below, hence C names.
-extern "C" {
-u16 old21[2];            // offset, segment of the original handlers
-u16 old15[2];
-u16 old1c[2];
+// calls.s, with videocall and readticks of platform.h. DX is an offset in
+// our data segment, so a pointer is handed over.
+int doscall(int ax, int bx, int cx, const void *dx);
+
+// hooks.s, with what its handlers share with the C code.
+void hookvector(int n);
+void unhookvector(int n);
+int runchild(const char *name);
+void setticks(long count);
+void copyin(unsigned segment, void *to, unsigned bytes);
+long fileend(int handle);
+int exitcode(void);
+int serve21(int function);
 u32 bells;
 unsigned char diskfull;
-u16 isrss;               // the interrupted program's stack
-u32 isresp;
-u32 execesp;             // our stack while the child runs
-unsigned char isrstack[2048];
-int serve21(int function);
-void hook21(void);
-void hook15(void);
-void hook1c(void);
-int runchild(const char *name, void *block);
-}
-
-// The interrupt handlers and the DOS program call, in 16-bit code of our
-// own: g++ -m16 code calls them with 32-bit calls and returns.
-asm(R"(
-    .code16
-    .text
-
-# int 21h. Functions 08h and 0Bh run serve21 on a stack of our own with
-# our segment in DS, ES and SS; every 32-bit register but AL is kept, since
-# the engine keeps values in them across DOS calls. The bell (06h, DL=7) is
-# counted, and a write (40h) may meet the full disk; all else goes to DOS.
-    .globl hook21
-hook21:
-    cmpb $0x08, %ah
-    je 1f
-    cmpb $0x0b, %ah
-    je 1f
-    cmpb $0x40, %ah
-    je 7f
-    cmpb $0x06, %ah
-    jne 2f
-    cmpb $0x07, %dl
-    jne 2f
-    addl $1, %cs:bells
-2:  ljmp *%cs:old21
-
-1:  sti
-    pushw %ds
-    pushw %es
-    pushal
-    movw %ss, %cs:isrss
-    movl %esp, %cs:isresp
-    movw %cs, %bx
-    movw %bx, %ss
-    movl $isrstack+2048, %esp
-    movw %bx, %ds
-    movw %bx, %es
-    movzbl %ah, %eax
-    pushl %eax
-    cld
-    calll serve21
-    movw %cs:isrss, %ss
-    movl %cs:isresp, %esp
-    movb %al, %ss:28(%esp)
-    popal
-    popw %es
-    popw %ds
-    iretw
-
-# A full disk writes nothing and reports no error: AX=0, carry clear. Our
-# own writes (snapshots, results) and those to handles 0..4 still go to DOS.
-7:  cmpb $0, %cs:diskfull
-    je 2b
-    cmpw $4, %bx
-    jbe 2b
-    pushw %bp
-    movw %sp, %bp
-    pushw %ax
-    movw %cs, %ax
-    cmpw %ax, 4(%bp)
-    popw %ax
-    je 8f
-    xorw %ax, %ax
-    andw $0xfffe, 6(%bp)
-    popw %bp
-    iretw
-8:  popw %bp
-    jmp 2b
-
-# int 15h AX=4DD4h: the palmtop's answer, BH='H' BL='P' CH=1 CL=1, carry
-# clear in the flags that the return restores.
-    .globl hook15
-hook15:
-    cmpw $0x4dd4, %ax
-    jne 3f
-    movw $0x4850, %bx
-    movw $0x0101, %cx
-    pushw %bp
-    movw %sp, %bp
-    andw $0xfffe, 6(%bp)
-    popw %bp
-    iretw
-3:  ljmp *%cs:old15
-
-# int 1Ch, run by the timer interrupt after each tick: at the count of 24
-# hours (1800B0h) back to 0, with the BIOS's midnight flag at 0040:0070.
-    .globl hook1c
-hook1c:
-    pushw %ds
-    pushw $0x40
-    popw %ds
-    cmpw $0x18, 0x6e
-    jb 5f
-    ja 6f
-    cmpw $0xb0, 0x6c
-    jb 5f
-6:  movw $0, 0x6c
-    movw $0, 0x6e
-    movb $1, 0x70
-5:  popw %ds
-    ljmp *%cs:old1c
-
-# runchild(name, parameter block): DOS EXEC. DOS may change every register
-# on the way back, so the stack comes back from memory. Returns 0, or the
-# DOS error code.
-    .globl runchild
-runchild:
-    pushl %ebp
-    pushl %ebx
-    pushl %esi
-    pushl %edi
-    pushw %ds
-    pushw %es
-    movl %esp, %cs:execesp
-    movl 24(%esp), %edx
-    movl 28(%esp), %ebx
-    pushw %ds
-    popw %es
-    movw $0x4b00, %ax
-    int $0x21
-    movw %cs, %bx
-    movw %bx, %ss
-    movl %cs:execesp, %esp
-    jc 4f
-    xorl %eax, %eax
-4:  movzwl %ax, %eax
-    popw %es
-    popw %ds
-    popl %edi
-    popl %esi
-    popl %ebx
-    popl %ebp
-    retl
-
-    .code16gcc
-)");
-
-static u16 ourseg(void)
-{
-    u16 seg;
-    asm("movw %%cs, %0" : "=r"(seg));
-    return seg;
-}
-
-static u32 ticks(void)
-{
-    disable();
-    u32 low = peekw(0x40, 0x6c);
-    u32 high = peekw(0x40, 0x6e);
-    enable();
-    return high << 16 | low;
-}
 
 // Ticks from a to b; the BIOS count restarts at midnight after 1800B0h.
-static u32 since(u32 a, u32 b) { return b >= a ? b - a : b + 0x1800b0 - a; }
-
-static int dos(int ax, int bx, int cx, const void *dx, union REGS *out)
+static u32 since(u32 a, u32 b)
 {
-    union REGS in;
-    in.x.ax = ax;
-    in.x.bx = bx;
-    in.x.cx = cx;
-    in.x.dx = (u16)(unsigned long)dx;
-    in.x.si = in.x.di = in.x.cflag = 0;
-    int86(0x21, &in, out);
-    return out->x.cflag ? -1 : out->x.ax;
+    return b >= a ? b - a : b + 0x1800b0L - a;
 }
 
-static int video(int ax, int bx, int cx, union REGS *out)
+static union vregs request, reply;
+
+// A BIOS video request; returns AX, the rest is left in reply.
+static int video(int ax, int bx, int cx)
 {
-    union REGS in;
-    in.x.ax = ax;
-    in.x.bx = bx;
-    in.x.cx = cx;
-    in.x.dx = in.x.si = in.x.di = in.x.cflag = 0;
-    return int86(0x10, &in, out);
+    request.x.ax = ax;
+    request.x.bx = bx;
+    request.x.cx = cx;
+    request.x.dx = request.x.si = request.x.di = request.x.cflag = 0;
+    return videocall(0x10, &request, &reply);
 }
 
 // A file that cannot be written is missing afterwards, which the test sees.
 static void writefile(const char *name, const void *data, int n)
 {
-    union REGS r;
-    int h = dos(0x3c00, 0, 0, name, &r);
-    if (h >= 0) {
-        dos(0x4000, h, n, data, &r);
-        dos(0x3e00, h, 0, 0, &r);
+    int h = doscall(0x3c00, 0, 0, name);
+    if (h != -1) {
+        doscall(0x4000, h, n, data);
+        doscall(0x3e00, h, 0, 0);
     }
 }
 
-enum { maxitems = 2000, maxkeys = 1000, maxsnaps = 40 };
+#define maxitems 2000
+#define maxkeys 1000
+#define maxsnaps 40
 static unsigned char script[3 * maxitems];
 static int scriptlen, pos;
 static int waiting;
@@ -258,40 +102,36 @@ static u32 keyentry[maxkeys], keyreturn[maxkeys];
 static int nsnaps;
 static unsigned char snapcol[maxsnaps], snapline[maxsnaps], snapmode[maxsnaps];
 static u32 snaplog[maxsnaps];
-static u16 page[2000];
+static word page[2000];
+static char snapname[] = "SNAP00.BIN";
 
 // The size of a file as another program's writes have left it.
 static u32 filesize(const char *name)
 {
-    union REGS r;
-    int h = dos(0x3d00, 0, 0, name, &r);
-    if (h < 0)
+    long size;
+    int h = doscall(0x3d00, 0, 0, name);
+    if (h == -1)
         return 0;
-    u32 size = 0;
-    if (dos(0x4202, h, 0, 0, &r) >= 0)
-        size = (u32)r.x.dx << 16 | r.x.ax;
-    dos(0x3e00, h, 0, 0, &r);
-    return size;
+    size = fileend(h);
+    doscall(0x3e00, h, 0, 0);
+    return size < 0 ? 0 : (u32)size;
 }
 
 static void snapshot(void)
 {
+    int mode;
     if (nsnaps == maxsnaps)
         return;
-    union REGS r;
-    int mode = video(0x0f00, 0, 0, &r) & 0xff;
-    u16 seg = mode == 7 ? 0xb000 : 0xb800;
-    for (int i = 0; i < 2000; i++)
-        page[i] = peekw(seg, 2 * i);
-    video(0x0300, 0, 0, &r);
-    snapcol[nsnaps] = r.h.dl;
-    snapline[nsnaps] = r.h.dh;
+    mode = video(0x0f00, 0, 0) & 0xff;
+    copyin(mode == 7 ? 0xb000 : 0xb800, page, sizeof page);
+    video(0x0300, 0, 0);
+    snapcol[nsnaps] = reply.h.dl;
+    snapline[nsnaps] = reply.h.dh;
     snapmode[nsnaps] = mode;
     snaplog[nsnaps] = filesize("ENGINE.LOG");
-    char name[] = "SNAP00.BIN";
-    name[4] = '0' + nsnaps / 10;
-    name[5] = '0' + nsnaps % 10;
-    writefile(name, page, sizeof page);
+    snapname[4] = '0' + nsnaps / 10;
+    snapname[5] = '0' + nsnaps % 10;
+    writefile(snapname, page, sizeof page);
     nsnaps++;
 }
 
@@ -300,8 +140,10 @@ static void snapshot(void)
 // a key is ready (at the end of the script, the fed F10).
 static int keyready(void)
 {
+    unsigned char *item;
+    u32 now;
     for (; pos < scriptlen; pos += 3) {
-        unsigned char *item = script + pos;
+        item = script + pos;
         if (item[0] == 'K')
             return 1;
         if (item[0] == 'S') {
@@ -309,12 +151,12 @@ static int keyready(void)
         } else if (item[0] == 'F') {
             diskfull = 1;
         } else if (item[0] == 'W') {
-            u32 now = ticks();
+            now = (u32)readticks();
             if (!waiting) {
                 waiting = 1;
                 waitstart = now;
             }
-            if (since(waitstart, now) < (u32)(item[1] | item[2] << 8))
+            if (since(waitstart, now) < (u32)(item[1] | (unsigned)item[2] << 8))
                 return 0;
             waiting = 0;
         }
@@ -333,20 +175,23 @@ static int takekey(void)
     return fedhalf ? 0 : 0x44;
 }
 
-extern "C" int serve21(int function)
+// Run by hook21 for functions 08h and 0Bh; the result goes back in AL.
+int serve21(int function)
 {
+    u32 entry;
+    int code;
     if (function == 0x0b) {
         polls++;
         return keyready() ? 0xff : 0;
     }
-    u32 entry = ticks();
+    entry = (u32)readticks();
     while (!keyready())
         ;
-    int code = takekey();
+    code = takekey();
     if (nkeys < maxkeys) {
         keycode[nkeys] = code;
         keyentry[nkeys] = entry;
-        keyreturn[nkeys] = ticks();
+        keyreturn[nkeys] = (u32)readticks();
         nkeys++;
     }
     return code;
@@ -354,47 +199,22 @@ extern "C" int serve21(int function)
 
 static void loadscript(void)
 {
-    union REGS r;
-    int h = dos(0x3d00, 0, 0, "SCRIPT.BIN", &r);
-    if (h < 0)
+    int n;
+    int h = doscall(0x3d00, 0, 0, "SCRIPT.BIN");
+    if (h == -1)
         return;
-    int n = dos(0x3f00, h, sizeof script, script, &r);
-    dos(0x3e00, h, 0, 0, &r);
-    scriptlen = n < 0 ? 0 : n - n % 3;
+    n = doscall(0x3f00, h, sizeof script, script);
+    doscall(0x3e00, h, 0, 0);
+    scriptlen = n == -1 ? 0 : n - n % 3;
 }
 
-static const unsigned char *scriptitem(unsigned char op)
+static const unsigned char *scriptitem(int op)
 {
-    for (int i = 0; i < scriptlen; i += 3)
+    int i;
+    for (i = 0; i < scriptlen; i += 3)
         if (script[i] == op)
             return script + i;
     return 0;
-}
-
-static void setticks(u32 count)
-{
-    disable();
-    pokew(0x40, 0x6c, (u16)count);
-    pokew(0x40, 0x6e, (u16)(count >> 16));
-    enable();
-}
-
-static void setvector(int n, void (*handler)(void), u16 *old)
-{
-    disable();
-    old[0] = peekw(0, 4 * n);
-    old[1] = peekw(0, 4 * n + 2);
-    pokew(0, 4 * n, (u16)(unsigned long)handler);
-    pokew(0, 4 * n + 2, ourseg());
-    enable();
-}
-
-static void restorevector(int n, const u16 *old)
-{
-    disable();
-    pokew(0, 4 * n, old[0]);
-    pokew(0, 4 * n + 2, old[1]);
-    enable();
 }
 
 static char out[16 * maxkeys + 40 * maxsnaps + 100];
@@ -411,15 +231,14 @@ static void putnum(u32 n)
     char digits[12];
     int i = 0;
     do
-        digits[i++] = '0' + n % 10;
+        digits[i++] = '0' + (int)(n % 10);
     while (n /= 10);
-    char text[2] = {0, 0};
-    while (i) {
-        text[0] = digits[--i];
-        put(text);
-    }
+    while (i && outlen < (int)sizeof out)
+        out[outlen++] = digits[--i];
 }
 
+// A name, a blank and a number. bcc -ansi pushes an argument as the type it
+// has, not as the parameter's, so every caller hands over a u32.
 static void record(const char *name, u32 n)
 {
     put(name);
@@ -427,69 +246,58 @@ static void record(const char *name, u32 n)
     putnum(n);
 }
 
-struct execblock {
-    u16 env;
-    u16 tail[2], fcb1[2], fcb2[2];
-};
-
-int main()
+// Runs the child with the hooks the script asks for.
+static int runhooked(void)
 {
-    loadscript();
-    union REGS r;
-    const unsigned char *item = scriptitem('A');
+    const unsigned char *item;
+    int midnight, palmtop, error, c;
+    item = scriptitem('A');
     if (item) {
-        int c = video(0x0800, 0, 0, &r) & 0xff;
-        video(0x0900 | c, item[1], 1, &r);
+        c = video(0x0800, 0, 0) & 0xff;
+        video(0x0900 | c, item[1], 1);
     }
     item = scriptitem('T');
-    int midnight = item && item[2] == 'm';
+    midnight = item && item[2] == 'm';
     if (midnight)
-        setvector(0x1c, hook1c, old1c);
+        hookvector(0x1c);
     if (item)
-        setticks((midnight ? 0x1800b0 : 0x10000) - item[1]);
-    int palmtop = scriptitem('H') != 0;
+        setticks((midnight ? 0x1800b0L : 0x10000L) - item[1]);
+    palmtop = scriptitem('H') != 0;
 
-    // A .COM program owns all memory; keep one 64K segment for ourselves
-    // (our stack sits at its top) and give the rest to the child.
-    dos(0x4a00, 0x1000, 0, 0, &r);
+    // bcc's start-up has already given DOS back all memory beyond our
+    // data segment, so the child has the rest.
 
-    static const char tail[] = "\0\r";
-    u16 seg = ourseg();
-    struct execblock block = {
-        0,
-        {(u16)(unsigned long)tail, seg},
-        {0x5c, seg},
-        {0x6c, seg},
-    };
-    setvector(0x21, hook21, old21);
+    hookvector(0x21);
     if (palmtop)
-        setvector(0x15, hook15, old15);
-    int error = runchild("VANTOR.COM", &block);
-    restorevector(0x21, old21);
+        hookvector(0x15);
+    error = runchild("VANTOR.COM");
+    unhookvector(0x21);
     if (palmtop)
-        restorevector(0x15, old15);
+        unhookvector(0x15);
     if (midnight)
-        restorevector(0x1c, old1c);
+        unhookvector(0x1c);
+    return error;
+}
 
-    snapshot();
+static void report(int error)
+{
+    int i;
     if (error)
-        record("exec", error);
-    else {
-        dos(0x4d00, 0, 0, 0, &r);  // leaves the carry flag undefined
-        record("exit", r.h.al);
-    }
+        record("exec", (u32)error);
+    else
+        record("exit", (u32)exitcode());
     put("\r\n");
-    for (int i = 0; i < nkeys; i++) {
-        record("key", keycode[i]);
+    for (i = 0; i < nkeys; i++) {
+        record("key", (u32)keycode[i]);
         record("", keyentry[i]);
         record("", keyreturn[i]);
         put("\r\n");
     }
-    for (int i = 0; i < nsnaps; i++) {
-        record("snap", i);
-        record("", snapcol[i]);
-        record("", snapline[i]);
-        record("", snapmode[i]);
+    for (i = 0; i < nsnaps; i++) {
+        record("snap", (u32)i);
+        record("", (u32)snapcol[i]);
+        record("", (u32)snapline[i]);
+        record("", (u32)snapmode[i]);
         record("", snaplog[i]);
         put("\r\n");
     }
@@ -500,5 +308,14 @@ int main()
     if (exhausted)
         put("exhausted\r\n");
     writefile("RESULT.TXT", out, outlen);
+}
+
+int main(void)
+{
+    int error;
+    loadscript();
+    error = runhooked();
+    snapshot();
+    report(error);
     return 0;
 }

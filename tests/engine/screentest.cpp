@@ -21,6 +21,40 @@ TEST_F(screens, startupmatchesthefixtureofeachlayout)
     }
 }
 
+// Teletype into a BIOS screen's last cell moves the cursor past the end and
+// scrolls the whole screen up a line. The palmtop's menu ends in that cell
+// of its 40x16 screen; redrawn again and again, it must leave the screen in
+// place, and no teletype request may land there, in either layout.
+TEST_F(screens, themenuneverteletypesintothescreenslastcell)
+{
+    for (bool palmtop : {false, true}) {
+        SCOPED_TRACE(palmtop ? "HP 95LX" : "PC");
+        sim::reset();
+        screen expected = loadscreen(palmtop ? "hp95.screen" : "pc.screen");
+        // every flag changed and changed back: the start-up screen again
+        EXPECT_EQ(press({F4, F4, F8, F8, F7, F7, F4, F8, F8, F4}, palmtop), -1);
+        EXPECT_EQ(screendiff(expected), "");
+        int columns = palmtop ? 40 : 80, lines = palmtop ? 16 : 25;
+        int x = 0, y = 0, menus = 0;
+        for (const event &e : machine.record) {
+            if (e.what != kind::video || e.interrupt != 0x10)
+                continue;
+            if (e.ah == 0x02) {
+                x = e.dl;
+                y = e.dh;
+            } else if (e.ah == 0x0E) {
+                EXPECT_FALSE(x == columns - 1 && y == lines - 1) << "teletype of " << (char)e.al;
+                if (++x == columns) {
+                    x = 0;
+                    y++;
+                }
+            }
+            menus += e.ah == 0x02 && e.dh == (palmtop ? 15 : 23) && e.dl == (palmtop ? 0 : 2);
+        }
+        EXPECT_EQ(menus, 11);
+    }
+}
+
 TEST_F(screens, startupasksforthepalmtopfirstthenreadstheattribute)
 {
     start();

@@ -23,6 +23,8 @@ void reset()
     grid.attrs[5][10] = 0x2A;
     for (int &b : machine.idreply)
         b = -1;
+    machine.columns = gridcolumns;
+    machine.lines = gridlines;
     machine.holdpolls = 0;
     machine.bells = 0;
     machine.ticks = 1000;
@@ -42,6 +44,8 @@ void palmtop()
 {
     const int answer[4] = {0x48, 0x50, 0x01, 0x01};
     std::memcpy(machine.idreply, answer, sizeof answer);
+    machine.columns = 40;
+    machine.lines = 16;
 }
 
 void type(key k, int times)
@@ -133,6 +137,29 @@ static void note(kind what, long value = 0)
     machine.record.push_back(e);
 }
 
+// Teletype on a BIOS screen smaller than the grid: the character as 0Ah
+// writes it, then the cursor one column on, to the next line past the last
+// column, and past the last line the screen scrolls up a line.
+static void smalltty(const union vregs *request, union vregs *reply)
+{
+    union vregs one = *request;
+    one.h.ah = 0x0A;
+    one.x.cx = 1;
+    cellvideo(&one, reply);
+    if (++grid.curx < machine.columns)
+        return;
+    grid.curx = 0;
+    if (++grid.cury < machine.lines)
+        return;
+    grid.cury = machine.lines - 1;
+    for (int y = 0; y < machine.lines; y++)
+        for (int x = 0; x < machine.columns; x++) {
+            bool last = y == machine.lines - 1;
+            grid.chars[y][x] = last ? ' ' : grid.chars[y + 1][x];
+            grid.attrs[y][x] = last ? grid.attrs[y][x] : grid.attrs[y + 1][x];
+        }
+}
+
 }  // namespace sim
 
 using namespace sim;
@@ -160,7 +187,9 @@ int videocall(int interrupt, union vregs *request, union vregs *reply)
 #else
     vregs in = *request;
 #endif
-    if (interrupt == 0x10) {
+    if (interrupt == 0x10 && in.h.ah == 0x0E && machine.columns < gridcolumns) {
+        smalltty(&in, reply);
+    } else if (interrupt == 0x10) {
         cellvideo(&in, reply);
     } else if (interrupt == 0x15) {
         if (machine.idreply[0] >= 0) {

@@ -1,6 +1,8 @@
 // The simulated PC: a port of the engine for tests. It carries out the video
 // requests on an 80x25 grid of character and attribute cells with BIOS
-// semantics, answers the palmtop identification as a test chooses, feeds
+// semantics (teletype on the palmtop's 40x16 BIOS screen in its top left,
+// once the machine is made a palmtop), answers the palmtop identification
+// as a test chooses, feeds
 // keys from a script, counts bells, runs a tick clock that the test sets,
 // and records every request and every call the engine makes of it.
 //
@@ -58,6 +60,7 @@ inline key chr(int c)
 // outside the screen (offscreen).
 struct pc {
     int idreply[4];       // BH, BL, CH, CL for interrupt 15h; -1: not answered
+    int columns, lines;   // the BIOS screen that teletype moves over
     std::deque<int> keys; // codes still to come
     long holdpolls;       // the key-waiting test answers "none" this many times
     int bells;
@@ -82,7 +85,7 @@ struct outofticks {};
 // cell of attribute 2Ah, video mode 3, no palmtop answer) and the engine's
 // state all zero, as at program start.
 void reset();
-void palmtop();  // answer the identification as the HP 95LX does
+void palmtop();  // answer the identification as the HP 95LX does, 40x16 screen
 
 void type(const std::vector<key> &presses);
 void type(key k, int times);

@@ -121,7 +121,7 @@ def manpages(build, version):
     sections = ['NAME', 'SYNOPSIS', 'DESCRIPTION', 'EXIT STATUS', 'SIGNALS', 'FILES',
                 'EXAMPLES', 'SEE ALSO']
     pages = {'vantor': ['LAYOUTS', 'KEYS', 'ENGINE.LOG', 'ENVIRONMENT'],
-             'vantorset': ['THE DIALOGUE']}
+             'vantorset': ['THE DIALOGUE', 'SETTINGS THAT ARE NOT EXACT']}
     for name, own in pages.items():
         page = os.path.join(build, 'package', name + '.1')
         groff = subprocess.run(['groff', '-man', '-ww', '-z', page], capture_output=True, text=True)

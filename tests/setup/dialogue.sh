@@ -5,10 +5,11 @@
 #   dialogue.sh DIR NAME COMMAND [ARGS...]
 #
 # DIR/NAME.in is fed on standard input. Standard output must equal
-# DIR/NAME.out. If DIR/NAME.err exists, standard error must equal it and the
-# exit status must be 1 (input ended early); otherwise standard error must be
-# empty and the exit status 0. Carriage returns are dropped from both outputs
-# first, so a program that ends its lines with CR LF compares the same.
+# DIR/NAME.out, and standard error DIR/NAME.err, or be empty where there is
+# none. The exit status must be the number in DIR/NAME.status (1 where input
+# ends early), or 0 where there is none. Carriage returns are dropped from
+# both outputs first, so a program that ends its lines with CR LF compares
+# the same.
 set -u
 dir=$1 name=$2; shift 2
 tmp=$(mktemp -d) || exit 1
@@ -25,11 +26,9 @@ if ! cmp -s "$tmp/out" "$dir/$name.out"; then
   diff -u "$dir/$name.out" "$tmp/out" | cut -c1-200
   fail=1
 fi
-if [ -e "$dir/$name.err" ]; then
-  want_status=1 want_err=$dir/$name.err
-else
-  want_status=0 want_err=/dev/null
-fi
+want_err=/dev/null want_status=0
+[ -e "$dir/$name.err" ] && want_err=$dir/$name.err
+[ -e "$dir/$name.status" ] && want_status=$(cat "$dir/$name.status")
 if ! cmp -s "$tmp/err" "$want_err"; then
   echo "$name: standard error differs (expected, then got):"
   diff -u "$want_err" "$tmp/err"

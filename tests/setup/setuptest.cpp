@@ -8,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include "exact.h"
+
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -143,7 +146,7 @@ TEST(SetupConvert, TakesTheNumberAtTheStartOfAWordWithinItsRange)
         {"-x", i32lo, i32hi, false, 0},
     };
     for (const Case &c : cases) {
-        int number = 12345; // a word that is no number leaves this alone
+        int32 number = 12345; // a word that is no number leaves this alone
         int got = convert(c.word, c.lo, c.hi, &number);
         EXPECT_EQ(got, c.isnumber ? 1 : 0) << "word \"" << c.word << "\"";
         EXPECT_EQ(number, c.isnumber ? c.number : 12345) << "word \"" << c.word << "\"";
@@ -272,7 +275,7 @@ TEST(SetupReport, PrintsEveryDigitOfValuesBeyondTheExactRange)
         std::string want;
         for (int r = c.n; r >= 1; r--)
             want += "d" + std::to_string(r) + ": " + exactdigits(diff[r][7]) + "\n";
-        want += " T: " + exactdigits(value) + "\n";
+        want += " T: " + exactdigits(diff[0][7]) + "\n";
         EXPECT_EQ(reportof(runcalc(answers(c.n, c.c, c.x))), want) << "answers: " << answers(c.n, c.c, c.x);
     }
     EXPECT_EQ(exactdigits(std::ldexp(1.0, 80)), "1208925819614629174706176");
@@ -297,9 +300,52 @@ TEST(SetupHorner, StaysWithinRoundingBoundOfTheTrueValue)
             truth = truth * x + c[k];
             size = size * std::fabs(x) + std::fabs((long double)c[k]);
         }
-        long double got = horner((double)x, c);
+        double xd = (double)x, v;
+        horner(&v, &xd, c);
+        long double got = v;
         EXPECT_LE(std::fabs(got - truth), 16 * unit * size) << "x = " << (double)x;
     }
+}
+
+// The warning after the report: given exactly when some value formed reaches
+// 2^53, on polynomials around that edge, as one line on standard error.
+TEST(SetupWarning, IsGivenExactlyWhenAValueReaches2To53)
+{
+    std::mt19937_64 rng(2053);
+    int warned = 0, quiet = 0;
+    for (int i = 0; i < 300; i++) {
+        int n = 2 + int(rng() % 6);
+        std::vector<long long> c(8, 0);
+        for (int k = 0; k <= n; k++)
+            c[k] = std::uniform_int_distribution<long long>(-9, 9)(rng);
+        c[n] = c[n] ? c[n] : 1;
+        // X around the size where the leading term reaches 2^53.
+        double edge = std::pow(std::ldexp(1.0, 53) / std::fabs((double)c[n]), 1.0 / n);
+        long long x = (long long)(edge * std::uniform_real_distribution<double>(0.9, 1.1)(rng));
+        if (x > 2147483647LL)
+            x = 2147483647LL;
+        if (rng() % 2)
+            x = -x;
+        bool want = reaches53(c.data(), x);
+        for (int k = 0; k < 8; k++)
+            coef[k] = (int32)c[k];
+        xstart = (int32)x;
+        rounded = 0;
+        tabulate();
+        ASSERT_EQ(rounded != 0, want) << "answers: " << answers(n, c, x);
+        (want ? warned : quiet)++;
+        if (i % 10 == 0) { // the program itself, now and then
+            Ran run = runcalc(answers(n, c, x));
+            EXPECT_EQ(run.status, 0);
+            // One line, or nothing.
+            std::string line = want ? "Warning: " : "";
+            EXPECT_EQ(run.err.substr(0, line.size()), line) << run.err;
+            EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), want ? 1 : 0) << run.err;
+            EXPECT_EQ(run.err.empty(), !want) << run.err;
+        }
+    }
+    EXPECT_GT(warned, 50);
+    EXPECT_GT(quiet, 50);
 }
 
 } // namespace

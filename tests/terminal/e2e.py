@@ -55,7 +55,7 @@ read -r line
 class Pane:
     count = 0
 
-    def __init__(self, vantor, cols, lines, term='tmux-256color'):
+    def __init__(self, vantor, cols, lines, term='tmux-256color', wrapper=WRAPPER):
         Pane.count += 1
         self.cols, self.lines = cols, lines
         self.dir = tempfile.mkdtemp(prefix='vantor-e2e-')
@@ -63,7 +63,7 @@ class Pane:
         self.env = dict(os.environ, LC_ALL='C.UTF-8', VANTOR=vantor)
         self.env.pop('TMUX', None)
         with open(self.path('run.sh'), 'w') as f:
-            f.write(WRAPPER)
+            f.write(wrapper)
         with open(self.path('tmux.conf'), 'w') as f:
             f.write('set -g status off\nset -g default-terminal %s\n' % term)
         self.tmux('-f', self.path('tmux.conf'), 'new-session', '-d', '-x', str(cols),
@@ -598,11 +598,60 @@ def mouse(vantor):
             pane.close()
 
 
+def typeahead(vantor):
+    """Forty F5 presses waiting while the program cannot read them: at most
+    15 of them are kept, as in a PC's keyboard buffer, so F10 pressed after
+    them ends the program after at most 15 turns, not 39."""
+    pane = Pane(vantor, 80, 25)
+    try:
+        screen = fixture('pc-start.txt')
+        pane.expect(screen, 'start-up', cursor=(51, 14))
+        pane.keys('F7')
+        pane.wait(lambda: os.path.exists(pane.path('ENGINE.LOG')), 'ENGINE.LOG')
+        os.kill(pane.pid(), signal.SIGSTOP)
+        try:
+            pane.keys(*['F5'] * 40)
+            time.sleep(0.5)
+        finally:
+            os.kill(pane.pid(), signal.SIGCONT)
+        pane.wait(lambda: turnsof(pane.screen()[20]) >= 1, 'the first turn')
+        pane.keys('F10')
+        check(pane.status() == 0, 'exit status %d' % pane.status())
+        turns = len(pane.log()) // 33 - 1
+        print('forty F5 queued: %d turns before F10 quit' % turns)
+        check(1 <= turns <= 15, '%d turns after forty F5 queued' % turns)
+    finally:
+        pane.close()
+
+
+# The exit scenario's run: a line standing for the command that started the
+# program, the run, and after it the next line of output.
+EXITWRAPPER = "printf '$ vantor\\n'\n" + WRAPPER.replace('read -r line', "printf 'after'\nread -r line")
+
+
+def tidyexit(vantor):
+    """After F10 the terminal is as it was: the output that follows the
+    program starts on the line under its command, the cursor after it.
+    A terminal with no screen of its own for programs (the Linux console's
+    entry) keeps the blank quit screen, and the output starts at its top."""
+    for term, want, cursor in (('tmux-256color', ['$ vantor', 'after'], (5, 1)),
+                               ('linux', ['after'], (5, 0))):
+        pane = Pane(vantor, 80, 25, term=term, wrapper=EXITWRAPPER)
+        try:
+            pane.expect(fixture('pc-start.txt'), term + ': start-up', cursor=(51, 14))
+            pane.keys('1', 'F5', 'F5', 'F10')
+            check(pane.status() == 0, term + ': exit status %d' % pane.status())
+            pane.expect(want, term + ': the output after F10', cursor=cursor)
+            pane.restored()
+        finally:
+            pane.close()
+
+
 def families():
     return {'term-' + name: (lambda vantor, name=name: family(vantor, name)) for name in FAMILIES}
 
 
-SCENARIOS = {f.__name__: f for f in (pc, palmtop, keys, signals, small, resize, mouse)}
+SCENARIOS = {f.__name__: f for f in (pc, palmtop, keys, signals, small, resize, mouse, typeahead, tidyexit)}
 SCENARIOS.update(families())
 
 

@@ -1,9 +1,10 @@
 // The calculator panel in headless Chromium: every dialogue of
 // tests/setup/dialogues typed into the input line, line by line, must leave a
 // transcript that, with the typed echo taken out, is the POSIX program's
-// standard output (and its standard error where input ends early); prompts
-// show before the program waits; Ctrl+D and the end button end the input;
-// "Run again" starts a fresh program. The dialogues run on the panels' own
+// standard output and its standard error (the end-of-input message, or the
+// warning that settings are not exact) and exit status; prompts show before
+// the program waits; Ctrl+D and the end button end the input; "Run again"
+// starts a fresh program. The dialogues run on the panels' own
 // page and, once it is built, on the full page, from file:// and from a
 // local server.
 //
@@ -60,15 +61,15 @@ function watchctrld(page) {
 }
 
 // Types NAME.in as a user would: each line, then Enter; a last line without
-// a line end, then Ctrl+D; and where the dialogue ends early (NAME.err), a
-// Ctrl+D on the empty line to end the input.
+// a line end, then Ctrl+D; and where the dialogue ends early (NAME.status),
+// a Ctrl+D on the empty line to end the input.
 async function typein(page, name) {
   const input = fs.readFileSync(path.join(dialogues, `${name}.in`), 'utf8');
   for (const line of input.split(/(?<=\n)/).filter(Boolean)) {
     await page.fill('#calc-input', line.replace(/\n$/, ''));
     await page.press('#calc-input', line.endsWith('\n') ? 'Enter' : 'Control+D');
   }
-  if (fs.existsSync(path.join(dialogues, `${name}.err`)))
+  if (fs.existsSync(path.join(dialogues, `${name}.status`)))
     await page.press('#calc-input', 'Control+D');
   await ended(page);
   return input;
@@ -80,10 +81,12 @@ async function checkdialogue(page, name) {
   const out = fs.readFileSync(path.join(dialogues, `${name}.out`), 'utf8');
   const errfile = path.join(dialogues, `${name}.err`);
   const err = fs.existsSync(errfile) ? fs.readFileSync(errfile, 'utf8') : '';
+  const statusfile = path.join(dialogues, `${name}.status`);
+  const status = fs.existsSync(statusfile) ? fs.readFileSync(statusfile, 'utf8').trim() : '0';
   assert.equal(got.stdout, out, 'standard output');
   assert.equal(got.stderr, err, 'standard error');
   assert.equal(got.typed, input, 'the typed echo');
-  assert.equal(got.status, err ? '1' : '0', 'exit status');
+  assert.equal(got.status, status, 'exit status');
   assert.equal(await page.isDisabled('#calc-input'), true, 'input closed at the end');
 }
 

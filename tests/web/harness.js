@@ -106,12 +106,14 @@ function enginetests() {
 }
 
 // A page of its own browser context (its own storage), with its console
-// errors gathered, opened at url.
+// errors gathered, opened at url; with options.beside, another tab of that
+// page's context instead (the same storage, as a second tab of the browser).
 async function browsepage(browser, url, options = {}) {
-  const context = await browser.newContext({
+  const context = options.beside ? options.beside.context() : await browser.newContext({
     viewport: options.viewport || DESKTOP,
     hasTouch: !!options.touch,
     isMobile: !!options.touch,
+    reducedMotion: options.reducedMotion || 'no-preference',
   });
   if (options.init)
     await context.addInitScript(options.init);

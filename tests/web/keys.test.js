@@ -1,6 +1,7 @@
 // The physical keyboard: Y = X^2 keyed in and tabulated, the browser's own
-// meaning of the engine's keys cancelled, continuous running stopped by a
-// key that then does nothing else, and the bell.
+// meaning of the engine's keys cancelled, the keys taken wherever the focus
+// is but in a text field, continuous running stopped by a key that then
+// does nothing else, type-ahead held to 15 keys, and the bell.
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -27,6 +28,33 @@ async function keyinsquares(page) {
   await h.keys(page, 'ArrowLeft', 'ArrowLeft', '1', '0', '0', 'ArrowUp', 'ArrowLeft', '1', '9',
     'ArrowUp', '2');
 }
+
+// Records, for each key reaching the window, where it was pressed and
+// whether it was cancelled.
+function watchprevented(page) {
+  return page.evaluate(() => {
+    window.prevented = [];
+    window.addEventListener('keydown', (e) =>
+      window.prevented.push([e.target.id || e.target.tagName, e.key, e.defaultPrevented]));
+  });
+}
+
+// Keys given in one task of the page, faster than the engine takes them, as
+// a held key's repeat or a quick typist gives them. Returns the turns that
+// the engine had made as they came: the count shown, and one more for a
+// turn under way (its marker stands beside a row).
+function burst(page, keys) {
+  return page.evaluate((keys) => {
+    const lines = [...document.getElementById('screen').children];
+    const shown = Number(/Turns: (\d+)/.exec(lines[20].textContent)[1]);
+    const busy = lines.slice(8, 15).some((line) => line.children[52].textContent === '_');
+    for (const key of keys)
+      document.activeElement.dispatchEvent(new KeyboardEvent('keydown', { key, bubbles: true, cancelable: true }));
+    return shown + (busy ? 1 : 0);
+  }, keys);
+}
+
+const repeat = (key, n) => Array(n).fill(key);
 
 test('the keyboard', { concurrency: true }, async (t) => {
   await t.test('Y = X^2 from X = 10 turns to 121, 144, 169', async () => {
@@ -70,6 +98,77 @@ test('the keyboard', { concurrency: true }, async (t) => {
     await h.closepage(page);
   });
 
+  await t.test('keys reach the engine wherever the focus is, but in a text field', async () => {
+    const page = await h.openpage(env.browser, env.base);
+    await watchprevented(page);
+    await keyinsquares(page);
+    await h.keys(page, 'F5');  // RUN mode
+    await Promise.all([page.waitForEvent('download'), page.click('#log-download')]);
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'log-download');
+    await h.keys(page, 'F5');
+    assert.equal(await h.screenline(page, 14), trow('121'));
+    await page.click('header p');  // the page's background
+    assert.equal(await page.evaluate(() => document.activeElement.tagName), 'BODY');
+    await h.keys(page, 'F5');
+    assert.equal(await h.screenline(page, 14), trow('144'));
+
+    // The calculator's line keeps its keys, F5 included, which reloads nothing.
+    await page.click('#calc-input');
+    await h.keys(page, '1', '2', 'F5', 'ArrowLeft', '3');
+    assert.equal(await page.inputValue('#calc-input'), '132');
+    assert.equal(await h.screenline(page, 14), trow('144'));
+    assert.equal(await turns(page), 2);
+
+    // On a button Enter keeps its meaning: it empties the log (asked first);
+    // a digit or an arrow there goes to the engine, here in SET mode.
+    await page.focus('#log-empty');
+    const asked = page.waitForEvent('dialog').then((dialog) => dialog.dismiss());
+    await page.keyboard.press('Enter');
+    await asked;
+    await h.keys(page, 'F4', 'ArrowLeft', '7');
+    assert.equal(await h.screenline(page, 14), trow('174'));
+
+    const prevented = await page.evaluate(() => window.prevented);
+    const was = (where, key) => prevented.filter(([w, k]) => w === where && (!key || k === key))
+      .map(([, k, p]) => `${k} ${p}`);
+    assert.deepEqual(prevented.filter(([, k]) => k === 'F5').map(([, , p]) => p), [true, true, true, true]);
+    assert.deepEqual(was('calc-input'), ['1 false', '2 false', 'F5 true', 'ArrowLeft false', '3 false']);
+    assert.deepEqual(was('log-empty'), ['Enter false', 'F4 true', 'ArrowLeft true', '7 true']);
+    assert.equal(await page.evaluate(() => performance.getEntriesByType('navigation').length), 1);
+    await h.closepage(page);
+  });
+
+  // At most 15 keys wait to be read; a key beyond that is dropped. The key
+  // given while the engine waits is read at once, the one that stops a run
+  // is read and does nothing else.
+  const typeahead = [
+    ['in SET mode: the first F5 is read at once, 15 more turn, the F10 after them is dropped',
+      async () => {}, 15],
+    ['in a continuous run: the first of 15 stops the run, 14 more turn',
+      async (page) => {
+        await h.keys(page, 'F5');
+        await page.keyboard.press('Shift+F5');
+        await page.waitForFunction(() => /Turns: [1-9]/.test(document.getElementById('screen').innerText),
+          null, { timeout: 10000 });
+      }, 14],
+  ];
+  for (const [what, before, expected] of typeahead)
+    await t.test(`type-ahead ${what}`, async () => {
+      const page = await h.openpage(env.browser, env.base);
+      await keyinsquares(page);
+      await before(page);
+      const from = await burst(page, [...repeat('F5', 40), 'F10']);
+      await h.idle(page);
+      const n = await turns(page);
+      assert.equal(n - from, expected);
+      assert.equal(await h.screenline(page, 14), trow(String((10 + n) ** 2)));
+      await page.waitForTimeout(300);
+      assert.equal(await page.getAttribute('#screen', 'data-state'), 'waiting', 'the F10 was dropped');
+      await page.keyboard.press('F10');
+      await page.waitForSelector('#screen[data-state="ended"]');
+      await h.closepage(page);
+    });
+
   await t.test('Shift+F5 turns until a key, which does nothing else', async () => {
     const page = await h.openpage(env.browser, env.base);
     await keyinsquares(page);
@@ -90,7 +189,7 @@ test('the keyboard', { concurrency: true }, async (t) => {
     await h.closepage(page);
   });
 
-  await t.test('the bell: F1 in RUN mode flashes the screen and sounds a tone', async () => {
+  await t.test("the bell: F1 in RUN mode lights the screen's border and sounds a tone", async () => {
     const page = await h.openpage(env.browser, env.base, {
       init: () => {
         window.tones = 0;
@@ -103,10 +202,11 @@ test('the keyboard', { concurrency: true }, async (t) => {
     });
     await page.focus('#screen');
     await h.keys(page, 'F4', 'F1');
-    assert.equal(await page.getAttribute('#screen', 'data-bells'), '1');
-    await page.waitForSelector('#screen:not(.flash)');
+    assert.equal(await page.getAttribute('#screen-room', 'data-bells'), '1');
+    assert.equal(await page.getAttribute('#screen-room', 'data-flashes'), '1');
+    await page.waitForSelector('#screen-room:not(.bell)');
     await h.keys(page, 'F1');
-    assert.equal(await page.getAttribute('#screen', 'data-bells'), '2');
+    assert.equal(await page.getAttribute('#screen-room', 'data-bells'), '2');
     assert.equal(await page.evaluate(() => window.tones), 2);
     assert.equal(await h.screenline(page, 14), trow('0'));
     await h.closepage(page);

@@ -1,7 +1,8 @@
 // ENGINE.LOG in the browser's storage: the lines F7 and each turn store, the
 // download's exact bytes, the log kept across a reload and emptied, the
-// printed table fed with the same lines, and a storage that fails reported
-// by the engine's own messages.
+// printed table fed with the same lines, a storage that fails reported by
+// the engine's own messages, and one engine at a time holding the log across
+// tabs, every tab showing what is stored.
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -29,6 +30,31 @@ async function tablerows(page, n) {
 }
 
 const message = (page) => h.screenline(page, 22);
+
+// The store's bytes, read from the page's storage itself.
+function store(page) {
+  return page.evaluate(() => new Promise((resolve, reject) => {
+    const request = indexedDB.open('vantor');
+    request.onerror = reject;
+    request.onsuccess = () => {
+      const all = request.result.transaction('enginelog').objectStore('enginelog').getAll();
+      all.onsuccess = () => resolve(all.result.join(''));
+      all.onerror = reject;
+    };
+  }));
+}
+
+// Every tab's download and table, once it has caught up with n lines, equal
+// to the store.
+async function alltabs(tabs, n) {
+  const bytes = await store(tabs[0]);
+  assert.equal(bytes.length, 33 * n);
+  for (const tab of tabs) {
+    await stored(tab, n);
+    await tablerows(tab, n);
+    assert.equal(await download(tab), bytes);
+  }
+}
 
 test('ENGINE.LOG', { concurrency: true }, async (t) => {
   await t.test('stored line by line, downloaded, kept across a reload, emptied', async () => {
@@ -64,6 +90,55 @@ test('ENGINE.LOG', { concurrency: true }, async (t) => {
     await tablerows(page, 0);
     assert.equal(await page.getAttribute('#log-download', 'data-lines'), '0');
     await h.closepage(page);
+  });
+
+  await t.test('two tabs: one engine at a time holds the log, every tab shows it as stored', async () => {
+    const a = await h.openpage(env.browser, env.base);
+    const b = await h.openpage(env.browser, env.base, { beside: a });
+    const logs = async (tab) => /F7:LOG\* /.test(await h.screenline(tab, 23));
+    const refused = async (tab) => {
+      assert.match(await message(tab), /Could not open file ENGINE\.LOG!/);
+      assert.match(await tab.textContent('#log-state'), /being written in another tab/);
+      assert.equal(await logs(tab), false);
+    };
+    // a's T steps by one from 1, b's by ten from 10.
+    await a.focus('#screen');
+    await h.keys(a, '1', 'ArrowUp', '1', 'F7');
+    await b.focus('#screen');
+    await h.keys(b, 'ArrowLeft', '1', '0', 'ArrowUp', 'ArrowLeft', '1', '0', 'F7');
+    assert.equal(await logs(a), true);
+    await refused(b);
+    await h.keys(a, 'F5', 'F5', 'F5');  // RUN mode, then two turns: 1, 2, 3 stored
+    await alltabs([a, b], 3);
+
+    // a closes its log: b takes it, and a is refused in turn.
+    await h.keys(a, 'F7');
+    await h.keys(b, 'F7', 'F5', 'F5');
+    assert.equal(await logs(b), true);
+    assert.equal(await b.textContent('#log-state'), '');
+    await alltabs([a, b], 5);
+    await h.keys(a, 'F7');
+    await refused(a);
+
+    // b's tab closes: its hold ends with it (once the browser has seen it go).
+    assert.deepEqual(b.errors, []);
+    await b.close();
+    while ((await a.evaluate(() => navigator.locks.query())).held.length)
+      await a.waitForTimeout(20);
+    await h.keys(a, 'F7', 'F5');
+    assert.equal(await logs(a), true);
+    await alltabs([a], 7);
+    assert.equal(await store(a), ['1', '2', '3', '10', '20', '3', '4'].map(line).join(''));
+
+    // A third tab sees a's emptying of the log, and a's lines after it.
+    const c = await h.openpage(env.browser, env.base, { beside: a });
+    await alltabs([a, c], 7);
+    a.once('dialog', (dialog) => dialog.accept());
+    await a.click('#log-empty');
+    await alltabs([a, c], 0);
+    await h.keys(a, 'F5');
+    await alltabs([a, c], 1);
+    await h.closepage(a);
   });
 
   // The storage's failures, made in the page before it starts: the engine

@@ -49,8 +49,9 @@ async function panel() {
   });
 }
 
+// The rows of unchecked lines: their X and check cells empty.
 function expected(pairs) {
-  return pairs.map(([line, value], i) => [String(i + 1), line, value]);
+  return pairs.map(([line, value], i) => [String(i + 1), line, value, '', '']);
 }
 
 test('reset shows every line with its signed value and plots it', async () => {
@@ -81,7 +82,7 @@ test('reset replaces the table and the chart; an emptied log shows nothing', asy
   await panel();
   await page.evaluate((line) => window.logpanel.reset([line]), nines);
   let got = await panel();
-  assert.deepEqual(got.rows, [['1', nines, '-1']]);
+  assert.deepEqual(got.rows, [['1', nines, '-1', '', '']]);
   assert.deepEqual(got.data, [[1], [-1]]);
   await page.evaluate(() => window.logpanel.reset([]));
   got = await panel();
@@ -89,6 +90,29 @@ test('reset replaces the table and the chart; an emptied log shows nothing', asy
   assert.deepEqual(got.data, [[], []]);
   await page.evaluate((line) => window.logpanel.add(line), cases[0][0]);
   got = await panel();
-  assert.deepEqual(got.rows, [['1', cases[0][0], '121']]);
+  assert.deepEqual(got.rows, [['1', cases[0][0], '121', '', '']]);
+});
+
+test('a checked line shows its X and its check, marked before or after it is drawn', async () => {
+  await page.evaluate((lines) => {
+    window.logpanel.reset([]);
+    window.marks = [];
+    window.logpanel.onadd = (digits, mark) => window.marks.push([digits, mark]);
+    for (const line of lines)
+      window.logpanel.add(line + '\r\n');
+    window.marks[0][1](10, true, '121');   // before the table is drawn
+  }, cases.slice(0, 3).map(([line]) => line));
+  await panel();
+  await page.evaluate(() => window.marks[1][1](-3, false, '7'));  // after
+  const got = await panel();
+  const checks = await page.evaluate(() => [...document.querySelectorAll('#log-table tbody tr')]
+    .map((tr) => [tr.dataset.x, tr.dataset.check]));
+  assert.deepEqual(await page.evaluate(() => window.marks.map(([digits]) => digits)),
+    cases.slice(0, 3).map(([line]) => line), 'each added line given to onadd, without its CR LF');
+  assert.deepEqual(got.rows.map((r) => r.slice(3)), [['10', 'ok'], ['-3', 'wrong: should be 7'], ['', '']]);
+  assert.deepEqual(checks, [['10', 'ok'], ['-3', 'wrong'], [undefined, undefined]]);
+  await page.evaluate((line) => window.logpanel.reset([line]), nines);
+  assert.deepEqual((await panel()).rows, [['1', nines, '-1', '', '']], 'lines read back at start are not checked');
+  await page.evaluate(() => { window.logpanel.onadd = null; });
   await closepage(page);
 });

@@ -14,6 +14,9 @@ typedef unsigned short WORD;
 typedef unsigned int DWORD;  // 32 bits, as on Windows
 typedef unsigned int UINT;
 typedef DWORD *LPDWORD;
+typedef unsigned short WCHAR;  // 16 bits, as on Windows
+typedef const char *LPCSTR;
+typedef struct SECURITY_ATTRIBUTES *LPSECURITY_ATTRIBUTES;
 
 struct COORD {
     SHORT X;
@@ -36,7 +39,50 @@ struct CONSOLE_SCREEN_BUFFER_INFO {
 };
 typedef CONSOLE_SCREEN_BUFFER_INFO *PCONSOLE_SCREEN_BUFFER_INFO;
 
+// One key pressed or released: the key's virtual key code and scan code,
+// its character in the input code page (0 for a key without one), and the
+// state of the modifier keys and of the key itself (ENHANCED_KEY: a key of
+// the cursor block or another key that the keypad duplicates).
+struct KEY_EVENT_RECORD {
+    BOOL bKeyDown;
+    WORD wRepeatCount;
+    WORD wVirtualKeyCode;
+    WORD wVirtualScanCode;
+    union {
+        WCHAR UnicodeChar;
+        CHAR AsciiChar;
+    } uChar;
+    DWORD dwControlKeyState;
+};
+
+// One console input event; only key events carry anything the port reads.
+struct INPUT_RECORD {
+    WORD EventType;
+    union {
+        KEY_EVENT_RECORD KeyEvent;
+    } Event;
+};
+typedef INPUT_RECORD *PINPUT_RECORD;
+
+#define KEY_EVENT 0x0001
+#define MOUSE_EVENT 0x0002
+#define FOCUS_EVENT 0x0010
+
+#define RIGHT_ALT_PRESSED 0x0001
+#define LEFT_ALT_PRESSED 0x0002
+#define RIGHT_CTRL_PRESSED 0x0004
+#define LEFT_CTRL_PRESSED 0x0008
+#define SHIFT_PRESSED 0x0010
+#define NUMLOCK_ON 0x0020
+#define ENHANCED_KEY 0x0100
+
 #define STD_OUTPUT_HANDLE ((DWORD)-11)
+#define INVALID_HANDLE_VALUE ((HANDLE)(long)-1)
+#define GENERIC_READ 0x80000000u
+#define GENERIC_WRITE 0x40000000u
+#define FILE_SHARE_READ 0x00000001u
+#define FILE_SHARE_WRITE 0x00000002u
+#define OPEN_EXISTING 3u
 
 HANDLE GetStdHandle(DWORD which);
 BOOL SetConsoleCP(UINT codepage);
@@ -47,8 +93,15 @@ BOOL FillConsoleOutputCharacterA(HANDLE console, CHAR c, DWORD count, COORD star
 BOOL FillConsoleOutputAttribute(HANDLE console, WORD attr, DWORD count, COORD start, LPDWORD written);
 void Sleep(DWORD milliseconds);
 
-int _getch(void);
-int _kbhit(void);
+// The console's input: CONIN$ opened by name, its mode, and its queue of
+// events, read one by one or looked at without taking them.
+HANDLE CreateFileA(LPCSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security, DWORD creation,
+                   DWORD flags, HANDLE model);
+BOOL GetConsoleMode(HANDLE console, LPDWORD mode);
+BOOL SetConsoleMode(HANDLE console, DWORD mode);
+BOOL ReadConsoleInputA(HANDLE console, PINPUT_RECORD events, DWORD length, LPDWORD read);
+BOOL PeekConsoleInputA(HANDLE console, PINPUT_RECORD events, DWORD length, LPDWORD read);
+
 int _putch(int c);
 
 #endif

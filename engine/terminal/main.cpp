@@ -1,0 +1,28 @@
+// The entry of the POSIX engine: the usual options of a terminal program,
+// then the engine as on every other build.
+#include "../hosted/options.h"
+#include "terminal.h"
+
+static const char help[] =
+    "Usage: vantor [--help | --version]\n"
+    "A difference engine in the terminal: eight rows of 31 decimal digits that\n"
+    "tabulate a polynomial by repeated addition.\n"
+    "\n"
+    "SET mode: the digits and the arrows key in the starting differences.\n"
+    "F5 switches to RUN mode; there each F5 turns the engine once, and Shift+F5\n"
+    "turns it until any key. F4 switches between SET and RUN mode, F1 clears\n"
+    "every row, F2 the cursor's row, F3 changes its sign, F7 switches\n"
+    "ENGINE.LOG on or off, F8 the carry bell, F10 quits.\n"
+    "\n"
+    "vantorset computes the starting settings. See vantor(1).\n";
+
+int main(int argc, char **argv)
+{
+    int status = answeroptions(argc, argv, "vantor", help);
+    if (status >= 0)
+        return status;
+    consoleopen();
+    status = engine();
+    consoleclose();
+    return status;
+}

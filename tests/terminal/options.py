@@ -1,0 +1,71 @@
+#!/usr/bin/env python3
+"""The POSIX programs' command line.
+
+    options.py VANTOR VANTORSET VERSION
+
+--help: what the program does and the manual page's name on standard output,
+status 0; --version: the name and VERSION; any other argument, or more than
+one, a one-line usage on standard error and status 2, with nothing on
+standard output and nothing started (the engine never touches the
+terminal, the calculator never asks a question)."""
+import os
+import subprocess
+import sys
+import tempfile
+
+USAGE = 'usage: %s [--help | --version]\n'
+# Words each program's help must give: the keys or the dialogue, the manual.
+HELPWORDS = {'vantor': ['F5', 'Shift+F5', 'F10', 'RUN mode', 'vantor(1)'],
+             'vantorset': ['2 to 7', 'X', 'standard input', 'vantorset(1)']}
+WRONG = [['-h'], ['--helpx'], ['--HELP'], ['help'], ['-'], [''], ['--'], ['--help', '--version'],
+         ['--version', 'x']]
+
+
+def main():
+    if len(sys.argv) != 4:
+        sys.exit(__doc__)
+    version = sys.argv[3]
+    failures = []
+    with tempfile.TemporaryDirectory() as work:
+        for path in sys.argv[1:3]:
+            name = os.path.basename(path)
+
+            def run(args):
+                # No terminal and an input that would answer the calculator:
+                # a program that went on past its options would show it.
+                return subprocess.run([path] + args, input=b'2 0 0 1 10\n', capture_output=True,
+                                      cwd=work, env=dict(os.environ, TERM='dumb'), timeout=30)
+
+            def fail(args, what, r):
+                failures.append('%s %r: %s (status %d, stdout %r, stderr %r)' % (
+                    name, args, what, r.returncode, r.stdout[:200], r.stderr[:200]))
+
+            r = run(['--help'])
+            out = r.stdout.decode()
+            if r.returncode != 0 or r.stderr or not out.startswith('Usage: %s [--help | --version]\n' % name):
+                fail(['--help'], 'not the help', r)
+            missing = [w for w in HELPWORDS[name] if w not in out]
+            if missing:
+                fail(['--help'], 'the help lacks %s' % missing, r)
+            if len(out.splitlines()) > 24 or max(len(line) for line in out.splitlines()) > 79:
+                fail(['--help'], 'the help does not fit an 80x24 terminal', r)
+
+            r = run(['--version'])
+            if (r.returncode, r.stdout, r.stderr) != (0, ('%s %s\n' % (name, version)).encode(), b''):
+                fail(['--version'], 'not the version', r)
+
+            for args in WRONG:
+                r = run(args)
+                if (r.returncode, r.stdout, r.stderr) != (2, b'', (USAGE % name).encode()):
+                    fail(args, 'not refused with the usage line', r)
+        if os.listdir(work):
+            failures.append('files left behind: %s' % os.listdir(work))
+    for f in failures:
+        print('FAILED:', f)
+    if not failures:
+        print('passed: --help, --version and %d wrong command lines for each program' % len(WRONG))
+    return 1 if failures else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
