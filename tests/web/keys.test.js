@@ -47,7 +47,7 @@ function burst(page, keys) {
   return page.evaluate((keys) => {
     const lines = [...document.getElementById('screen').children];
     const shown = Number(/Turns: (\d+)/.exec(lines[20].textContent)[1]);
-    const busy = lines.slice(8, 15).some((line) => line.children[52].textContent === '_');
+    const busy = lines.slice(8, 15).some((line) => line.textContent[52] === '_');
     for (const key of keys)
       document.activeElement.dispatchEvent(new KeyboardEvent('keydown', { key, bubbles: true, cancelable: true }));
     return shown + (busy ? 1 : 0);
