@@ -19,7 +19,6 @@ if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; then
 fi
 cmake -S . -B build >/dev/null
 if [ "${1:-}" = web ]; then
-  [ -d web/node_modules/uplot ] || (cd web && npm ci --no-audit --no-fund --loglevel=error)
   cmake --build build -j "$(nproc 2>/dev/null || echo 2)" --target web
   port=${PORT:-8000}
   echo "The page: http://localhost:$port/ (or open build/web/index.html); Ctrl+C ends the server"

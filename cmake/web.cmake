@@ -11,6 +11,7 @@
 # (written by Workbox's workbox-build, web/tools/makesw.js), which keeps
 # every file for use offline. Where npm is missing, or with -DVANTOR_NPM=OFF,
 # the page is built without both, and its index.html names neither.
+
 find_program(VANTOR_EMCC emcc)
 if(NOT VANTOR_EMCC)
   message(STATUS "web page: not built (it needs emcc, Debian's emscripten)")
@@ -59,7 +60,7 @@ set(withnpm OFF)
 if(VANTOR_NPM AND VANTOR_NODE)
   set(withnpm ON)
 else()
-  message(STATUS "web page: npm not found, built without its chart and its service worker")
+  message(STATUS "web page: without npm, built without its chart and its service worker")
 endif()
 
 # npm ci keeps its own record of what it installed, node_modules/.package-lock.json,
