@@ -1,6 +1,8 @@
 // The options of the POSIX calculator: --help and --version. The other
-// builds read no command line.
-#include "../engine/hosted/options.h"
+// builds read no command line. The calculator shares no code with the
+// engine, so it answers them itself.
+#include <stdio.h>
+#include <string.h>
 
 static const char help[] =
     "Usage: vantorset [--help | --version]\n"
@@ -13,7 +15,21 @@ static const char help[] =
     "one line: vantorset <<< '2 0 0 1 10' tabulates Y = X^2 from X = 10.\n"
     "See vantorset(1).\n";
 
+// A lone --help or --version is answered with status 0, any other command
+// line with a usage line on standard error and status 2; -1 when there is
+// no argument and the dialogue is to run.
 int setupoptions(int argc, char **argv)
 {
-    return answeroptions(argc, argv, "vantorset", help);
+    if (argc < 2)
+        return -1;
+    if (argc == 2 && strcmp(argv[1], "--help") == 0) {
+        fputs(help, stdout);
+        return 0;
+    }
+    if (argc == 2 && strcmp(argv[1], "--version") == 0) {
+        printf("vantorset %s\n", VANTOR_VERSION);
+        return 0;
+    }
+    fputs("usage: vantorset [--help | --version]\n", stderr);
+    return 2;
 }

@@ -1,6 +1,8 @@
 // The entry of the POSIX engine: the usual options of a terminal program,
 // then the engine as on every other build.
-#include "../hosted/options.h"
+#include <stdio.h>
+#include <string.h>
+
 #include "terminal.h"
 
 static const char help[] =
@@ -16,9 +18,28 @@ static const char help[] =
     "\n"
     "vantorset computes the starting settings. See vantor(1).\n";
 
+// A lone --help or --version is answered with status 0, any other command
+// line with a usage line on standard error and status 2; -1 when there is
+// no argument and the engine is to run.
+static int answeroptions(int argc, char **argv)
+{
+    if (argc < 2)
+        return -1;
+    if (argc == 2 && strcmp(argv[1], "--help") == 0) {
+        fputs(help, stdout);
+        return 0;
+    }
+    if (argc == 2 && strcmp(argv[1], "--version") == 0) {
+        printf("vantor %s\n", VANTOR_VERSION);
+        return 0;
+    }
+    fputs("usage: vantor [--help | --version]\n", stderr);
+    return 2;
+}
+
 int main(int argc, char **argv)
 {
-    int status = answeroptions(argc, argv, "vantor", help);
+    int status = answeroptions(argc, argv);
     if (status >= 0)
         return status;
     consoleopen();
