@@ -4,10 +4,11 @@
 // characters. A line is drawn as runs of cells of one colour, one span each,
 // with two classes, f0 to f15 for the foreground and b0 to b15 for the
 // background (style.css has the PC's 16 colours), each span as wide as its
-// --n cells, each line as wide as its --columns. The cursor's cell is a run of its own, with the class "cursor".
+// --n cells, each line as wide as its --columns. The cursor's cell is a run
+// of its own, with the class "cursor".
 //
 // The engine's port sends the cells that changed and then the cursor, which
-// ends an update: each line with a changed cell, or which the cursor entered
+// ends an update: each line with a changed cell, or that the cursor entered
 // or left, is drawn again then, and the browser lays out and paints that line
 // alone. Where the line's runs keep their colours and lengths, as when digits
 // change, only their text changes; otherwise the line's spans are made anew.
