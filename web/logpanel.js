@@ -18,8 +18,6 @@
 (function () {
   'use strict';
 
-  var TEN31 = BigInt('10000000000000000000000000000000');
-  var HALF = TEN31 / BigInt(2);
   var CHARTHEIGHT = 220;
 
   var digits = []; // the log's lines, as 31-digit strings
@@ -30,17 +28,11 @@
   var shown = 0;   // the lines already in the table
   var pending = false;
 
-  // The value of a row in ten's complement: 5 x 10^30 and more are negative.
-  function signed(line) {
-    var value = BigInt(line);
-    return value >= HALF ? value - TEN31 : value;
-  }
-
   function store(line) {
     line = String(line).replace(/\r?\n$/, '');
     if (!/^[0-9]{31}$/.test(line))
       return null;
-    var value = signed(line);
+    var value = exact.signed(BigInt(line));
     var mark = {};
     digits.push(line);
     values.push(value.toString());

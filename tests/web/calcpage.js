@@ -21,7 +21,7 @@ function panelspage() {
   process.on('exit', () => fs.rmSync(dir, { recursive: true, force: true }));
   for (const name of built)
     fs.copyFileSync(path.join(harness.webdir, name), path.join(dir, name));
-  for (const name of ['calc.js', 'logpanel.js', 'panels.css'])
+  for (const name of ['calc.js', 'exact.js', 'logpanel.js', 'panels.css'])
     fs.copyFileSync(path.join(__dirname, '..', '..', 'web', name), path.join(dir, name));
   fs.copyFileSync(path.join(__dirname, 'fixtures', 'panels.html'), path.join(dir, 'index.html'));
   return pathToFileURL(path.join(dir, 'index.html')).href;
