@@ -13,11 +13,16 @@
 // alone. Where the line's runs keep their colours and lengths, as when digits
 // change, only their text changes; otherwise the line's spans are made anew.
 //
-// The cursor shows while the engine waits for a key. While it runs (a turn,
-// a key being handled) the cursor is hidden and its run stays where it was,
-// so that a turn's updates change only the text of the lines (in a turn the
-// cursor would stand on the row's marker anyway), and its blink (style.css)
-// costs nothing then.
+// The cursor shows while the engine waits for a key, lit at once and then
+// blinking, BLINK ms lit and BLINK ms dark (the class "dark"); it stays lit
+// where the user asked for reduced motion, and after quit. While the engine
+// runs (a turn, a key being handled) the cursor is dark and its run stays
+// where it was, so that a turn's updates change only the text of the lines
+// (in a turn the cursor would stand on the row's marker anyway). Lit or dark
+// is only the opacity of the cursor's own layer (style.css), so neither a
+// blink nor a turn's start or end paints anything. The blink is this
+// script's timer, not a CSS animation, which the browser would start anew,
+// with a frame of its own, each time the engine waits again.
 //
 // cellscreen(element, columns, lines) fills the element with a blank screen
 // of that many cells (the palmtop layout shows only the top left 40x16 of
@@ -25,6 +30,8 @@
 
 var cellscreen = (function () {
   'use strict';
+
+  var BLINK = 535;  // ms the cursor is lit, then dark, while the engine waits
 
   function colours(attr) {
     return 'f' + (attr & 15) + ' b' + ((attr >> 4) & 15);
@@ -59,6 +66,8 @@ var cellscreen = (function () {
     var cursorx = -1, cursory = -1;  // the cursor's cell, -1 off the screen
     var markx = -1, marky = -1;      // the cell of the cursor's run
     var running = true;
+    var lit = false;                 // the cursor shows, between blinks
+    var blinker = null;
 
     element.textContent = '';
     for (var y = 0; y < lines; y++) {
@@ -92,7 +101,7 @@ var cellscreen = (function () {
         line.replaceChildren.apply(line, runs.map(runspan));
       }
       runs.forEach(function (run, i) {
-        var name = colours(run[0]) + (run[2] && !running ? ' cursor' : '');
+        var name = colours(run[0]) + (run[2] ? (lit ? ' cursor' : ' cursor dark') : '');
         if (line.children[i].className !== name)
           line.children[i].className = name;
       });
@@ -110,6 +119,23 @@ var cellscreen = (function () {
         changed[cursory] = true;
       markx = cursorx;
       marky = cursory;
+    }
+
+    function relight(on) {
+      lit = on;
+      if (marky >= 0)
+        changed[marky] = true;
+    }
+
+    // Lit from now unless the engine runs, and blinking from now if on.
+    function blink(on) {
+      clearInterval(blinker);
+      relight(!running);
+      if (on && !window.matchMedia('(prefers-reduced-motion: reduce)').matches)
+        blinker = setInterval(function () {
+          relight(!lit);
+          draw();
+        }, BLINK);
     }
 
     function draw() {
@@ -147,9 +173,8 @@ var cellscreen = (function () {
       // automation, which wait for "waiting" to know every key was taken
       // and shown.
       state: function (state) {
-        if (running !== (state === 'running') && marky >= 0)
-          changed[marky] = true;
         running = state === 'running';
+        blink(state === 'waiting');
         draw();
         element.dataset.state = state;
       },

@@ -45,15 +45,23 @@ function contrast(a, b) {
 test('accessible', { concurrency: true }, async (t) => {
   const motions = [
     ['the bell, with carries on every step, lights its mark at most three times a second',
-      'no-preference', 'blink'],
-    ['with reduced motion asked for, neither the bell nor the cursor moves', 'reduce', 'none'],
+      'no-preference', ['0', '1']],
+    ['with reduced motion asked for, neither the bell nor the cursor moves', 'reduce', ['1']],
   ];
   for (const [what, motion, cursor] of motions)
     await t.test(what, async () => {
       const page = await h.openpage(env.browser, env.base, { reducedMotion: motion });
-      const blink = await page.evaluate(() =>
-        getComputedStyle(document.querySelector('#screen .cursor'), '::after').animationName);
-      assert.equal(blink, cursor);
+      // The cursor's opacity, looked at for 1.3 s while the engine waits:
+      // blinking, both lit and dark; still, lit throughout.
+      const seen = await page.evaluate(async () => {
+        const opacities = new Set();
+        for (let i = 0; i < 26; i++) {
+          opacities.add(getComputedStyle(document.querySelector('#screen .cursor'), '::after').opacity);
+          await new Promise((wake) => setTimeout(wake, 50));
+        }
+        return [...opacities].sort();
+      });
+      assert.deepEqual(seen, cursor);
       await carryeverywhere(page);
       await page.evaluate(() => {
         const room = document.getElementById('screen-room');

@@ -152,15 +152,16 @@ async function keys(page, ...names) {
 
 // Every shown cell: its character and its attribute, read back from the
 // colour classes of its line's run, and where the cursor is: the cell of the
-// run marked "cursor" (null while it is hidden).
+// run marked "cursor" (null while the engine runs, when it is hidden).
 function readscreen(page) {
   return page.evaluate(() => {
     let cursor = null;
+    const running = document.getElementById('screen').dataset.state === 'running';
     const cells = [...document.querySelectorAll('#screen > div')].map((line, y) => {
       const row = [];
       for (const span of line.children) {
         const m = /\bf(\d+) b(\d+)\b/.exec(span.className);
-        if (span.classList.contains('cursor'))
+        if (span.classList.contains('cursor') && !running)
           cursor = [row.length, y];
         for (const ch of span.textContent)
           row.push({ ch, attr: m ? Number(m[2]) * 16 + Number(m[1]) : -1 });

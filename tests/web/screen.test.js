@@ -44,9 +44,9 @@ function recordsent() {
 }
 
 // What differs between the page's screen and the cells sent, one line each.
-// The cell at apart is a run of its own: the cursor's as sent while the
-// engine waits for a key (apart left out); while it runs, the cursor shows
-// nowhere and its run stays where it last was.
+// The cursor's cell is a run of its own: at the cursor as sent while the
+// engine waits for a key (apart left out); while it runs, the run stays where
+// it last was (apart) and is dark.
 function compare(page, apart) {
   return page.evaluate((apart) => {
     const { cells, lines } = window.sent;
@@ -69,6 +69,8 @@ function compare(page, apart) {
         }
         if (span.classList.contains('cursor'))
           shown = [x - 1, y];
+        if (span.classList.contains('cursor') && !waiting && !span.classList.contains('dark'))
+          wrong.push(`the cursor lit at (${x - 1},${y}) while the engine runs`);
       }
       // The runs the line needs: one per change of colour, and the cursor's
       // cell apart.
@@ -82,7 +84,7 @@ function compare(page, apart) {
     });
     if (document.querySelectorAll('#screen > div').length !== lines)
       wrong.push('not every line shown');
-    if (String(shown) !== String(waiting ? cursor : null))
+    if (String(shown) !== String(cursor))
       wrong.push(`cursor shown at ${shown}, sent ${cursor}`);
     return wrong;
   }, apart);
