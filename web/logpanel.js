@@ -14,6 +14,12 @@
 // each line is stored; a line is the 31 digits, with or without its CR LF.
 // The table and the chart catch up once per animation frame, so a burst of
 // lines costs one redraw, and calls made before the page is ready are kept.
+//
+// The chart shows as a picture of its canvas (an img, made after each of
+// uPlot's draws), the canvas itself hidden once the picture is ready: a
+// canvas on the page is handed to the compositor again at every frame the
+// page draws, as the engine's screen does eight times a turn, and a picture
+// is not. uPlot's cursor and selection stay live above it.
 
 (function () {
   'use strict';
@@ -91,7 +97,36 @@
         { label: 'T', stroke: ink, grid: grid, size: 72, values: ticks },
       ],
     };
+    options.hooks = { draw: [picture] };
     return new uPlot(options, [xs, ys], box);
+  }
+
+  // After each draw: the canvas's picture into the chart's img, shown in the
+  // canvas's place once decoded (the class "pictured" on #log-chart hides
+  // the canvas). A draw made meanwhile supersedes it.
+  var drawn = 0;
+  function picture(u) {
+    var canvas = u.ctx.canvas;
+    var version = ++drawn;
+    canvas.toBlob(function (blob) {
+      if (!blob || version !== drawn)
+        return;
+      var img = canvas.parentNode.querySelector('img.picture');
+      if (!img) {
+        img = document.createElement('img');
+        img.className = 'picture';
+        img.alt = 'Chart of T over the lines of ENGINE.LOG';
+        canvas.parentNode.insertBefore(img, canvas);
+      }
+      var old = img.src;
+      img.src = URL.createObjectURL(blob);
+      if (old)
+        URL.revokeObjectURL(old);  // a picture already shown stays shown
+      img.decode().then(function () {
+        if (version === drawn)
+          u.root.parentNode.classList.add('pictured');
+      }, function () {});
+    });
   }
 
   // Brings the table and the chart up to the stored lines.

@@ -93,6 +93,51 @@ test('reset replaces the table and the chart; an emptied log shows nothing', asy
   assert.deepEqual(got.rows, [['1', cases[0][0], '121', '', '']]);
 });
 
+// Whether the chart shows a picture of what its canvas holds now, pixel for
+// pixel, in the canvas's place, the canvas itself hidden; waits up to two
+// seconds for the picture of the last draw.
+function pictured() {
+  return page.evaluate(async () => {
+    const box = document.getElementById('log-chart');
+    const canvas = box.querySelector('canvas');
+    const pixels = (source) => {
+      const copy = document.createElement('canvas');
+      copy.width = canvas.width;
+      copy.height = canvas.height;
+      const ctx = copy.getContext('2d');
+      ctx.drawImage(source, 0, 0, canvas.width, canvas.height);
+      return ctx.getImageData(0, 0, canvas.width, canvas.height).data;
+    };
+    let why = 'no picture';
+    for (let tries = 0; tries < 40; tries++) {
+      const img = box.querySelector('img.picture');
+      if (img && img.complete && img.naturalWidth) {
+        const want = pixels(canvas), got = pixels(img);
+        const same = want.every((v, i) => v === got[i]);
+        const place = img.getBoundingClientRect(), wrap = canvas.parentNode.getBoundingClientRect();
+        why = !same ? 'the picture is not the canvas'
+          : getComputedStyle(canvas).display !== 'none' ? 'the canvas is shown'
+          : getComputedStyle(img).display === 'none' ? 'the picture is hidden'
+          : [place.x, place.y, place.width, place.height].join() !== [wrap.x, wrap.y, wrap.width, wrap.height].join()
+            ? 'the picture is not in the canvas\'s place' : '';
+        if (!why)
+          return '';
+      }
+      await new Promise((wake) => setTimeout(wake, 50));
+    }
+    return why;
+  });
+}
+
+test('the chart shows as a picture of its canvas, drawn again with each new line', async () => {
+  await page.evaluate((lines) => window.logpanel.reset(lines), cases.slice(0, 3).map(([line]) => line));
+  await panel();
+  assert.equal(await pictured(), '');
+  await page.evaluate((line) => window.logpanel.add(line), cases[3][0]);
+  await panel();
+  assert.equal(await pictured(), '', 'after a line is added');
+});
+
 test('a checked line shows its X and its check, marked before or after it is drawn', async () => {
   await page.evaluate((lines) => {
     window.logpanel.reset([]);
