@@ -92,6 +92,8 @@ async function pagebytes(browser, url) {
   const page = await context.newPage();
   const sizes = {};
   page.on('response', async (response) => {
+    if (!response.url().startsWith(url))
+      return;  // the chart's picture, a blob: the page made itself
     const name = path.basename(new URL(response.url()).pathname) || 'index.html';
     sizes[name] = (await response.body()).length;
   });

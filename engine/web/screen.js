@@ -32,6 +32,7 @@ var cellscreen = (function () {
   'use strict';
 
   var BLINK = 535;  // ms the cursor is lit, then dark, while the engine waits
+  var still = window.matchMedia('(prefers-reduced-motion: reduce)');
 
   function colours(attr) {
     return 'f' + (attr & 15) + ' b' + ((attr >> 4) & 15);
@@ -131,7 +132,7 @@ var cellscreen = (function () {
     function blink(on) {
       clearInterval(blinker);
       relight(!running);
-      if (on && !window.matchMedia('(prefers-reduced-motion: reduce)').matches)
+      if (on && !still.matches)
         blinker = setInterval(function () {
           relight(!lit);
           draw();

@@ -95,7 +95,10 @@ test('offline after a reload, the server stopped', async () => {
   server.closeAllConnections();
   await new Promise((resolve) => server.close(resolve));
   const responses = [];
-  page.on('response', (r) => responses.push([r.url(), r.status(), r.fromServiceWorker()]));
+  page.on('response', (r) => {
+    if (!r.url().startsWith('blob:'))  // the chart's picture, made by the page
+      responses.push([r.url(), r.status(), r.fromServiceWorker()]);
+  });
   page.on('requestfailed', (r) => responses.push([r.url(), r.failure().errorText]));
   await page.reload();
   await h.idle(page);
