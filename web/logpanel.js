@@ -15,16 +15,19 @@
 // The table and the chart catch up once per animation frame, so a burst of
 // lines costs one redraw, and calls made before the page is ready are kept.
 //
-// The chart shows as a picture of its canvas (an img, made after each of
-// uPlot's draws), the canvas itself hidden once the picture is ready: a
-// canvas on the page is handed to the compositor again at every frame the
-// page draws, as the engine's screen does eight times a turn, and a picture
-// is not. uPlot's cursor and selection stay live above it.
+// Once the chart has been still for STILL ms, it shows as a picture of its
+// canvas (an img), the canvas itself hidden: a canvas on the page is handed
+// to the compositor again at every frame the page draws, as the engine's
+// screen does eight times a turn, and a picture is not. While new lines come
+// more often than that, the canvas shows, as making a picture of each draw
+// would cost more than it saves. uPlot's cursor and selection stay live
+// above either.
 
 (function () {
   'use strict';
 
   var CHARTHEIGHT = 220;
+  var STILL = 1000;  // ms without a draw before the chart becomes a picture
 
   var digits = []; // the log's lines, as 31-digit strings
   var values = []; // their signed values, in decimal
@@ -97,17 +100,24 @@
         { label: 'T', stroke: ink, grid: grid, size: 72, values: ticks },
       ],
     };
-    options.hooks = { draw: [picture] };
+    options.hooks = { draw: [drew] };
     return new uPlot(options, [xs, ys], box);
   }
 
-  // After each draw: the canvas's picture into the chart's img, shown in the
-  // canvas's place once decoded (the class "pictured" on #log-chart hides
-  // the canvas). A draw made meanwhile supersedes it.
-  var drawn = 0;
-  function picture(u) {
-    var canvas = u.ctx.canvas;
+  // At each draw the canvas shows, and its picture is made once the chart
+  // has been still for STILL ms, then shown in its place once decoded (the
+  // class "pictured" on #log-chart hides the canvas). A later draw
+  // supersedes a picture not yet shown.
+  var drawn = 0, waking = null;
+  function drew(u) {
     var version = ++drawn;
+    u.root.parentNode.classList.remove('pictured');
+    clearTimeout(waking);
+    waking = setTimeout(function () { picture(u, version); }, STILL);
+  }
+
+  function picture(u, version) {
+    var canvas = u.ctx.canvas;
     canvas.toBlob(function (blob) {
       if (!blob || version !== drawn)
         return;
@@ -121,7 +131,7 @@
       var old = img.src;
       img.src = URL.createObjectURL(blob);
       if (old)
-        URL.revokeObjectURL(old);  // a picture already shown stays shown
+        URL.revokeObjectURL(old);
       img.decode().then(function () {
         if (version === drawn)
           u.root.parentNode.classList.add('pictured');

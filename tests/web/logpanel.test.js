@@ -94,8 +94,8 @@ test('reset replaces the table and the chart; an emptied log shows nothing', asy
 });
 
 // Whether the chart shows a picture of what its canvas holds now, pixel for
-// pixel, in the canvas's place, the canvas itself hidden; waits up to two
-// seconds for the picture of the last draw.
+// pixel, in the canvas's place, the canvas itself hidden; waits up to three
+// seconds for the picture of the last draw, made once the chart is still.
 function pictured() {
   return page.evaluate(async () => {
     const box = document.getElementById('log-chart');
@@ -109,7 +109,7 @@ function pictured() {
       return ctx.getImageData(0, 0, canvas.width, canvas.height).data;
     };
     let why = 'no picture';
-    for (let tries = 0; tries < 40; tries++) {
+    for (let tries = 0; tries < 60; tries++) {
       const img = box.querySelector('img.picture');
       if (img && img.complete && img.naturalWidth) {
         const want = pixels(canvas), got = pixels(img);
@@ -135,6 +135,8 @@ test('the chart shows as a picture of its canvas, drawn again with each new line
   assert.equal(await pictured(), '');
   await page.evaluate((line) => window.logpanel.add(line), cases[3][0]);
   await panel();
+  assert.equal(await page.evaluate(() => getComputedStyle(document.querySelector('#log-chart canvas')).display),
+    'block', 'the new line is shown at once, on the canvas');
   assert.equal(await pictured(), '', 'after a line is added');
 });
 
