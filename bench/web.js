@@ -14,10 +14,11 @@
 // eight times a turn with seven 100 ms pauses, as a turn updates the screen.
 // Both are measured in the same browser, turn for turn alternated, over
 // TURNS turns each (default 20), with Chromium's own task durations; the
-// engine's page with the log off and on. Then the main thread's time a
-// second with the page left alone (the cursor's blink), and where a turn's
-// time goes, from a trace of a few turns: script, style, layout, paint,
-// layerizing, and the rest. It asserts nothing.
+// engine's page with the log off and on. Then, with the page left alone
+// (the cursor's blink), the main thread's and the compositor's time a
+// second and the frames drawn a second; and where a turn's time goes, from
+// a trace of a few turns: script, style, layout, paint, layerizing, and the
+// rest. It asserts nothing.
 'use strict';
 
 const fs = require('node:fs');
@@ -195,14 +196,28 @@ async function turncost(browser, base, log) {
   return { engine, floor };
 }
 
-// The main thread's time a second on the page left alone in RUN mode.
+// The page left alone in RUN mode: the main thread's time a second over
+// five seconds, and from a trace of the next five the compositor's (its
+// threads in the renderer and in the browser's display compositor) and the
+// frames it drew a second.
 async function idlecost(browser, base) {
   const p = await turnpage(browser, base, false);
   const before = await metrics(p.cdp);
   await p.page.waitForTimeout(5000);
   const after = await metrics(p.cdp);
+  await browser.startTracing(p.page, { categories: ['toplevel', 'cc', 'viz', 'disabled-by-default-devtools.timeline'] });
+  await p.page.waitForTimeout(5000);
+  const events = JSON.parse(await browser.stopTracing()).traceEvents;
   await p.context.close();
-  return (after.TaskDuration - before.TaskDuration) * 1000 / 5;
+  const threads = new Set(events.filter((e) => e.name === 'thread_name' && /^(Compositor|VizCompositorThread)$/.test(e.args.name))
+    .map((e) => `${e.pid}:${e.tid}`));
+  const compositor = events.filter((e) => e.ph === 'X' && e.name === 'ThreadControllerImpl::RunTask' && threads.has(`${e.pid}:${e.tid}`))
+    .reduce((sum, e) => sum + e.dur / 1000, 0);
+  return {
+    main: (after.TaskDuration - before.TaskDuration) * 1000 / 5,
+    compositor: compositor / 5,
+    frames: events.filter((e) => e.name === 'ProxyImpl::ScheduledActionDraw').length / 5,
+  };
 }
 
 // Where a few turns' time goes: the renderer's main thread in a trace, the
@@ -295,7 +310,9 @@ function kb(bytes) {
       + `alternated with the floor's: ${figures(engine)}; the floor: ${figures(floor)}; `
       + `ratio ${(median(engine.times) / median(floor.times)).toFixed(2)} (means ${(mean(engine) / mean(floor)).toFixed(2)})`);
   }
-  console.log(`main thread a second, the page left alone in RUN mode: ${(await idlecost(browser, base)).toFixed(2)} ms`);
+  const idle = await idlecost(browser, base);
+  console.log(`the page left alone in RUN mode, a second: main thread ${idle.main.toFixed(2)} ms, `
+    + `compositor ${idle.compositor.toFixed(2)} ms, ${idle.frames.toFixed(1)} frames drawn`);
   for (const [what, url] of [['the page', base], ['the floor', base + 'floor.html']]) {
     const traced = await tracecost(browser, url, 5);
     console.log(`${what}: a turn's main thread in a trace of 5 turns, ms a turn: ${Object.entries(traced)
