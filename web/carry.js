@@ -61,24 +61,10 @@
     return new Promise(function (done) { setTimeout(done, ms); });
   }
 
-  function ended(run) {
-    return run !== startengine.current || $('screen').dataset.state === 'ended';
-  }
-
-  // Resolves once the engine has taken every key and waits for the next:
-  // true, or false if the engine has ended meanwhile.
-  function settled(run) {
-    if (ended(run))
-      return Promise.resolve(false);
-    if (run.idle())
-      return Promise.resolve(true);
-    return wait(4).then(function () { return settled(run); });
-  }
-
   // Types keys (each a list of codes) in paced steps of a few codes, each
   // step once the engine has taken the one before: quick enough that even
   // eight rows of 31 digits take about a second, slow enough that the
-  // cursor is seen walking the rows. Resolves as settled does.
+  // cursor is seen walking the rows. Resolves as the run's settled() does.
   function feed(run, keys) {
     var perstep = Math.ceil(keys.length / STEPS);
     var steps = [];
@@ -94,9 +80,9 @@
     var pause = Math.min(STEP, BUDGET / steps.length);
     function step(at) {
       if (at >= steps.length)
-        return settled(run);
+        return run.settled();
       run.type(steps[at].codes);
-      return wait(pause).then(function () { return settled(run); }).then(function (ok) {
+      return wait(pause).then(function () { return run.settled(); }).then(function (ok) {
         return ok && step(at + 1);
       });
     }

@@ -22,8 +22,9 @@
 // The page can also type for the user, as an operator beside the engine
 // (carry.js): hold(true) keeps the user's keys aside, type(codes) gives the
 // page's own, which its typist paces and the buffer never drops, hold(false)
-// gives the kept keys in order. idle() tells whether the engine has taken
-// every key and waits for the next. run.onkey, if set, is called with each
+// gives the kept keys in order. settled() resolves once the engine has
+// taken every key and waits for the next: to true, or to false once the
+// engine has quit. run.onkey, if set, is called with each
 // code as the engine reads it, the screen then showing all that the key
 // before it did; run.onshown after each time the screen is brought up to
 // date. startengine.current is the run started last.
@@ -93,6 +94,8 @@ var startengine = (function () {
     var rest = [];       // the codes of the key being read that follow its first
     var waiting = null;  // the key read's resolve, while it waits
     var held = null;     // the user's keys while the page types
+    var settling = [];   // settled()'s resolves, until the engine waits or quits
+    var over = false;    // the engine has quit
     var module = {};
     var run;
 
@@ -117,6 +120,12 @@ var startengine = (function () {
         screen.state('running');
         wake(next());
       }
+    }
+
+    function settle(ok) {
+      var resolves = settling;
+      settling = [];
+      resolves.forEach(function (resolve) { resolve(ok); });
     }
 
     function press(codes) {
@@ -144,6 +153,7 @@ var startengine = (function () {
           return next();
         screen.state('waiting');
         options.onwaiting();
+        settle(true);
         return new Promise(function (resolve) { waiting = resolve; });
       },
       bell: function () {
@@ -166,6 +176,8 @@ var startengine = (function () {
       },
       done: function () {
         screen.state('ended');
+        over = true;
+        settle(false);
         options.ondone();
       },
     };
@@ -173,7 +185,11 @@ var startengine = (function () {
       press: press,
       queued: function () { return keys.length; },
       type: type,
-      idle: function () { return waiting !== null; },
+      settled: function () {
+        if (over || waiting)
+          return Promise.resolve(!over);
+        return new Promise(function (resolve) { settling.push(resolve); });
+      },
 
       hold: function (on) {
         var kept = held;
