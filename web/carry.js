@@ -35,12 +35,10 @@
     return document.getElementById(id);
   }
 
-  // The engine's screen as its text, one string per line. Nothing else here
-  // depends on how the screen is built.
+  // The engine's screen as its text, one string per line, the only part of
+  // the engine this reads.
   function screenlines() {
-    return Array.prototype.map.call($('screen').children, function (line) {
-      return line.textContent;
-    });
+    return cellscreen.text($('screen'));
   }
 
   function menuline() {

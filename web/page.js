@@ -119,9 +119,7 @@
   // What the screen shows of the engine's state, read from its text as a
   // sighted user reads it, in the words the live region says.
   function glance() {
-    var text = Array.prototype.map.call(element.children, function (line) {
-      return line.textContent;
-    }).join('\n');
+    var text = cellscreen.text(element).join('\n');
     var t = /T:[│ ](\d{31})/.exec(text);
     var turns = /Turns: (-?\d+)/.exec(text);
     var message = /Could not \w+ file ENGINE\.LOG!/.exec(text);

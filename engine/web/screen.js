@@ -27,6 +27,8 @@
 // cellscreen(element, columns, lines) fills the element with a blank screen
 // of that many cells (the palmtop layout shows only the top left 40x16 of
 // the engine's 80x25) and returns what the engine's port calls.
+// cellscreen.text(element) reads such a screen's text back, one string per
+// line, as the page shows it to a reader.
 
 var cellscreen = (function () {
   'use strict';
@@ -59,7 +61,7 @@ var cellscreen = (function () {
     return span;
   }
 
-  return function (element, columns, lines) {
+  function make(element, columns, lines) {
     var chars = [];   // per line, its characters, one string a cell
     var attrs = [];   // per line, its attributes
     var shown = [];   // per line, the runs its element shows
@@ -188,5 +190,12 @@ var cellscreen = (function () {
         return x >= 0 && x < columns && y >= 0 && y < lines ? [x, y] : null;
       },
     };
+  }
+
+  make.text = function (element) {
+    return Array.prototype.map.call(element.children, function (line) {
+      return line.textContent;
+    });
   };
+  return make;
 })();

@@ -39,6 +39,7 @@ function recordsent() {
         };
         return screen;
       };
+      made.text = real.text;
     },
   });
 }
