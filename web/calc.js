@@ -89,19 +89,26 @@
       give(run, null);
   }
 
-  // The buttons' halves of Enter and Ctrl+D; the line keeps the focus, so
-  // a phone's keyboard stays up for the next answer.
+  // What the user gives from the line, by key or button: the run is then no
+  // longer answered by answer() alone. Send and Enter give the line; Ctrl+D
+  // gives the line's text without an end of line, or ends the input where
+  // the line is empty; End input gives the text and ends the input. The line
+  // keeps the focus, so a phone's keyboard stays up for the next answer.
   function sendline() {
+    run.answered = false;
     send(input.value + '\n');
     input.value = '';
     input.focus();
   }
 
-  function sendandend() {
-    if (input.value)
-      send(input.value);
+  function sendtext(end) {
+    run.answered = false;
+    var text = input.value;
     input.value = '';
-    endinput();
+    if (text)
+      send(text);
+    if (end || !text)
+      endinput();
   }
 
   function finish(state, status, message) {
@@ -186,18 +193,10 @@
       return;
     if (event.key === 'Enter') {
       event.preventDefault();
-      run.answered = false;
-      send(input.value + '\n');
-      input.value = '';
+      sendline();
     } else if (event.ctrlKey && !event.altKey && !event.metaKey && (event.key === 'd' || event.key === 'D')) {
       event.preventDefault(); // the browser's own Ctrl+D adds a bookmark
-      run.answered = false;
-      if (input.value) {
-        send(input.value);
-        input.value = '';
-      } else {
-        endinput();
-      }
+      sendtext(false);
     }
   }
 
@@ -215,7 +214,7 @@
       sendbutton.addEventListener('click', sendline);
     var end = document.getElementById('calc-end');
     if (end)
-      end.addEventListener('click', sendandend);
+      end.addEventListener('click', function () { sendtext(true); });
     start(false);
   }
 

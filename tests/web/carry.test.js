@@ -290,6 +290,24 @@ test('links and the first example', { concurrency: 2 }, async (t) => {
     await h.closepage(again);
   });
 
+  await t.test('a link the user finishes, by Enter or by Send, is not carried', async () => {
+    for (const how of ['Enter', 'Send']) {
+      const page = await h.openpage(env.browser, `${env.base}#answers=2,0,0`);
+      await page.waitForFunction(() => document.querySelector('#calc-output .typed'));
+      const screen = await h.screenlines(page);
+      await page.fill('#calc-input', '1 10');
+      if (how === 'Enter')
+        await page.press('#calc-input', 'Enter');
+      else
+        await page.click('#calc-send');
+      await page.waitForSelector('#calc-carry:not([disabled])');
+      await page.waitForTimeout(300);
+      assert.deepEqual(await h.screenlines(page), screen, `${how}: the engine untouched`);
+      assert.ok(!Number(await page.getAttribute('#calc-report', 'data-typed')), `${how}: nothing typed`);
+      await h.closepage(page);
+    }
+  });
+
   await t.test('a malformed link changes nothing but the transcript', async () => {
     const plain = await h.openpage(env.browser, env.base);
     const screen = await h.screenlines(plain);
