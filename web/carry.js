@@ -214,8 +214,9 @@
     check.pending = [];
     lines.forEach(function (line) {
       var x = check.poly.x + n;
-      var ok = BigInt(line.digits) === exact.row(exact.value(check.poly.coef, x));
-      line.mark(x, ok, exact.signed(exact.value(check.poly.coef, x)).toString());
+      var held = exact.row(exact.value(check.poly.coef, x));
+      var ok = BigInt(line.digits) === held;
+      line.mark(x, ok, exact.signed(held).toString());
       if (!ok && !check.departed) {
         check.departed = true;
         note('From X = ' + x + ' on, the table departs from the polynomial' +

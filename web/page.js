@@ -15,6 +15,7 @@
   var MARGIN = 8;    // px of the window's height left beside the screen
   var QUIET = 350;   // ms from one lit bell mark to the next: under 3 a second
   var BELLMARK = 150;  // ms the bell's mark stays lit
+  var still = window.matchMedia('(prefers-reduced-motion: reduce)');
 
   var element, screen, run, columns, textlines;
   var downloadurl = null;
@@ -108,7 +109,7 @@
     var box = element.parentNode;
     box.dataset.bells = ++bells;
     var now = performance.now();
-    if (now - lit < QUIET || window.matchMedia('(prefers-reduced-motion: reduce)').matches)
+    if (now - lit < QUIET || still.matches)
       return;
     lit = now;
     box.dataset.flashes = ++flashes;
@@ -269,10 +270,7 @@
       });
     });
     window.addEventListener('resize', fit);
-    enginelog.read().then(function () {
-      showlog();
-      panel('reset', digitsof(enginelog.lines()));
-    });
+    enginelog.read().then(function () { caughtup(null); });
     enginelog.watch(caughtup);
     start();
   }

@@ -16,8 +16,7 @@
 // for one key, keydown(event) for the physical keyboard and tap(x, y) for a
 // cell of the screen (the menu line's commands). As a PC's keyboard buffer,
 // the run holds at most LIMIT keys not yet read and drops a key beyond
-// that; press tells whether the key was taken, and queued() how many keys
-// wait to be read.
+// that; press tells whether the key was taken.
 //
 // The page can also type for the user, as an operator beside the engine
 // (carry.js): hold(true) keeps the user's keys aside, type(codes) gives the
@@ -110,6 +109,10 @@ var startengine = (function () {
       return code;
     }
 
+    function pending() {
+      return rest.length > 0 || keys.length > 0;
+    }
+
     function type(codes) {
       if (!codes.length)
         return;
@@ -147,9 +150,9 @@ var startengine = (function () {
         if (run.onshown)
           run.onshown();
       },
-      keywaiting: function () { return rest.length || keys.length ? 1 : 0; },
+      keywaiting: function () { return pending() ? 1 : 0; },
       readkey: function () {
-        if (rest.length || keys.length)
+        if (pending())
           return next();
         screen.state('waiting');
         options.onwaiting();
@@ -183,7 +186,6 @@ var startengine = (function () {
     };
     run = {
       press: press,
-      queued: function () { return keys.length; },
       type: type,
       settled: function () {
         if (over || waiting)
