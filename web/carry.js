@@ -20,10 +20,10 @@
   var STEP = 25;      // ms, at most, between steps: a short one can be watched
   var BUDGET = 700;   // ms that the steps of a long carry share
   var KEY = {
-    F1: [0, 59], F3: [0, 61], F4: [0, 62], F5: [0, 63], F7: [0, 65],
+    F1: [0, 59], F2: [0, 60], F3: [0, 61], F4: [0, 62], F5: [0, 63], F7: [0, 65],
     UP: [0, 72], LEFT: [0, 75], ESC: [27],
   };
-  var EDITS = [187, 188, 189]; // F1, F2 and F3 as the engine reads them
+  var EDITS = [KEY.F1, KEY.F2, KEY.F3].map(String);  // the keys that clear or negate a row
 
   var report = null;  // the complete report: printed and exact settings, the polynomial
   var auto = null;    // what follows the carry of the next report, when it is carried unasked
@@ -171,8 +171,7 @@
   }
 
   function startcheck(run, r, which) {
-    check = { run: run, poly: r.poly, which: which, rounded: r.rounded, pending: [], prefix: false,
-      departed: false };
+    check = { run: run, poly: r.poly, which: which, rounded: r.rounded, pending: [], departed: false };
     run.onkey = onkey;
     run.onshown = onshown;
     note('The engine holds ' + r.echo + ' from X = ' + r.poly.x + ', keyed in from ' +
@@ -190,17 +189,11 @@
       note(why);
   }
 
-  // Each key as the engine reads it; the screen shows the mode it acts in.
-  // A digit, F1, F2 or F3 in SET mode changes the rows by hand.
-  function onkey(code) {
-    if (code === 0 && !check.prefix) {
-      check.prefix = true;
-      return;
-    }
-    if (check.prefix)
-      code |= 0x80;
-    check.prefix = false;
-    if (((code >= 48 && code <= 57) || EDITS.indexOf(code) >= 0) && marked('SET'))
+  // Each key as the engine reads it, its codes; the screen shows the mode it
+  // acts in. A digit, F1, F2 or F3 in SET mode changes the rows by hand.
+  function onkey(codes) {
+    var digit = codes.length === 1 && codes[0] >= 48 && codes[0] <= 57;
+    if ((digit || EDITS.indexOf(String(codes)) >= 0) && marked('SET'))
       stopcheck('The rows were changed by hand after the carry: the lines from here on are not checked.');
   }
 

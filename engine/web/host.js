@@ -23,10 +23,10 @@
 // page's own, which its typist paces and the buffer never drops, hold(false)
 // gives the kept keys in order. settled() resolves once the engine has
 // taken every key and waits for the next: to true, or to false once the
-// engine has quit. run.onkey, if set, is called with each
-// code as the engine reads it, the screen then showing all that the key
-// before it did; run.onshown after each time the screen is brought up to
-// date. startengine.current is the run started last.
+// engine has quit. run.onkey, if set, is called with each key's codes as
+// the engine reads the first of them, the screen then showing all that the
+// key before it did; run.onshown after each time the screen is brought up
+// to date. startengine.current is the run started last.
 
 var startengine = (function () {
   'use strict';
@@ -101,12 +101,12 @@ var startengine = (function () {
     // A key leaves the buffer when its first code is read, as on the PC,
     // where the rest of an extended key is held by the key read itself.
     function next() {
-      if (!rest.length)
+      if (!rest.length) {
         rest = keys.shift();
-      var code = rest.shift();
-      if (run.onkey)
-        run.onkey(code);
-      return code;
+        if (run.onkey)
+          run.onkey(rest.slice());
+      }
+      return rest.shift();
     }
 
     function pending() {
