@@ -45,10 +45,9 @@ fi
 # The web page's node packages, from web/package-lock.json: uPlot, which the
 # build copies into the page, workbox-build, which writes its service worker,
 # playwright-core, which drives Chromium in its tests, and axe-core, which
-# checks the page's accessibility there. (The build itself runs npm ci too,
-# once the lock file is newer than what is installed.)
-if [ ! -d web/node_modules/playwright-core ] || [ ! -d web/node_modules/uplot ] \
-  || [ ! -d web/node_modules/axe-core ] || [ ! -d web/node_modules/workbox-build ]; then
+# checks the page's accessibility there: installed anew, as the build itself
+# does, when the lock file is newer than what is installed.
+if [ ! web/node_modules/.package-lock.json -nt web/package-lock.json ]; then
   if command -v npm >/dev/null 2>&1; then
     (cd web && npm ci --no-audit --no-fund --loglevel=error) || echo "npm could not install web/'s packages"
   else

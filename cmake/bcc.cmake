@@ -33,17 +33,10 @@ find_program(BCC_HOSTCC NAMES gcc cc)
 
 if(NOT BCC_COMPILER OR NOT BCC_LINKER OR NOT BCC_HOSTCC)
   message(STATUS "8086 DOS programs: not built (they need bcc, ld86 and gcc)")
-  set(BCC_BUILD OFF)
   function(add_bcc_com)
   endfunction()
   return()
 endif()
-set(BCC_BUILD ON)
-
-if(NOT TARGET dos)
-  add_custom_target(dos ALL)
-endif()
-
 # The copy of a source or header without its comments; sets out to its path.
 function(bcc_strip name file out)
   get_filename_component(file ${file} ABSOLUTE)

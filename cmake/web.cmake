@@ -78,7 +78,8 @@ endif()
 
 # The page and the engine's side of its port, copied as they are; index.html
 # without the lines of the files that this build does not make.
-set(optional uPlot.iife.min.js uPlot.min.css offline.js)
+set(uplotfiles uPlot.iife.min.js uPlot.min.css)
+set(optional ${uplotfiles} offline.js)
 file(GLOB pagefiles CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/web/*.html ${CMAKE_SOURCE_DIR}/web/*.css ${CMAKE_SOURCE_DIR}/web/*.js
   ${CMAKE_SOURCE_DIR}/web/*.webmanifest ${enginewebdir}/*.js)
@@ -119,7 +120,6 @@ add_custom_command(OUTPUT ${icons}
 set(uplotcopies)
 if(withnpm)
   set(uplotdist ${webmodules}/uplot/dist)
-  set(uplotfiles uPlot.iife.min.js uPlot.min.css)
   list(TRANSFORM uplotfiles PREPEND ${WEB_OUTPUT_DIR}/ OUTPUT_VARIABLE uplotcopies)
   add_custom_command(OUTPUT ${uplotcopies}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${WEB_OUTPUT_DIR}

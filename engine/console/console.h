@@ -12,11 +12,6 @@ extern HANDLE conout;
 // console itself, whatever standard input is.
 void keyboardopen(void);
 
-// The codes that _getch gives on Windows for one input event: 1 for a key
-// with a character (the character in the input code page), 2 for a key that
-// gives 0 or 224 and a second code, 0 for an event that is no key.
-int eventcodes(const INPUT_RECORD *event, int codes[2]);
-
 // Paints all 2000 cells of the background picture, two console calls a cell.
 void paintpicture(void);
 

@@ -77,7 +77,10 @@ static int extendedkey(const KEY_EVENT_RECORD *key, int codes[2])
     return 2;
 }
 
-int eventcodes(const INPUT_RECORD *event, int codes[2])
+// The codes that _getch gives on Windows for one input event: 1 for a key
+// with a character (the character in the input code page), 2 for a key that
+// gives 0 or 224 and a second code, 0 for an event that is no key.
+static int eventcodes(const INPUT_RECORD *event, int codes[2])
 {
     if (event->EventType != KEY_EVENT || !event->Event.KeyEvent.bKeyDown)
         return 0;
