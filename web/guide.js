@@ -74,8 +74,11 @@
     });
   }
 
+  // The help is parsed before this script runs, so a remembered fold is
+  // applied at once and never shows open first.
+  help();
+
   document.addEventListener('DOMContentLoaded', function () {
-    help();
     if (!window.operator)
       return;
     var button = document.getElementById('example');

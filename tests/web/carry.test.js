@@ -343,13 +343,20 @@ test('links and the first example', { concurrency: 2 }, async (t) => {
     });
   }
 
-  await t.test('the help opens on a first visit and stays folded once folded', async () => {
+  await t.test('the help opens on a first visit, stays folded once folded, and open once opened', async () => {
     const page = await h.openpage(env.browser, env.base);
     assert.equal(await page.getAttribute('#help', 'open'), '');
     await page.click('#help summary');
+    await page.waitForFunction(() => localStorage.getItem('vantor-help-folded') === '1');
     await page.reload();
     await h.idle(page);
     assert.equal(await page.getAttribute('#help', 'open'), null);
+    // Opened again, it is remembered open: a first visit's help again.
+    await page.click('#help summary');
+    await page.waitForFunction(() => localStorage.getItem('vantor-help-folded') === null);
+    await page.reload();
+    await h.idle(page);
+    assert.equal(await page.getAttribute('#help', 'open'), '');
     await h.closepage(page);
   });
 });
