@@ -13,6 +13,8 @@
 //              /dev/full (no line can be written), else a file
 //   bits 3-4   how many polls continuous running finds no key waiting, so
 //              how many turns each Shift+F5 makes
+//   bits 5-7   where there is a tick clock: 0 for its start in the day, else
+//              how many ticks before midnight it starts
 //
 // What a layout draws is learnt once from the engine itself, by a tour of
 // every drawing operation in each layout: every character and colour that
@@ -266,6 +268,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     prepare(data[0] & 1, data[0] >> 1 & 3);
     long holdpolls = data[0] >> 3 & 3;
+    if (data[0] >> 5)
+        machine.ticks = ticksperday - (data[0] >> 5);
     for (size_t i = 1; i < size; i++)
         machine.keys.push_back(data[i]);
     for (long n = 0; n < (long)size; n++)
