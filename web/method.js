@@ -198,20 +198,16 @@ export function methodpanel(box, screen, known) {
       return i < 0 ? 30 : i;
     }));
     const carried = new Set(step.carries);
+    const marks = [...old.slice(from)].map((_, i) => (carried.has(from + i + 2) ? '1' : ' ')).join('');
     const lines = [
-      ['carries', ' ' + [...old.slice(from)].map((_, i) => (carried.has(from + i + 2) ? '1' : ' ')).join(''), true],
-      [rowname(row), ' ' + old.slice(from)],
-      ['+ ' + rowname(row - 1), ' ' + above.slice(from)],
-      ['= ' + rowname(row), ' ' + result.slice(from)],
+      ['carries', (carried.has(1) ? '1' : ' ') + marks, 'carries'],
+      [rowname(row), ' ' + old.slice(from), 'digits'],
+      ['+ ' + rowname(row - 1), ' ' + above.slice(from), 'digits'],
+      ['= ' + rowname(row), ' ' + result.slice(from), 'digits'],
     ];
-    if (carried.has(1))
-      lines[0][1] = '1' + lines[0][1].slice(1);
     const pre = element('pre');
-    for (const [label, digits, marks] of lines) {
-      pre.append(element('span', label.padStart(9) + ' ', 'label'));
-      const text = element('span', digits, marks ? 'carries' : 'digits');
-      pre.append(text, '\n');
-    }
+    for (const [label, digits, cls] of lines)
+      pre.append(element('span', label.padStart(9) + ' ', 'label'), element('span', digits, cls), '\n');
     const words = element('p', 'Row ' + LABELS[row] + ' adds ' + rowname(row - 1) + ': ' +
       added(signedof(old), signedof(above)) + ' = ' + signedof(result) +
       (carried.has(1) ? '; the carry out of place 1 leaves the row' + (seen.bell ? ', and the bell rings.' : '.') : '.'));
