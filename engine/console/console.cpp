@@ -3,7 +3,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 
-#include "../engine.h"
+#include "../core.h"
 #include "console.h"
 
 // The screen buffer that the console showed at start, with the user's

@@ -33,27 +33,17 @@ import sys
 import tempfile
 import time
 
-SKIP = 77
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import testkit  # noqa: E402
+from testkit import Failure, check, need  # noqa: E402
+
 TIMEOUT = 120  # seconds for any one awaited screen, generous for a loaded machine
-
-
-class Failure(Exception):
-    pass
-
-
-def need(*tools):
-    for tool in tools:
-        if shutil.which(tool) is None:
-            print(f"{tool} not found: test skipped")
-            sys.exit(SKIP)
 
 
 def built(*paths):
     for path in paths:
         if not os.path.exists(path):
-            if shutil.which("i686-w64-mingw32-g++") is None:
-                print("i686-w64-mingw32-g++ not found: test skipped")
-                sys.exit(SKIP)
+            need("i686-w64-mingw32-g++")
             raise Failure(f"{path} has not been built")
 
 
@@ -117,9 +107,8 @@ def setuptest(exe, host, dialogues, dialoguesh):
                       and line.split()[-1].lstrip("-").isdigit()]
             beyond += any(abs(v) > 2**53 for v in values)
         print(f"random polynomials: {beyond} of 40 reach beyond 2^53")
-        if beyond < 10:
-            raise Failure("too few random polynomials go beyond 2^53 to show the precision")
-    return failed == 0
+        check(beyond >= 10, "too few random polynomials go beyond 2^53 to show the precision")
+    check(failed == 0, f"{failed} runs differ from what was expected")
 
 
 # ---------------------------------------------------------------- engine
@@ -194,13 +183,7 @@ class Console:
             self.keys.append(str(key))
 
     def wait(self, ready, what, timeout=TIMEOUT):
-        end = time.monotonic() + timeout
-        while time.monotonic() < end:
-            got = ready()
-            if got:
-                return got
-            time.sleep(0.1)
-        raise Failure(f"timed out waiting for {what}")
+        return testkit.wait(ready, what, timeout, poll=0.1)
 
     def screenwhere(self, test, what):
         last = [None]
@@ -317,11 +300,6 @@ class WindowConsole(Console):
         self.xdotool("windowfocus", "--sync", self.window)
 
 
-def check(cond, what):
-    if not cond:
-        raise Failure(what)
-
-
 def drive(c, typed):
     """The engine driven by its real keys: Y = X^2 keyed in with the arrows,
     F7, F5 to RUN mode and two turns, Shift+F5 until F4, F8 (and, where
@@ -363,18 +341,16 @@ def drive(c, typed):
     c.screenwhere(lambda s: s.counter() >= 5, "five turns of continuous running")
     print(f"continuous running under Wine: {(time.monotonic() - third) / 2:.2f} s a turn "
           f"(eight pauses of 100 ms), {third - began:.2f} s to the third turn")
+    # F8 after it is the barrier: once the bell is off, the run has stopped
+    # and nothing may change but the marker.
     c.press("F4")
-
-    def stopped(s):
-        n = s.counter()
-        return (s.cursor == (51, 14) and s.row(7) == digits((10 + n) ** 2)
-                and s.row(6) == digits(2 * (10 + n) - 1)
-                and all(s.line(7 + k)[52] == " " for k in range(8)))
-    s = c.screenwhere(stopped, "the run to stop")
-    time.sleep(2)
-    check(readscreen(c.dump).serial == s.serial, "no turn after the stopping key")
-    check("F5:RUN*" in s.line(23) and "F4:SET  " in s.line(23), "the stopping F4 did not enter SET mode")
+    c.press("F8")
+    s = c.screenwhere(lambda s: "F8:BELL " in s.line(23) and s.cursor == (51, 14),
+                      "the bell off after the stopping key, the cursor back")
     n = s.counter()
+    check(s.cursor == (51, 14) and s.row(7) == digits((10 + n) ** 2) and s.row(6) == digits(2 * (10 + n) - 1)
+          and all(s.line(7 + k)[52] == " " for k in range(8)), f"the run stopped after {n} turns")
+    check("F5:RUN*" in s.line(23) and "F4:SET  " in s.line(23), "the stopping F4 did not enter SET mode")
     with open(c.log, "rb") as f:
         log = f.read()
     want = b"".join(digits(v).encode() + b"\r\n" for v in [100] + [(10 + t) ** 2 for t in range(1, n + 1)])
@@ -383,11 +359,8 @@ def drive(c, typed):
     # The reference gets the run as a fixed number of turns: the stand-in
     # console turns once a look at its empty keyboard, so it stands for the
     # continuous run by that many single turns.
-    c.keys += ["F5"] * (n - 2)
-
-    c.send("F8")
-    s = c.settle("the bell off")
-    check("F8:BELL " in s.line(23), "F8 switches the bell off")
+    c.keys += ["F5"] * (n - 2) + ["F8"]
+    c.settle("the bell off, as on the stand-in console")
     if typed:
         c.send(194)  # the character with F8's code
         s = c.settle("the bell on again")
@@ -421,6 +394,7 @@ def refused(c):
 
 
 def enginetest(where, vantor32, conrun, conscreen):
+    check(where in ("tmux", "window", "small"), f"no console {where!r}: tmux, window or small")
     need("wine", "wineboot", "wineserver", *(("tmux",) if where != "window" else ("Xvfb", "xdotool", "wineconsole")))
     built(vantor32, conrun)
     with Prefix() as p:
@@ -438,23 +412,9 @@ def enginetest(where, vantor32, conrun, conscreen):
                 check("conrun: Vantor32.exe" in pane, "the terminal lost the line written before:\n" + pane)
         finally:
             c.close()
-    return True
-
-
-def main():
-    try:
-        if len(sys.argv) == 6 and sys.argv[1] == "setup":
-            ok = setuptest(*sys.argv[2:])
-        elif len(sys.argv) == 6 and sys.argv[1] == "engine" and sys.argv[2] in ("tmux", "window", "small"):
-            ok = enginetest(*sys.argv[2:])
-        else:
-            print(__doc__)
-            return 2
-    except (Failure, subprocess.TimeoutExpired) as e:
-        print(f"FAILED: {e}")
-        return 1
-    return 0 if ok else 1
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    testkit.main({"setup": setuptest, "engine": enginetest},
+                 "winetest.py setup VANTORSET32.EXE VANTORSET DIALOGUES DIALOGUE.SH\n"
+                 "       winetest.py engine tmux|window|small VANTOR32.EXE CONRUN.EXE CONSCREEN", 5, 0)
