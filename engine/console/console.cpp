@@ -64,15 +64,18 @@ static BOOL WINAPI onbreak(DWORD event)
     return FALSE;
 }
 
-// A console too small for the PC screen, that cannot be made larger: one
-// line in the user's own buffer, short enough for a narrow one, and status 1.
+// A console too small for the PC screen, that cannot be made larger, or no
+// console at all: one line in the user's own buffer, short enough for a
+// narrow one, and status 1.
 static void toosmall(void)
 {
     CONSOLE_SCREEN_BUFFER_INFO info = {};
-    GetConsoleScreenBufferInfo(usershell, &info);
+    if (GetConsoleScreenBufferInfo(usershell, &info))
+        fprintf(stderr, "Vantor32: the console is %dx%d; the engine needs 80x25\n", windowwidth(&info),
+                windowheight(&info));
+    else
+        fputs("Vantor32: there is no console to draw on\n", stderr);
     CloseHandle(conout);
-    fprintf(stderr, "Vantor32: the console is %dx%d; the engine needs 80x25\n", windowwidth(&info),
-            windowheight(&info));
     exit(1);
 }
 
