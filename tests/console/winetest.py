@@ -387,7 +387,7 @@ def drive(c, typed):
 
 def refused(c):
     """A console smaller than 80x25 that cannot be made larger (a terminal's
-    size): one line in the console's own buffer, status 1, nothing drawn."""
+    size): one line in the console's own buffer and status 1."""
     c.start()
     check(c.status() == 1, "exit status 1 in a console too small")
     after = c.restored()
