@@ -17,7 +17,7 @@ const path = require('node:path');
 const { createRequire } = require('node:module');
 const common = require('./common');
 
-const { root, skip, needbuilt, serve } = common;
+const { root, skip, needbuilt, serve, DESKTOP } = common;
 const chromiumpath = '/usr/bin/chromium';
 
 let playwright;

@@ -144,6 +144,7 @@ async function chromium(options) {
         await action();
         await asked;
       },
+      front: () => page.bringToFront(),
       tab: async () => wrap(await page.context().newPage()),
       closetab: () => page.close(),
       close: () => page.context().close(),
@@ -199,6 +200,7 @@ async function firefox(options) {
         await action();
         await asked;
       },
+      front: () => page.bringToFront(),
       tab: () => wrap(context, viewport),
       closetab: () => page.close(),
       close: () => context.close(),
@@ -413,9 +415,15 @@ async function webkit(options) {
           await (accept ? alert.accept() : alert.dismiss());
           await acting;
         },
+        front: async () => {
+          await use();
+          await driver.switchTo().window(handle);
+        },
+        // A window of its own: MiniBrowser shows one tab of a window, and
+        // hides the others from their pages even once switched to.
         tab: async () => {
           await use();
-          await driver.switchTo().newWindow('tab');
+          await driver.switchTo().newWindow('window');
           current = await driver.getWindowHandle();
           return wrap(current);
         },
@@ -497,6 +505,11 @@ function page(raw) {
       const [name, bytes] = await p.until(() => window.downloaded, null, 'the download');
       assert.equal(name, 'ENGINE.LOG');
       return bytes;
+    },
+    // The tab brought to the front, once the page sees it is shown.
+    front: async () => {
+      await raw.front();
+      await p.until(() => document.visibilityState === 'visible', null, 'the tab shown');
     },
     // Another tab of the same storage, at url.
     tab: async (url, wait) => ready(page(await raw.tab()), url, wait),
