@@ -13,9 +13,9 @@
 //
 // The site served to every browser is the built page, with a script that
 // gathers errors put first in its head (WebKit's driver reports none of
-// its own), under x/NAME/ also a test's own script run before the page's,
-// and phone.html: the page in a frame of a phone's size, for WebKit, whose
-// window is never narrower than 447 px.
+// its own), under x/NAME/ also a test's own script run before the page's
+// scripts, and phone.html: the page in a frame of a phone's size, for
+// WebKit, whose window is never narrower than 447 px.
 
 'use strict';
 
@@ -89,18 +89,16 @@ const PHONEPAGE = `<!DOCTYPE html><meta charset="utf-8"><title>phone</title>
 // of the page with the script NAME.
 async function site(inits = {}) {
   const page = fs.readFileSync(path.join(c.webdir, 'index.html'), 'utf8');
+  // The scripts put in the page's own text, so the page needs no file
+  // beyond its own (its service worker has only those).
   const made = (file) => {
     const parts = file.split(path.sep);
     const init = parts[0] === 'x' && parts.length > 2 ? parts[1] : null;
     const name = init ? parts.slice(2).join(path.sep) : file;
     if (name === 'index.html') {
-      const scripts = '<script src="watch.js"></script>' + (init ? '<script src="init.js"></script>' : '');
-      return page.replace(/<head>/i, (head) => head + scripts);
+      const scripts = [watch, ...(init ? [inits[init]] : [])].map((fn) => `<script>(${fn})();</script>`);
+      return page.replace(/<head>/i, (head) => head + scripts.join(''));
     }
-    if (name === 'watch.js')
-      return `(${watch})();`;
-    if (name === 'init.js' && init && inits[init])
-      return `(${inits[init]})();`;
     if (name === 'phone.html')
       return PHONEPAGE;
     if (init && fs.existsSync(path.join(c.webdir, name)))
@@ -135,6 +133,7 @@ async function chromium(options) {
       errors: async () => errors,
       evaluate: (fn, arg) => page.evaluate(fn, arg),
       press: (key) => page.keyboard.press(key),
+      type: (text) => page.keyboard.type(text),
       click: (selector) => page.click(selector),
       goto: (url) => page.goto(url),
       reload: () => page.reload(),
@@ -191,6 +190,7 @@ async function firefox(options) {
       errors: async () => errors,
       evaluate: (fn, arg) => page.evaluate(fn, arg),
       press: (key) => chord(page.keyboard, key),
+      type: (text) => page.keyboard.type(text),
       click: (selector) => page.click(selector),
       goto: (url) => page.goto(url),
       reload: () => page.reload(),
@@ -386,6 +386,10 @@ async function webkit(options) {
           for (const modifier of parts.reverse())
             actions = actions.keyUp(modifier);
           await actions.perform();
+        },
+        type: async (text) => {
+          await use();
+          await driver.actions().sendKeys(text).perform();
         },
         click: async (selector) => {
           await use();
