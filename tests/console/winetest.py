@@ -7,7 +7,7 @@
       many with values far beyond 2^53, whose reports must equal those of the
       host program VANTORSET digit for digit.
 
-  winetest.py engine tmux|window VANTOR32.EXE CONRUN.EXE CONSCREEN
+  winetest.py engine tmux|window|small VANTOR32.EXE CONRUN.EXE CONSCREEN
       Vantor32.exe in a real console, under conrun.exe, which dumps the
       console's cells as they change: `wine cmd` in an 80x25 tmux pane, keys
       sent with tmux send-keys; or Wine's console window on an Xvfb display,
@@ -15,7 +15,10 @@
       Shift+F5, F7, F8, F10; in tmux also a code page 437 character with a
       command's code). Each settled screen must equal the one CONSCREEN gives
       for the same keys on the stand-in console, and the rows, the counter,
-      ENGINE.LOG and the quit are checked against values worked out here.
+      ENGINE.LOG and the quit are checked against values worked out here;
+      after the quit the console shows its own lines again, the one conrun
+      wrote before the start among them. small: `wine cmd` in a 70x20 pane,
+      which Wine cannot make larger: the engine refuses in one line.
 
 Each run has its own Wine prefix under a temporary folder and its own tmux
 socket, so runs can go side by side. Exits 77 (skipped) when wine, tmux (Xvfb,
@@ -30,27 +33,17 @@ import sys
 import tempfile
 import time
 
-SKIP = 77
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import testkit  # noqa: E402
+from testkit import Failure, check, need  # noqa: E402
+
 TIMEOUT = 120  # seconds for any one awaited screen, generous for a loaded machine
-
-
-class Failure(Exception):
-    pass
-
-
-def need(*tools):
-    for tool in tools:
-        if shutil.which(tool) is None:
-            print(f"{tool} not found: test skipped")
-            sys.exit(SKIP)
 
 
 def built(*paths):
     for path in paths:
         if not os.path.exists(path):
-            if shutil.which("i686-w64-mingw32-g++") is None:
-                print("i686-w64-mingw32-g++ not found: test skipped")
-                sys.exit(SKIP)
+            need("i686-w64-mingw32-g++")
             raise Failure(f"{path} has not been built")
 
 
@@ -114,9 +107,8 @@ def setuptest(exe, host, dialogues, dialoguesh):
                       and line.split()[-1].lstrip("-").isdigit()]
             beyond += any(abs(v) > 2**53 for v in values)
         print(f"random polynomials: {beyond} of 40 reach beyond 2^53")
-        if beyond < 10:
-            raise Failure("too few random polynomials go beyond 2^53 to show the precision")
-    return failed == 0
+        check(beyond >= 10, "too few random polynomials go beyond 2^53 to show the precision")
+    check(failed == 0, f"{failed} runs differ from what was expected")
 
 
 # ---------------------------------------------------------------- engine
@@ -191,13 +183,7 @@ class Console:
             self.keys.append(str(key))
 
     def wait(self, ready, what, timeout=TIMEOUT):
-        end = time.monotonic() + timeout
-        while time.monotonic() < end:
-            got = ready()
-            if got:
-                return got
-            time.sleep(0.1)
-        raise Failure(f"timed out waiting for {what}")
+        return testkit.wait(ready, what, timeout, poll=0.1)
 
     def screenwhere(self, test, what):
         last = [None]
@@ -222,6 +208,20 @@ class Console:
         subprocess.run([self.conscreen, out] + sizes + self.keys, cwd=self.ref, check=True, timeout=60)
         return readscreen(out)
 
+    def status(self):
+        exitfile = self.dump + ".exit"
+        self.wait(lambda: os.path.exists(exitfile), "the program to end")
+        with open(exitfile) as f:
+            return int(f.read())
+
+    def restored(self):
+        """After the program, the console's own buffer as conrun found it:
+        conrun's line, written before the program started, on the screen."""
+        after = readscreen(self.dump + ".after")
+        check(after and "conrun: Vantor32.exe" in after.text(),
+              "the line written before the program is gone: " + (after.text() if after else "no dump"))
+        return after
+
     def settle(self, what):
         """Waits until the console equals the stand-in's after the same keys."""
         want = self.reference()
@@ -235,16 +235,16 @@ class Console:
 
 
 class TmuxConsole(Console):
-    """`wine cmd` in an 80x25 tmux pane: Wine's console on a terminal, the
-    keys sent with send-keys."""
+    """`wine cmd` in a tmux pane, 80x25 unless said: Wine's console on a
+    terminal, the keys sent with send-keys."""
 
-    def __init__(self, *args):
+    def __init__(self, *args, size=(80, 25)):
         super().__init__(*args)
         self.tmux = ["tmux", "-L", f"vantor-wine-{os.getpid()}", "-f", "/dev/null"]
         command = "env " + " ".join(f"{k}={shlex.quote(self.prefix.env[k])}"
                                     for k in ("WINEPREFIX", "WINEDEBUG", "LANG", "LC_ALL")) + " wine cmd"
-        subprocess.run(self.tmux + ["new-session", "-d", "-x", "80", "-y", "25", "-c", self.run, command],
-                       env=self.prefix.env, check=True, timeout=60)
+        subprocess.run(self.tmux + ["new-session", "-d", "-x", str(size[0]), "-y", str(size[1]), "-c", self.run,
+                                    command], env=self.prefix.env, check=True, timeout=60)
 
     def close(self):
         subprocess.run(self.tmux + ["kill-server"], stderr=subprocess.DEVNULL, timeout=60, check=False)
@@ -300,11 +300,6 @@ class WindowConsole(Console):
         self.xdotool("windowfocus", "--sync", self.window)
 
 
-def check(cond, what):
-    if not cond:
-        raise Failure(what)
-
-
 def drive(c, typed):
     """The engine driven by its real keys: Y = X^2 keyed in with the arrows,
     F7, F5 to RUN mode and two turns, Shift+F5 until F4, F8 (and, where
@@ -346,18 +341,20 @@ def drive(c, typed):
     c.screenwhere(lambda s: s.counter() >= 5, "five turns of continuous running")
     print(f"continuous running under Wine: {(time.monotonic() - third) / 2:.2f} s a turn "
           f"(eight pauses of 100 ms), {third - began:.2f} s to the third turn")
+    # F8 after it is the barrier: once the menu is drawn again with the bell
+    # off and the cursor is back, the run has stopped and nothing may have
+    # changed but the marker.
     c.press("F4")
+    c.press("F8")
 
-    def stopped(s):
-        n = s.counter()
-        return (s.cursor == (51, 14) and s.row(7) == digits((10 + n) ** 2)
-                and s.row(6) == digits(2 * (10 + n) - 1)
-                and all(s.line(7 + k)[52] == " " for k in range(8)))
-    s = c.screenwhere(stopped, "the run to stop")
-    time.sleep(2)
-    check(readscreen(c.dump).serial == s.serial, "no turn after the stopping key")
-    check("F5:RUN*" in s.line(23) and "F4:SET  " in s.line(23), "the stopping F4 did not enter SET mode")
+    def bellswitched(s):
+        menu = s.line(23)
+        return "F8:BELL " in menu and "F5:RUN*" in menu and "F7:LOG*" in menu and s.cursor == (51, 14)
+    s = c.screenwhere(bellswitched, "the bell off after the stopping key")
     n = s.counter()
+    check(s.row(7) == digits((10 + n) ** 2) and s.row(6) == digits(2 * (10 + n) - 1)
+          and all(s.line(7 + k)[52] == " " for k in range(8)), f"the run stopped after {n} turns")
+    check("F4:SET  " in s.line(23), "the stopping F4 entered SET mode")
     with open(c.log, "rb") as f:
         log = f.read()
     want = b"".join(digits(v).encode() + b"\r\n" for v in [100] + [(10 + t) ** 2 for t in range(1, n + 1)])
@@ -366,58 +363,62 @@ def drive(c, typed):
     # The reference gets the run as a fixed number of turns: the stand-in
     # console turns once a look at its empty keyboard, so it stands for the
     # continuous run by that many single turns.
-    c.keys += ["F5"] * (n - 2)
-
-    c.send("F8")
-    s = c.settle("the bell off")
-    check("F8:BELL " in s.line(23), "F8 switches the bell off")
+    c.keys += ["F5"] * (n - 2) + ["F8"]
+    c.settle("the bell off, as on the stand-in console")
     if typed:
         c.send(194)  # the character with F8's code
         s = c.settle("the bell on again")
         check("F8:BELL*" in s.line(23), "the character 194 acts as F8")
     print("F8 switches the bell")
 
-    # F10: exit status 0, the whole console blank in its attribute from the
-    # start, the cursor home.
+    # F10: exit status 0, the engine's whole buffer blank in the console's
+    # attribute from the start, the cursor home; and the console's own
+    # buffer shown again as it was, with the line written before the start.
     c.send("F10")
-    exitfile = c.dump + ".exit"
-    c.wait(lambda: os.path.exists(exitfile), "the program to end")
-    with open(exitfile) as f:
-        check(f.read().strip() == "0", "exit status 0")
+    check(c.status() == 0, "exit status 0")
     s = readscreen(c.dump)
     check(set(s.chars) == {0x20} and set(s.attrs) == {s.attr}, "the quit screen is blank")
     check(s.cursor == (0, 0), "the cursor home after quitting")
     with open(c.log, "rb") as f:
         check(f.read() == want, "nothing logged by quitting")
-    print("F10 quits with status 0")
+    c.restored()
+    print("F10 quits with status 0, the console's own lines shown again")
+
+
+def refused(c):
+    """A console smaller than 80x25 that cannot be made larger (a terminal's
+    size): one line in the console's own buffer and status 1."""
+    c.start()
+    check(c.status() == 1, "exit status 1 in a console too small")
+    after = c.restored()
+    said = [line.strip() for line in after.text().splitlines() if line.startswith("Vantor32:")]
+    want = f"Vantor32: the console is {after.width}x{after.height}; the engine needs 80x25"
+    check(said == [want], f"the refusal says {said}, expected {want!r}")
+    print(f"refused in a console of {after.width}x{after.height}: {want}")
 
 
 def enginetest(where, vantor32, conrun, conscreen):
-    need("wine", "wineboot", "wineserver", *(("tmux",) if where == "tmux" else ("Xvfb", "xdotool", "wineconsole")))
+    check(where in ("tmux", "window", "small"), f"no console {where!r}: tmux, window or small")
+    need("wine", "wineboot", "wineserver", *(("tmux",) if where != "window" else ("Xvfb", "xdotool", "wineconsole")))
     built(vantor32, conrun)
     with Prefix() as p:
-        c = (TmuxConsole if where == "tmux" else WindowConsole)(p, vantor32, conrun, conscreen)
+        if where == "small":
+            c = TmuxConsole(p, vantor32, conrun, conscreen, size=(70, 20))
+        else:
+            c = (TmuxConsole if where == "tmux" else WindowConsole)(p, vantor32, conrun, conscreen)
         try:
-            drive(c, where == "tmux")
+            if where == "small":
+                refused(c)
+            else:
+                drive(c, where == "tmux")
+            if where != "window":
+                pane = c.pane()
+                check("conrun: Vantor32.exe" in pane, "the terminal lost the line written before:\n" + pane)
         finally:
             c.close()
-    return True
-
-
-def main():
-    try:
-        if len(sys.argv) == 6 and sys.argv[1] == "setup":
-            ok = setuptest(*sys.argv[2:])
-        elif len(sys.argv) == 6 and sys.argv[1] == "engine" and sys.argv[2] in ("tmux", "window"):
-            ok = enginetest(*sys.argv[2:])
-        else:
-            print(__doc__)
-            return 2
-    except (Failure, subprocess.TimeoutExpired) as e:
-        print(f"FAILED: {e}")
-        return 1
-    return 0 if ok else 1
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    testkit.main({"setup": setuptest, "engine": enginetest},
+                 "winetest.py setup VANTORSET32.EXE VANTORSET DIALOGUES DIALOGUE.SH\n"
+                 "       winetest.py engine tmux|window|small VANTOR32.EXE CONRUN.EXE CONSCREEN", 5, 0)
