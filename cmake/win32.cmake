@@ -61,9 +61,14 @@ win32program(Vantor32
 # printf from the mingw-w64 library rather than msvcrt's, which rounds a
 # double to 17 significant digits: a whole double prints every digit, as on
 # POSIX.
-win32program(VantorSet32 ${CMAKE_SOURCE_DIR}/setup/vantorset.cpp "-D__USE_MINGW_ANSI_STDIO=1")
+# In a console window of its own it waits for a key before the window closes
+# (setup/win32/hold.cpp).
+win32program(VantorSet32 "${CMAKE_SOURCE_DIR}/setup/vantorset.cpp;${CMAKE_SOURCE_DIR}/setup/win32/hold.cpp"
+  "-D__USE_MINGW_ANSI_STDIO=1;-DSETUP_HOLD=1")
 # The tests' console reader, run under Wine beside the engine.
 win32program(conrun ${CMAKE_SOURCE_DIR}/tests/console/conrun.cpp "")
+# The tests' start of a program in a console of its own.
+win32program(newconsole ${CMAKE_SOURCE_DIR}/tests/setup/newconsole.cpp "")
 
 get_property(win32exes GLOBAL PROPERTY VANTOR_WIN32_EXES)
 add_custom_target(win32 ALL DEPENDS ${win32exes})
