@@ -19,7 +19,7 @@ need=(
   "emscripten:emcc" "chromium:/usr/bin/chromium" "nodejs:node" "npm:npm"
   "bcc:bcc" "bin86:ld86" "elks-libc:/usr/lib/bcc/libdos.a"
   "python3-unicorn:/usr/lib/python3/dist-packages/unicorn"
-  "python3-capstone:/usr/lib/python3/dist-packages/capstone"
+  "python3-capstone:/usr/lib/python3/dist-packages/capstone" "pyflakes3:pyflakes3"
 )
 missing=()
 for entry in "${need[@]}"; do

@@ -47,7 +47,7 @@ emccprogram(vantor.js
     -sENVIRONMENT=web -sSINGLE_FILE=1 -sMODULARIZE=1 -sEXPORT_NAME=createEngine
     -sFILESYSTEM=0 -sASYNCIFY
     -sASYNCIFY_IMPORTS=pagereadkey,pagesleep,pagelogopen,pagelogwrite
-  DEPENDS ${CMAKE_SOURCE_DIR}/engine/engine.h ${CMAKE_SOURCE_DIR}/engine/platform.h
+  DEPENDS ${CMAKE_SOURCE_DIR}/engine/engine.h ${CMAKE_SOURCE_DIR}/engine/core.h ${CMAKE_SOURCE_DIR}/engine/platform.h
     ${CMAKE_SOURCE_DIR}/engine/cells/cells.h
   COMMENT "Building the engine for the web page")
 

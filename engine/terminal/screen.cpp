@@ -134,20 +134,10 @@ static void sendcell(int x, int y)
 
 // The palmtop identification answers as the HP 95LX when the terminal has
 // room for the palmtop's screen but not for the PC's.
-static void identify(const union vregs *request, union vregs *reply)
-{
-    if (request->h.ah != 0x4D || request->h.al != 0xD4 || layoutof(COLS, LINES) != 1)
-        return;
-    reply->h.bh = 'H';
-    reply->h.bl = 'P';
-    reply->h.ch = 1;
-    reply->h.cl = 1;
-}
-
 int videocall(int interrupt, union vregs *request, union vregs *reply)
 {
-    if (interrupt == 0x15)
-        identify(request, reply);
+    if (interrupt == 0x15 && layoutof(COLS, LINES) == 1)
+        answerhp95(request, reply);
     else if (interrupt == 0x10)
         cellvideo(request, reply);
     return 0;
@@ -156,6 +146,16 @@ int videocall(int interrupt, union vregs *request, union vregs *reply)
 void showpicture(int)
 {
     cellpicture();
+}
+
+int entryusable(void)
+{
+    int error;
+    if (setupterm(nullptr, STDOUT_FILENO, &error) != OK)
+        return -1;
+    int usable = capability("cup") != nullptr;
+    del_curterm(cur_term);
+    return usable;
 }
 
 void screenopen(void)
@@ -220,14 +220,15 @@ void screenclose(void)
     shownx = showny = shownattr = -1;
 }
 
-// After the quit screen, on a terminal with no screen of its own for
-// programs to go back from: that blank screen stays, and the cursor goes
-// back home on it, where the engine left it, so that the shell's prompt
-// comes at its top rather than below a screenful of blank lines.
+// After endwin, on a terminal with no screen of its own for programs to go
+// back from: the engine's screen cleared, whichever way the program ends or
+// stops, and the cursor home on it, so that the shell's prompt comes at its
+// top rather than over the engine's screen or below a screenful of blank
+// lines.
 void quithome(void)
 {
-    if (!capability("rmcup") && caps.cup) {
-        put(tiparm(caps.cup, 0, 0));
-        flushoutput();
-    }
+    if (capability("rmcup") || !caps.cup)
+        return;
+    put(caps.clear ? caps.clear : tiparm(caps.cup, 0, 0));
+    flushoutput();
 }
