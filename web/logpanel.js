@@ -2,18 +2,17 @@
 // log is a row of #log-table (its number, its 31 digits and its signed
 // value, and where the page checks the table, the X it stands for and
 // whether T is the polynomial's value there), and #log-chart plots T over
-// the line numbers with uPlot.
+// the line numbers with uPlot, where the page has it.
 //
-// window.logpanel.onadd, where set, is called with each added line's digits
-// and a function mark(x, ok, exact) that shows the line's X and its check,
-// exact being the polynomial's value at X; the row's data-x and data-check
-// ("ok" or "wrong") say the same for tests and automation.
-//
-// The engine calls window.logpanel.reset(lines) with every stored line at
-// start and when the log is emptied, and window.logpanel.add(line) after
-// each line is stored; a line is the 31 digits, with or without its CR LF.
-// The table and the chart catch up once per animation frame, so a burst of
-// lines costs one redraw, and calls made before the page is ready are kept.
+// reset(lines) shows every stored line afresh (at start, and when the log
+// is emptied), add(line) one more line once it is stored; a line is the 31
+// digits, with or without its CR LF. The table and the chart catch up once
+// per animation frame, so a burst of lines costs one redraw. watchlines(f)
+// has f called with each added line's digits and a function mark(x, ok,
+// exact) that shows the line's X and its check, exact being the
+// polynomial's value at X; the row's data-x and data-check ("ok" or
+// "wrong") say the same for tests and automation. chart() is the uPlot
+// instance, once drawn.
 //
 // Once the chart has been still for STILL ms, it shows as a picture of its
 // canvas (an img), the canvas itself hidden: a canvas on the page is handed
@@ -23,193 +22,198 @@
 // would cost more than it saves. uPlot's cursor and selection stay live
 // above either.
 
-(function () {
-  'use strict';
+import * as exact from './exact.js';
 
-  var CHARTHEIGHT = 220;
-  var STILL = 1000;  // ms without a draw before the chart becomes a picture
+var CHARTHEIGHT = 220;
+var STILL = 1000;  // ms without a draw before the chart becomes a picture
 
-  var digits = []; // the log's lines, as 31-digit strings
-  var values = []; // their signed values, in decimal
-  var marks = [];  // their checks: { x, check, exact, tr }
-  var xs = [];     // the chart's data: line numbers and values
-  var ys = [];
-  var shown = 0;   // the lines already in the table
-  var pending = false;
+var digits = []; // the log's lines, as 31-digit strings
+var values = []; // their signed values, in decimal
+var marks = [];  // their checks: { x, check, exact, tr }
+var xs = [];     // the chart's data: line numbers and values
+var ys = [];
+var shown = 0;   // the lines already in the table
+var pending = false;
+var plot = null;    // the uPlot instance, once drawn
+var watcher = null; // watchlines' function
 
-  function store(line) {
-    line = String(line).replace(/\r?\n$/, '');
-    if (!/^[0-9]{31}$/.test(line))
-      return null;
-    var value = exact.signed(BigInt(line));
-    var mark = {};
-    digits.push(line);
-    values.push(value.toString());
-    marks.push(mark);
-    xs.push(digits.length);
-    ys.push(Number(value));
-    return mark;
+function store(line) {
+  line = String(line).replace(/\r?\n$/, '');
+  if (!/^[0-9]{31}$/.test(line))
+    return null;
+  var value = exact.signed(BigInt(line));
+  var mark = {};
+  digits.push(line);
+  values.push(value.toString());
+  marks.push(mark);
+  xs.push(digits.length);
+  ys.push(Number(value));
+  return mark;
+}
+
+function showmark(mark) {
+  var tr = mark.tr;
+  tr.dataset.x = mark.x;
+  tr.dataset.check = mark.check;
+  tr.cells[3].textContent = mark.x;
+  tr.cells[4].textContent = mark.check === 'ok' ? 'ok' : 'wrong: should be ' + mark.exact;
+}
+
+function row(n) {
+  var tr = document.createElement('tr');
+  var cells = [String(n + 1), digits[n], values[n], '', ''];
+  for (var i = 0; i < cells.length; i++) {
+    var td = document.createElement('td');
+    td.textContent = cells[i];
+    tr.appendChild(td);
   }
+  marks[n].tr = tr;
+  if (marks[n].check)
+    showmark(marks[n]);
+  return tr;
+}
 
-  function showmark(mark) {
-    var tr = mark.tr;
-    tr.dataset.x = mark.x;
-    tr.dataset.check = mark.check;
-    tr.cells[3].textContent = mark.x;
-    tr.cells[4].textContent = mark.check === 'ok' ? 'ok' : 'wrong: should be ' + mark.exact;
-  }
+// Plain digits up to a million, then the exponent form, so the labels of
+// 31-digit values stay short.
+function ticks(u, splits) {
+  return splits.map(function (v) {
+    return Math.abs(v) >= 1e6 ? v.toExponential(1) : String(v);
+  });
+}
 
-  function row(n) {
-    var tr = document.createElement('tr');
-    var cells = [String(n + 1), digits[n], values[n], '', ''];
-    for (var i = 0; i < cells.length; i++) {
-      var td = document.createElement('td');
-      td.textContent = cells[i];
-      tr.appendChild(td);
-    }
-    marks[n].tr = tr;
-    if (marks[n].check)
-      showmark(marks[n]);
-    return tr;
-  }
-
-  // Plain digits up to a million, then the exponent form, so the labels of
-  // 31-digit values stay short.
-  function ticks(u, splits) {
-    return splits.map(function (v) {
-      return Math.abs(v) >= 1e6 ? v.toExponential(1) : String(v);
-    });
-  }
-
-  // The axes take the panel's text colour, so the chart suits the page's
-  // light or dark style.
-  function makechart(box) {
-    var ink = getComputedStyle(box).color;
-    var grid = { stroke: 'rgba(128, 128, 128, 0.3)' };
-    var options = {
-      width: box.clientWidth || 480,
-      height: CHARTHEIGHT,
-      scales: { x: { time: false } },
-      legend: { show: false },
-      series: [
-        { label: 'Line' },
-        { label: 'T', stroke: '#3d8fe0', width: 2, points: { show: true, size: 5 } },
-      ],
-      axes: [
-        { label: 'Line', stroke: ink, grid: grid },
-        { label: 'T', stroke: ink, grid: grid, size: 72, values: ticks },
-      ],
-    };
-    options.hooks = { draw: [drew] };
-    return new uPlot(options, [xs, ys], box);
-  }
-
-  // At each draw the canvas shows, and its picture is made once the chart
-  // has been still for STILL ms, then shown in its place once decoded (the
-  // class "pictured" on #log-chart hides the canvas). A later draw
-  // supersedes a picture not yet shown.
-  var drawn = 0, waking = null;
-  function drew(u) {
-    var version = ++drawn;
-    u.root.parentNode.classList.remove('pictured');
-    clearTimeout(waking);
-    waking = setTimeout(function () { picture(u, version); }, STILL);
-  }
-
-  function picture(u, version) {
-    var canvas = u.ctx.canvas;
-    canvas.toBlob(function (blob) {
-      if (!blob || version !== drawn)
-        return;
-      var img = canvas.parentNode.querySelector('img.picture');
-      if (!img) {
-        img = document.createElement('img');
-        img.className = 'picture';
-        img.alt = 'Chart of T over the lines of ENGINE.LOG';
-        canvas.parentNode.insertBefore(img, canvas);
-      }
-      var old = img.src;
-      img.src = URL.createObjectURL(blob);
-      if (old)
-        URL.revokeObjectURL(old);
-      img.decode().then(function () {
-        if (version === drawn)
-          u.root.parentNode.classList.add('pictured');
-      }, function () {});
-    });
-  }
-
-  // Brings the table and the chart up to the stored lines.
-  function draw() {
-    pending = false;
-    var table = document.getElementById('log-table');
-    var body = table && table.tBodies[0];
-    if (body) {
-      if (body.rows.length !== shown) {
-        body.textContent = '';
-        shown = 0;
-      }
-      // New rows keep the table's end in view unless the reader scrolled up.
-      var scroller = table.parentElement;
-      var atend = scroller.scrollHeight - scroller.scrollTop - scroller.clientHeight < 4;
-      var rows = document.createDocumentFragment();
-      for (; shown < digits.length; shown++)
-        rows.appendChild(row(shown));
-      body.appendChild(rows);
-      if (atend)
-        scroller.scrollTop = scroller.scrollHeight;
-    }
-    var box = document.getElementById('log-chart');
-    if (box && typeof uPlot === 'function') {
-      if (!panel.chart)
-        panel.chart = makechart(box);
-      else
-        panel.chart.setData([xs, ys]);
-    }
-  }
-
-  function schedule() {
-    if (!pending) {
-      pending = true;
-      requestAnimationFrame(draw);
-    }
-  }
-
-  var panel = {
-    chart: null, // the uPlot instance, once the page has drawn it
-    onadd: null,
-
-    reset: function (lines) {
-      digits.length = 0;
-      values.length = 0;
-      marks.length = 0;
-      xs.length = 0;
-      ys.length = 0;
-      shown = -1; // the table is emptied at the next draw
-      for (var i = 0; i < lines.length; i++)
-        store(lines[i]);
-      schedule();
-    },
-
-    add: function (line) {
-      var mark = store(line);
-      schedule();
-      if (mark && panel.onadd)
-        panel.onadd(digits[digits.length - 1], function (x, ok, exact) {
-          mark.x = String(x);
-          mark.check = ok ? 'ok' : 'wrong';
-          mark.exact = exact;
-          if (mark.tr)
-            showmark(mark);
-        });
-    },
+// The axes take the panel's text colour, so the chart suits the page's
+// light or dark style.
+function makechart(box) {
+  var ink = getComputedStyle(box).color;
+  var grid = { stroke: 'rgba(128, 128, 128, 0.3)' };
+  var options = {
+    width: box.clientWidth || 480,
+    height: CHARTHEIGHT,
+    scales: { x: { time: false } },
+    legend: { show: false },
+    series: [
+      { label: 'Line' },
+      { label: 'T', stroke: '#3d8fe0', width: 2, points: { show: true, size: 5 } },
+    ],
+    axes: [
+      { label: 'Line', stroke: ink, grid: grid },
+      { label: 'T', stroke: ink, grid: grid, size: 72, values: ticks },
+    ],
   };
+  options.hooks = { draw: [drew] };
+  return new uPlot(options, [xs, ys], box);
+}
 
-  window.logpanel = panel;
-  document.addEventListener('DOMContentLoaded', schedule);
+// At each draw the canvas shows, and its picture is made once the chart
+// has been still for STILL ms, then shown in its place once decoded (the
+// class "pictured" on #log-chart hides the canvas). A later draw
+// supersedes a picture not yet shown.
+var drawn = 0, waking = null;
+function drew(u) {
+  var version = ++drawn;
+  u.root.parentNode.classList.remove('pictured');
+  clearTimeout(waking);
+  waking = setTimeout(function () { picture(u, version); }, STILL);
+}
+
+function picture(u, version) {
+  var canvas = u.ctx.canvas;
+  canvas.toBlob(function (blob) {
+    if (!blob || version !== drawn)
+      return;
+    var img = canvas.parentNode.querySelector('img.picture');
+    if (!img) {
+      img = document.createElement('img');
+      img.className = 'picture';
+      img.alt = 'Chart of T over the lines of ENGINE.LOG';
+      canvas.parentNode.insertBefore(img, canvas);
+    }
+    var old = img.src;
+    img.src = URL.createObjectURL(blob);
+    if (old)
+      URL.revokeObjectURL(old);
+    img.decode().then(function () {
+      if (version === drawn)
+        u.root.parentNode.classList.add('pictured');
+    }, function () {});
+  });
+}
+
+// Brings the table and the chart up to the stored lines.
+function draw() {
+  pending = false;
+  var table = document.getElementById('log-table');
+  var body = table && table.tBodies[0];
+  if (body) {
+    if (body.rows.length !== shown) {
+      body.textContent = '';
+      shown = 0;
+    }
+    // New rows keep the table's end in view unless the reader scrolled up.
+    var scroller = table.parentElement;
+    var atend = scroller.scrollHeight - scroller.scrollTop - scroller.clientHeight < 4;
+    var rows = document.createDocumentFragment();
+    for (; shown < digits.length; shown++)
+      rows.appendChild(row(shown));
+    body.appendChild(rows);
+    if (atend)
+      scroller.scrollTop = scroller.scrollHeight;
+  }
+  var box = document.getElementById('log-chart');
+  if (box && typeof uPlot === 'function') {
+    if (!plot)
+      plot = makechart(box);
+    else
+      plot.setData([xs, ys]);
+  }
+}
+
+function schedule() {
+  if (!pending) {
+    pending = true;
+    requestAnimationFrame(draw);
+  }
+}
+
+export function reset(lines) {
+  digits.length = 0;
+  values.length = 0;
+  marks.length = 0;
+  xs.length = 0;
+  ys.length = 0;
+  shown = -1; // the table is emptied at the next draw
+  for (var i = 0; i < lines.length; i++)
+    store(lines[i]);
+  schedule();
+}
+
+export function add(line) {
+  var mark = store(line);
+  schedule();
+  if (mark && watcher)
+    watcher(digits[digits.length - 1], function (x, ok, right) {
+      mark.x = String(x);
+      mark.check = ok ? 'ok' : 'wrong';
+      mark.exact = right;
+      if (mark.tr)
+        showmark(mark);
+    });
+}
+
+export function watchlines(callback) {
+  watcher = callback;
+}
+
+export function chart() {
+  return plot;
+}
+
+// The table drawn, and the chart kept as wide as its box.
+export function setup() {
+  schedule();
   window.addEventListener('resize', function () {
     var box = document.getElementById('log-chart');
-    if (panel.chart && box && box.clientWidth)
-      panel.chart.setSize({ width: box.clientWidth, height: CHARTHEIGHT });
+    if (plot && box && box.clientWidth)
+      plot.setSize({ width: box.clientWidth, height: CHARTHEIGHT });
   });
-})();
+}
