@@ -146,8 +146,16 @@
     return keys;
   }
 
+  // F7 where the log is off and #carry-log asks for it on, so the checked
+  // table fills from the carried T on.
+  function logkeys() {
+    var box = $('carry-log');
+    return box && box.checked && !marked('LOG') ? [KEY.F7] : [];
+  }
+
   // Carries the report's printed settings, or the page's exact ones; the
-  // check starts once they are in. Then types the keys after(run) gives.
+  // check starts once they are in, then the log is switched on as asked.
+  // Then types the keys after(run) gives.
   function carry(which, after) {
     var r = report;
     if (!r)
@@ -159,7 +167,7 @@
       },
       function (run) {
         startcheck(run, r, which);
-        return after ? after(run) : [];
+        return logkeys().concat(after ? after(run) : []);
       },
     ]);
   }

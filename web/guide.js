@@ -64,10 +64,11 @@
       operator.answer(lines);
   }
 
-  // After the carry: the log on, unless it is on already, and a few turns.
+  // After the carry (which switches the log on, as #carry-log says): a few
+  // turns.
   function example() {
     operator.answer(EXAMPLE, function () {
-      var keys = operator.marked('LOG') ? [] : [operator.key.F7];
+      var keys = [];
       for (var i = 0; i < TURNS; i++)
         keys.push(operator.key.F5);
       return keys;
