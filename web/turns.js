@@ -135,4 +135,4 @@ export function setupturns(current, screenlines) {
   }, true);
 }
 
-export { turnseries, stop as stopturns };
+export { turnseries, stopping };

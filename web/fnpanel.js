@@ -1,0 +1,175 @@
+// "Tabulate a function" (#fn): the page sets the engine for a table of a
+// function in fixed point (fntable.js), keys the settings in through the
+// carry's own typing, switches the log on and turns the engine for the
+// lines asked, checking each logged line against the function.
+//
+// With "Re-set when needed" (#fn-reset) the page, running the engine's
+// additions ahead of it, stops before the first line that would be off,
+// keys in fresh settings computed at that line's X and goes on: each
+// re-set is a run of its own in the table. Without it, the engine runs on
+// and the table shows where it departs.
+//
+// #fn-go pressed again stops the table, and so does a key for the engine
+// (as a key stops a continuous run); a hand edit of the rows stops it too.
+// #fn's data-state is "tabulating" while it runs, and data-resets counts
+// its re-sets, for tests and automation.
+
+import * as fn from './fntable.js';
+import { typing, rowkeys, startcheck } from './carry.js';
+import { keycodes } from '../engine/web/keys.js';
+import { readscreen } from '../engine/web/screen.js';
+import { stopping } from './turns.js';
+import table from './table.js';
+
+const FIELDS = ['fn-name', 'fn-from', 'fn-step', 'fn-decimals', 'fn-order', 'fn-lines'];
+const SLICE = 12;  // ms of keys pressed back to back before the browser's turn
+
+let job = null;  // the running table: { stopped }
+
+function $(id) {
+  return document.getElementById(id);
+}
+
+function screen() {
+  return readscreen($('screen'));
+}
+
+function breathe() {
+  return new Promise((wake) => setTimeout(wake, 0));
+}
+
+function form() {
+  return {
+    name: $('fn-name').value, from: $('fn-from').value, step: $('fn-step').value,
+    decimals: $('fn-decimals').value, order: $('fn-order').value, lines: $('fn-lines').value,
+    reset: $('fn-reset').checked,
+  };
+}
+
+// Each field's message beside it, or none; gives the spec, or null.
+function readfields() {
+  const read = fn.readform(form());
+  const errors = read.errors || {};
+  for (const id of FIELDS) {
+    $(`${id}-error`).textContent = errors[id] || '';
+    $(id).setAttribute('aria-invalid', String(!!errors[id]));
+  }
+  $('fn-guard').textContent = read.spec
+    ? `The settings keep ${read.spec.guard} guard digits below the ${read.spec.decimals} shown.` : '';
+  return read.spec || null;
+}
+
+// The check of a run that starts at line k: the engine's turn counter, 0
+// at the run's first line, gives each logged line's place in the table.
+function checker(spec, k) {
+  return {
+    mark(digits, turns) {
+      const at = k + turns;
+      const c = fn.check(spec, digits, at);
+      const sign = c.off > 0n ? '+' : '';
+      return {
+        x: fn.xat(spec, at).toString(),
+        value: fn.format(spec, fn.shown(spec, digits)),
+        check: c.ok ? 'ok' : 'off',
+        note: c.ok ? '' : ` by ${sign}${c.off} in the last decimal`,
+        exact: Number(fn.format(spec, fn.expected(spec, at))),
+      };
+    },
+  };
+}
+
+// Keys the settings of line k in, the log switched on (or off and on, so
+// that its first line is logged), and the check from then on.
+function setat(spec, k, self) {
+  const settings = fn.settingsat(spec, k);
+  const x = fn.xat(spec, k).toString();
+  table.section({
+    title: k === 0 ? fn.heading(spec) : `re-set at X = ${x}`,
+    heading: k === 0 ? fn.heading(spec) : `${fn.heading(spec)}: re-set at X = ${x}`,
+    checked: true,
+  });
+  return typing([
+    () => (screen().set ? [] : [keycodes('F4')]).concat(rowkeys({ t: settings.t, d: settings.d }, spec.order)),
+    (run) => {
+      startcheck(run, checker(spec, k), () => { self.stopped = true; });
+      return screen().log ? [keycodes('F7'), keycodes('F7')] : [keycodes('F7')];
+    },
+  ], { quick: true }).then((run) => (run ? { run, settings } : null));
+}
+
+// The table's runs, one after the other, each turned until its end or
+// until, re-setting, the next line would be off.
+async function tabulate(spec, onprogress) {
+  const self = { stopped: false };
+  job = self;
+  let k = 0, resets = 0;
+  try {
+    while (k < spec.lines && !self.stopped) {
+      const set = await setat(spec, k, self);
+      if (!set)
+        break;
+      const ahead = fn.ahead(spec, k, set.settings);
+      let n = 1;
+      let since = performance.now();
+      while (k + n < spec.lines && !self.stopped) {
+        if (!ahead.next() && spec.reset)
+          break;
+        if (!set.run.press(keycodes('F5')) || !(await set.run.settled()))
+          self.stopped = true;
+        else
+          n++;
+        onprogress(k + n, resets);
+        if (performance.now() - since > SLICE) {
+          await breathe();
+          since = performance.now();
+        }
+      }
+      k += n;
+      if (k < spec.lines && !self.stopped)
+        onprogress(k, ++resets);
+    }
+  } finally {
+    if (job === self)
+      job = null;
+  }
+  return { lines: k, resets, stopped: self.stopped };
+}
+
+export function setupfn() {
+  const box = $('fn');
+  if (!box)
+    return;
+  const go = $('fn-go');
+  const note = $('fn-note');
+  box.addEventListener('change', readfields);
+  $('fn-form').addEventListener('submit', async (event) => {
+    event.preventDefault();
+    if (job) {
+      job.stopped = true;
+      return;
+    }
+    const spec = readfields();
+    if (!spec)
+      return;
+    box.dataset.state = 'tabulating';
+    box.dataset.resets = 0;
+    go.textContent = 'Stop';
+    note.textContent = '';
+    const done = await tabulate(spec, (lines, resets) => {
+      box.dataset.resets = resets;
+      note.textContent = `${lines} of ${spec.lines} lines, ${resets} re-sets`;
+    });
+    delete box.dataset.state;
+    go.textContent = 'Tabulate';
+    note.textContent = `${done.stopped ? 'Stopped after' : 'Done:'} ${done.lines} of ${spec.lines} lines, ` +
+      `${done.resets} re-set${done.resets === 1 ? '' : 's'}.`;
+  });
+  document.addEventListener('keydown', (event) => {
+    if (job && stopping(event)) {
+      job.stopped = true;
+      event.preventDefault();
+      event.stopImmediatePropagation();
+    }
+  }, true);
+  readfields();
+}

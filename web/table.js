@@ -1,0 +1,514 @@
+// The printed table: ENGINE.LOG as the engine writes it, in runs. Each run
+// (the stored lines, a carry of the calculator's report, a table of a
+// function, each of its re-sets, the lines after a hand edit) is a section
+// of #log-table with a heading row of its own, and a series of its own on
+// #log-chart (uPlot).
+//
+// A line's row gives, first, what a reader looks for: its X where the page
+// knows it, its check, and its value; then its number and ENGINE.LOG's 31
+// digits. The row's data-x, data-value and data-check ("ok", "wrong" or
+// "off") say the same for tests and automation.
+//
+// However long the table, a line costs the same: #log-table holds only the
+// rows in view and a few beside them, two spacer rows standing for the
+// rest (its aria-rowcount gives the whole count, each row its
+// aria-rowindex), and the table and the chart catch up at most once per
+// animation frame. The chart keeps at most MOSTPOINTS points a series,
+// every second one dropped once there are more, so each draw costs the
+// same too.
+//
+// Once the chart has been still for STILL ms, it shows as a picture of its
+// canvas (an img), the canvas itself hidden: a canvas on the page is handed
+// to the compositor again at every frame the page draws, as the engine's
+// screen does eight times a turn, and a picture is not.
+//
+// "Print the table" (#log-print) lays the whole table out as a published
+// table (#log-print-view, shown in print alone, see panels.css), and so
+// does the browser's own print; "Download CSV" (#log-csv) gives its lines.
+
+import uPlot from 'uplot';
+import * as exact from './exact.js';
+
+const CHARTHEIGHT = 220;
+const STILL = 1000;       // ms without a draw before the chart becomes a picture
+const MOSTPOINTS = 2048;  // points a series keeps on the chart
+const MOSTRUNS = 24;      // the runs the chart shows, the last ones
+const OVERSCAN = 12;      // rows rendered beyond those in view, each side
+const GROUP = 5;          // printed lines per group
+const COLOURS = ['#3d8fe0', '#e0913d', '#4fb36a', '#c45bd8', '#d8c24a', '#5bc9d8', '#e05b5b', '#9aa0ab'];
+
+const digits = [];   // the lines, as 31-digit strings
+const marks = [];    // per line, its check: null or { x, value, check, note }
+const runs = [];     // the sections: { start, title, heading, checked, points }
+let pending = false;
+let rowpx = 0;       // a row's height, once measured
+let following = true;  // the table's end stays in view as lines come
+let chart = null, chartruns = -1, chartdirty = false;
+
+function $(id) {
+  return document.getElementById(id);
+}
+
+// --- The runs.
+
+function newrun(options) {
+  const run = {
+    start: digits.length, title: options.title, heading: options.heading || options.title,
+    checked: !!options.checked, points: series(), curve: series(), colour: COLOURS[runs.length % COLOURS.length],
+  };
+  // A run still without lines gives way to the next.
+  if (runs.length && runs[runs.length - 1].start === digits.length)
+    runs.pop();
+  runs.push(run);
+  chartdirty = true;
+  return run;
+}
+
+function lastrun() {
+  if (!runs.length)
+    newrun({ title: 'ENGINE.LOG' });
+  return runs[runs.length - 1];
+}
+
+// The run of line i: the last that starts at or before it.
+function runof(i) {
+  let low = 0, high = runs.length - 1;
+  while (low < high) {
+    const mid = (low + high + 1) >> 1;
+    if (runs[mid].start <= i)
+      low = mid;
+    else
+      high = mid - 1;
+  }
+  return low;
+}
+
+// The table's items: each run's heading row, then its lines. Item of line i
+// in run r is i + r + 1; run r's heading is runs[r].start + r.
+function itemcount() {
+  return digits.length + runs.length;
+}
+
+function itemat(item) {
+  let low = 0, high = runs.length - 1;
+  while (low < high) {
+    const mid = (low + high + 1) >> 1;
+    if (runs[mid].start + mid <= item)
+      low = mid;
+    else
+      high = mid - 1;
+  }
+  const line = item - low - 1;
+  return line < runs[low].start ? { run: low } : { run: low, line };
+}
+
+// --- The chart's series: x and y, thinned to at most MOSTPOINTS.
+
+function series() {
+  return { xs: [], ys: [], stride: 1, seen: 0, last: null };
+}
+
+function plot(s, x, y) {
+  if (s.seen++ % s.stride === 0) {
+    s.xs.push(x);
+    s.ys.push(y);
+    s.last = null;
+  } else {
+    s.last = [x, y];  // the newest point shows until the next kept one
+  }
+  if (s.xs.length > MOSTPOINTS) {
+    s.xs = s.xs.filter((_, i) => i % 2 === 0);
+    s.ys = s.ys.filter((_, i) => i % 2 === 0);
+    s.stride *= 2;
+  }
+  chartdirty = true;
+}
+
+function facet(s) {
+  return s.last ? [s.xs.concat(s.last[0]), s.ys.concat(s.last[1])] : [s.xs, s.ys];
+}
+
+// --- Lines and their marks.
+
+function store(line) {
+  line = String(line).replace(/\r?\n$/, '');
+  if (!/^[0-9]{31}$/.test(line))
+    return -1;
+  const run = lastrun();
+  digits.push(line);
+  marks.push(null);
+  if (!run.checked)
+    plot(run.points, digits.length, Number(exact.signed(BigInt(line))));
+  return digits.length - 1;
+}
+
+// The line i is checked: mark { x, value, check, note, exact }, x and exact
+// as numbers for the chart (exact the curve's value at x).
+function mark(i, m) {
+  marks[i] = m;
+  const run = runs[runof(i)];
+  plot(run.points, Number(m.x), Number(m.value));
+  if (m.exact !== undefined)
+    plot(run.curve, Number(m.x), Number(m.exact));
+  schedule();
+}
+
+function signed(i) {
+  return exact.signed(BigInt(digits[i])).toString();
+}
+
+// The cells of line i: X, check, value, line, ENGINE.LOG.
+function cellsof(i) {
+  const m = marks[i];
+  const value = m ? m.value : signed(i);
+  const check = !m ? '' : m.check === 'ok' ? 'ok' : `${m.check}${m.note ? ': ' + m.note : ''}`;
+  return [m ? m.x : '', check, value, String(i + 1), digits[i]];
+}
+
+// --- The table, rows in view only.
+
+function cell(text, title) {
+  const td = document.createElement('td');
+  td.textContent = text;
+  if (title)
+    td.title = title;
+  return td;
+}
+
+function linerow(i) {
+  const tr = document.createElement('tr');
+  const cells = cellsof(i);
+  cells.forEach((text, k) => tr.appendChild(cell(text, k === 2 && text.length > 16 ? text : '')));
+  tr.dataset.line = i + 1;
+  tr.dataset.digits = digits[i];
+  const m = marks[i];
+  if (m) {
+    tr.dataset.x = m.x;
+    tr.dataset.value = m.value;
+    tr.dataset.check = m.check;
+  }
+  return tr;
+}
+
+function headrow(r) {
+  const tr = document.createElement('tr');
+  tr.className = 'run';
+  const th = document.createElement('th');
+  th.colSpan = 5;
+  th.scope = 'rowgroup';
+  th.textContent = runs[r].title;
+  th.style.setProperty('--run', runs[r].colour);
+  tr.appendChild(th);
+  return tr;
+}
+
+function spacer(px) {
+  const tr = document.createElement('tr');
+  tr.className = 'spacer';
+  tr.setAttribute('aria-hidden', 'true');
+  const td = document.createElement('td');
+  td.colSpan = 5;
+  td.style.height = `${px}px`;
+  tr.appendChild(td);
+  return tr;
+}
+
+function rowat(item) {
+  const at = itemat(item);
+  const tr = at.line === undefined ? headrow(at.run) : linerow(at.line);
+  tr.setAttribute('aria-rowindex', item + 2);
+  return tr;
+}
+
+let shownrange = '';
+function drawtable(force) {
+  const table = $('log-table');
+  const body = table && table.tBodies[0];
+  if (!body)
+    return;
+  const scroller = table.parentElement;
+  const count = itemcount();
+  table.setAttribute('aria-rowcount', count + 1);
+  if (!rowpx && count) {
+    body.replaceChildren(rowat(0));
+    rowpx = body.rows[0].getBoundingClientRect().height || 20;
+  }
+  const head = table.tHead ? table.tHead.getBoundingClientRect().height : 0;
+  if (following)
+    scroller.scrollTop = count * rowpx + head;  // as far as it goes
+  const top = Math.max(0, scroller.scrollTop - head);
+  const first = Math.max(0, Math.floor(top / rowpx) - OVERSCAN);
+  const last = Math.min(count, Math.ceil((top + scroller.clientHeight) / rowpx) + OVERSCAN);
+  const range = `${first} ${last} ${count}`;
+  if (range === shownrange && !force)
+    return;
+  shownrange = range;
+  const rows = [spacer(first * rowpx)];
+  for (let item = first; item < last; item++)
+    rows.push(rowat(item));
+  rows.push(spacer((count - last) * rowpx));
+  body.replaceChildren(...rows);
+  if (following)
+    scroller.scrollTop = scroller.scrollHeight;
+}
+
+// --- The chart.
+
+// Labels with as few significant digits as keep them apart, plain up to a
+// million, then in the exponent form.
+function ticks(u, splits) {
+  for (let p = 1; p <= 17; p++) {
+    const text = splits.map((v) => (v === 0 ? '0' : Math.abs(v) >= 1e6 || Math.abs(v) < 1e-4
+      ? v.toExponential(p - 1) : String(Number(v.toPrecision(p)))));
+    if (new Set(text).size === text.length)
+      return text;
+  }
+  return splits.map(String);
+}
+
+function shownruns() {
+  return runs.slice(-MOSTRUNS);
+}
+
+// The chart's options for the runs shown: per run its engine's points and,
+// where the page knows the exact values, their curve.
+function chartoptions(box, shown) {
+  const ink = getComputedStyle(box).color;
+  const grid = { stroke: 'rgba(128, 128, 128, 0.3)' };
+  const xlabel = shown.some((r) => r.checked) ? 'X (the line where X is not known)' : 'Line';
+  const facets = [{ scale: 'x', auto: true }, { scale: 'y', auto: true }];
+  const list = [null];
+  shown.forEach((r) => {
+    list.push({ label: `${r.title}: the engine`, stroke: r.colour, facets, width: 0,
+      points: { show: true, size: 5, stroke: r.colour, fill: r.colour }, paths: () => null });
+    list.push({ label: `${r.title}: exact`, stroke: r.colour, facets, width: 1, points: { show: false } });
+  });
+  return {
+    mode: 2,
+    width: box.clientWidth || 480,
+    height: CHARTHEIGHT,
+    scales: { x: { time: false } },
+    legend: { show: false },
+    cursor: { show: false },
+    series: list,
+    axes: [
+      { label: xlabel, stroke: ink, grid, values: ticks },
+      { label: 'value', stroke: ink, grid, size: 80, values: ticks },
+    ],
+    hooks: { draw: [drew] },
+  };
+}
+
+function chartdata(shown) {
+  const data = [null];
+  shown.forEach((r) => {
+    data.push(facet(r.points));
+    data.push(facet(r.curve));
+  });
+  return data;
+}
+
+function drawchart() {
+  const box = $('log-chart');
+  if (!box || !chartdirty)
+    return;
+  chartdirty = false;
+  const shown = shownruns();
+  const key = runs.length ? runs.length + shown[0].start : 0;
+  if (!chart || key !== chartruns) {
+    if (chart)
+      chart.destroy();
+    box.textContent = '';
+    chart = new uPlot(chartoptions(box, shown), chartdata(shown), box);
+    chartruns = key;
+  } else {
+    chart.setData(chartdata(shown));
+  }
+  panel.chart = chart;
+}
+
+// At each draw the canvas shows, and its picture is made once the chart
+// has been still for STILL ms, then shown in its place once decoded (the
+// class "pictured" on #log-chart hides the canvas). A later draw
+// supersedes a picture not yet shown.
+let drawn = 0, waking = null;
+function drew(u) {
+  const version = ++drawn;
+  u.root.parentNode.classList.remove('pictured');
+  clearTimeout(waking);
+  waking = setTimeout(() => picture(u, version), STILL);
+}
+
+function picture(u, version) {
+  const canvas = u.ctx.canvas;
+  canvas.toBlob((blob) => {
+    if (!blob || version !== drawn)
+      return;
+    let img = canvas.parentNode.querySelector('img.picture');
+    if (!img) {
+      img = document.createElement('img');
+      img.className = 'picture';
+      img.alt = 'Chart of the values of ENGINE.LOG';
+      canvas.parentNode.insertBefore(img, canvas);
+    }
+    const old = img.src;
+    img.src = URL.createObjectURL(blob);
+    if (old)
+      URL.revokeObjectURL(old);
+    img.decode().then(() => {
+      if (version === drawn)
+        u.root.parentNode.classList.add('pictured');
+    }, () => {});
+  });
+}
+
+function draw() {
+  pending = false;
+  drawtable(true);
+  drawchart();
+}
+
+function schedule() {
+  if (!pending) {
+    pending = true;
+    requestAnimationFrame(draw);
+  }
+}
+
+// --- Print and CSV.
+
+// The printed table: per run a heading and its lines, X and value (the
+// line and T where X is not known), in groups of GROUP lines that a page
+// never breaks.
+function printview() {
+  const view = $('log-print-view');
+  if (!view)
+    return;
+  const parts = [];
+  runs.forEach((run, r) => {
+    const end = r + 1 < runs.length ? runs[r + 1].start : digits.length;
+    if (end === run.start)
+      return;
+    const h = document.createElement('h3');
+    h.textContent = run.heading;
+    const table = document.createElement('table');
+    const head = table.createTHead().insertRow();
+    const known = run.checked;
+    for (const name of known ? ['X', 'value'] : ['Line', 'T']) {
+      const th = document.createElement('th');
+      th.textContent = name;
+      head.appendChild(th);
+    }
+    let body = null;
+    for (let i = run.start; i < end; i++) {
+      if ((i - run.start) % GROUP === 0)
+        body = table.appendChild(document.createElement('tbody'));
+      const tr = body.insertRow();
+      const m = marks[i];
+      const cells = known && m ? [m.x, m.value] : [String(i + 1), signed(i)];
+      cells.forEach((text) => { tr.insertCell().textContent = text; });
+    }
+    parts.push(h, table);
+  });
+  view.replaceChildren(...parts);
+}
+
+// One CSV field, quoted where it holds a comma, a quote or a line end.
+function field(text) {
+  return /[",\r\n]/.test(text) ? `"${text.replace(/"/g, '""')}"` : text;
+}
+
+// The table as CSV: a header row, then per line X, ENGINE.LOG's digits,
+// the signed value, the shown value and the check; CR LF after each row.
+function csv() {
+  const rows = [['X', 'ENGINE.LOG', 'T', 'value', 'check']];
+  for (let i = 0; i < digits.length; i++) {
+    const m = marks[i];
+    const t = signed(i);
+    rows.push([m ? m.x : '', digits[i], t, m ? m.value : t, cellsof(i)[1]]);
+  }
+  return rows.map((row) => row.map(field).join(',') + '\r\n').join('');
+}
+
+let csvurl = null;
+function linkcsv() {
+  const link = $('log-csv');
+  if (csvurl)
+    URL.revokeObjectURL(csvurl);
+  csvurl = URL.createObjectURL(new Blob([csv()], { type: 'text/csv' }));
+  link.href = csvurl;
+}
+
+// --- The panel.
+
+const panel = {
+  chart: null,  // the uPlot instance, once drawn
+  onadd: null,
+
+  // Every stored line afresh, in one run of its own.
+  reset(lines) {
+    digits.length = 0;
+    marks.length = 0;
+    runs.length = 0;
+    chart = null;
+    chartdirty = true;
+    if (lines.length)
+      newrun({ title: 'ENGINE.LOG as stored' });
+    lines.forEach(store);
+    schedule();
+  },
+
+  // A line stored; onadd(digits, mark) where set, mark({ x, value, check,
+  // note, exact }) showing its check.
+  add(line) {
+    const i = store(line);
+    schedule();
+    if (i >= 0 && panel.onadd)
+      panel.onadd(digits[i], (m) => mark(i, m));
+  },
+
+  // The lines from now on are a run of their own: { title, heading (for
+  // print, the title where not given), checked (its lines are marked) }.
+  section(options) {
+    newrun(options);
+    schedule();
+  },
+
+  lines() {
+    return digits.length;
+  },
+
+  csv,
+  printview,
+};
+
+export default panel;
+
+export function setuptable() {
+  const table = $('log-table');
+  if (!table)
+    return;
+  const scroller = table.parentElement;
+  scroller.addEventListener('scroll', () => {
+    following = scroller.scrollHeight - scroller.scrollTop - scroller.clientHeight < rowpx;
+    drawtable(false);
+  }, { passive: true });
+  window.addEventListener('resize', () => {
+    rowpx = 0;
+    const box = $('log-chart');
+    if (chart && box && box.clientWidth)
+      chart.setSize({ width: box.clientWidth, height: CHARTHEIGHT });
+    schedule();
+  });
+  const print = $('log-print');
+  if (print)
+    print.addEventListener('click', () => {
+      printview();
+      window.print();
+    });
+  window.addEventListener('beforeprint', printview);
+  const link = $('log-csv');
+  if (link)
+    ['click', 'auxclick', 'contextmenu'].forEach((type) => link.addEventListener(type, linkcsv));
+  schedule();
+}
