@@ -71,7 +71,7 @@ function checker(spec, k) {
         x: fn.xat(spec, at).toString(),
         value: fn.format(spec, fn.shown(spec, digits)),
         check: c.ok ? 'ok' : 'off',
-        note: c.ok ? '' : ` by ${sign}${c.off} in the last decimal`,
+        note: c.ok ? '' : ` by ${sign}${c.off}`,
         exact: Number(fn.format(spec, fn.expected(spec, at))),
       };
     },

@@ -142,8 +142,9 @@ function store(line) {
   return digits.length - 1;
 }
 
-// The line i is checked: mark { x, value, check, note, exact }, x and exact
-// as numbers for the chart (exact the curve's value at x).
+// The line i is checked: mark { x, value, check, note, exact }: its X, its
+// value as shown, "ok", "wrong" or "off" and what follows that in the
+// check's cell, and the exact value at X for the chart's curve.
 function mark(i, m) {
   marks[i] = m;
   const run = runs[runof(i)];
@@ -161,7 +162,7 @@ function signed(i) {
 function cellsof(i) {
   const m = marks[i];
   const value = m ? m.value : signed(i);
-  const check = !m ? '' : m.check === 'ok' ? 'ok' : `${m.check}${m.note ? ': ' + m.note : ''}`;
+  const check = m ? m.check + (m.note || '') : '';
   return [m ? m.x : '', check, value, String(i + 1), digits[i]];
 }
 
@@ -266,8 +267,14 @@ function ticks(u, splits) {
   return splits.map(String);
 }
 
+// The runs the chart shows: the last ones, up to MOSTRUNS, that share the
+// last one's x axis, X where its lines are checked, the line number where
+// they are not.
 function shownruns() {
-  return runs.slice(-MOSTRUNS);
+  let first = runs.length - 1;
+  while (first > 0 && runs.length - first < MOSTRUNS && runs[first - 1].checked === runs[first].checked)
+    first--;
+  return runs.slice(Math.max(first, 0));
 }
 
 // The chart's options for the runs shown: per run its engine's points and,
@@ -275,12 +282,12 @@ function shownruns() {
 function chartoptions(box, shown) {
   const ink = getComputedStyle(box).color;
   const grid = { stroke: 'rgba(128, 128, 128, 0.3)' };
-  const xlabel = shown.some((r) => r.checked) ? 'X (the line where X is not known)' : 'Line';
+  const xlabel = shown[0] && shown[0].checked ? 'X' : 'Line';
   const facets = [{ scale: 'x', auto: true }, { scale: 'y', auto: true }];
-  const list = [null];
+  const list = [{}];
   shown.forEach((r) => {
-    list.push({ label: `${r.title}: the engine`, stroke: r.colour, facets, width: 0,
-      points: { show: true, size: 5, stroke: r.colour, fill: r.colour }, paths: () => null });
+    list.push({ label: `${r.title}: the engine`, stroke: r.colour, fill: r.colour, facets,
+      paths: uPlot.paths.points(), points: { show: false, size: 5, width: 0 } });
     list.push({ label: `${r.title}: exact`, stroke: r.colour, facets, width: 1, points: { show: false } });
   });
   return {
