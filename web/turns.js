@@ -9,7 +9,10 @@
 // #turn-go's data-done counts the turns of the series so far, and its
 // data-state is "turning" while it runs, for tests and automation.
 
-const F5 = [0, 63];
+import { keycodes } from '../engine/web/keys.js';
+import { readscreen } from '../engine/web/screen.js';
+
+const F5 = keycodes('F5');
 const MOST = 100000;
 const SLICE = 12;  // ms of keys pressed back to back before the browser's turn
 
@@ -25,24 +28,23 @@ function breathe() {
 }
 
 // The turn counter on the engine's screen, or null where it shows none.
-function counter(screenlines) {
-  const m = /Turns: (-?[0-9]+)/.exec(screenlines().join('\n'));
-  return m ? Number(m[1]) : null;
+function counter() {
+  return readscreen($('screen')).turns;
 }
 
 // Turns the engine of run count times; onturn(done) after each turn.
 // Resolves to the turns made, once done, stopped or the engine has quit.
-async function turnseries(run, count, screenlines, onturn) {
+async function turnseries(run, count, onturn) {
   const self = { stopped: false, stop() { self.stopped = true; } };
   series = self;
   let done = 0;
-  let last = counter(screenlines);
+  let last = counter();
   let since = performance.now();
   try {
     while (done < count && !self.stopped) {
       if (!run.press(F5) || !(await run.settled()))
         break;
-      const now = counter(screenlines);
+      const now = counter();
       if (now !== last) {
         done++;
         onturn(done);
@@ -92,9 +94,8 @@ function label(button, text) {
   button.textContent = text;
 }
 
-// current() gives the engine's run, screenlines() the engine's screen as
-// its lines of text.
-export function setupturns(current, screenlines) {
+// liverun() gives the engine's run, started again if it has quit.
+export function setupturns(liverun) {
   const button = $('turn-go');
   const field = $('turn-count');
   if (!button || !field)
@@ -113,7 +114,7 @@ export function setupturns(current, screenlines) {
     button.dataset.state = 'turning';
     button.dataset.done = 0;
     label(button, `Stop (0 of ${n})`);
-    await turnseries(current(), n, screenlines, (done) => {
+    await turnseries(liverun(), n, (done) => {
       button.dataset.done = done;
       label(button, `Stop (${done} of ${n})`);
     });
@@ -135,4 +136,4 @@ export function setupturns(current, screenlines) {
   }, true);
 }
 
-export { turnseries, stopping };
+export { stopping };
