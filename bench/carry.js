@@ -24,25 +24,36 @@ const REPORTS = [
   ['eight rows of ~30 digits', '7 -2147483648 2147483647 -2147483648 2147483647 -2147483648 2147483647 -2147483648 2147483647 -99991'],
 ];
 
+// Counts, as window.keysread, the keys the engine reads (each key's first
+// code).
+const countkeys = h.onengine((module) => {
+  const readkey = module.host.readkey;
+  let last = -1;
+  window.keysread = 0;
+  module.host.readkey = () => {
+    const code = readkey();
+    Promise.resolve(code).then((c) => {
+      if (last !== 0)
+        window.keysread++;
+      last = c;
+    });
+    return code;
+  };
+});
+
 // One carry on a fresh page: its keys and milliseconds.
 async function carry(browser, base, answers) {
-  const page = await h.openpage(browser, base);
+  const page = await h.openpage(browser, base, { init: countkeys });
   await page.fill('#calc-input', answers);
   await page.press('#calc-input', 'Enter');
   await page.waitForSelector('#calc-carry:not([disabled])');
   const figures = await page.evaluate(() => new Promise((done) => {
     const box = document.getElementById('calc-report');
-    const run = startengine.current;
-    const type = run.type;
-    let keys = 0;
-    run.type = (codes) => {
-      keys += codes.filter((c, i) => i === 0 || codes[i - 1] !== 0).length;
-      type(codes);
-    };
+    const before = window.keysread;
     const start = performance.now();
     new MutationObserver(() => {
       if (box.dataset.typed === '1')
-        done({ keys, ms: performance.now() - start });
+        done({ keys: window.keysread - before, ms: performance.now() - start });
     }).observe(box, { attributes: true });
     document.getElementById('calc-carry').click();
   }));

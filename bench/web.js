@@ -35,8 +35,8 @@ const LOADS = 5;
 const { chromium } = createRequire(path.join(root, 'web', 'package.json'))('playwright-core');
 
 // The engine's own files; everything else the page loads is the calculator
-// and the printed table.
-const ENGINE = ['index.html', 'style.css', 'page.js', 'vantor.js', 'screen.js', 'storage.js', 'host.js'];
+// and the printed table (main.js, the page's script, holds all three).
+const ENGINE = ['index.html', 'style.css', 'main.js', 'vantor.js'];
 
 function serve() {
   const server = http.createServer((req, res) => {

@@ -19,204 +19,198 @@
 // The transcript's data-state is "running" or "ended", and once ended its
 // data-status is the program's exit status, for tests and automation.
 //
-// window.calcpanel is the panel for the page's operator (carry.js):
-// answer(lines) starts a fresh run and types each line as the program asks
-// for it, parts() gives the transcript's standard output and typed text,
-// and onstart and onfinish(status, answered), where set, hear of each run's
+// For the page's operator (carry.js): answer(lines) starts a fresh run and
+// types each line as the program asks for it, parts() gives the
+// transcript's standard output and typed text, and watchruns(hooks) has
+// hooks.onstart() and hooks.onfinish(status, answered) hear of each run's
 // start and end (answered: every line it read was given by answer()).
+// setup() joins the panel's controls and starts the first run.
 
-(function () {
-  'use strict';
+var output, input;
+var run = null;   // the running instance: its input queue and its reader
+var hooks = {};   // watchruns' hooks
 
-  var output, input;
-  var run = null; // the running instance: its input queue and its reader
-
-  // Appends text to the transcript, in a span of class cls if one is given,
-  // and keeps the end of the transcript in view.
-  function append(text, cls) {
-    var last = output.lastChild;
-    if (cls) {
-      var span = document.createElement('span');
-      span.className = cls;
-      span.textContent = text;
-      output.appendChild(span);
-    } else if (last && last.nodeType === Node.TEXT_NODE) {
-      last.appendData(text);
-    } else {
-      output.appendChild(document.createTextNode(text));
-    }
-    output.scrollTop = output.scrollHeight;
+// Appends text to the transcript, in a span of class cls if one is given,
+// and keeps the end of the transcript in view.
+function append(text, cls) {
+  var last = output.lastChild;
+  if (cls) {
+    var span = document.createElement('span');
+    span.className = cls;
+    span.textContent = text;
+    output.appendChild(span);
+  } else if (last && last.nodeType === Node.TEXT_NODE) {
+    last.appendData(text);
+  } else {
+    output.appendChild(document.createTextNode(text));
   }
+  output.scrollTop = output.scrollHeight;
+}
 
-  // Gives bytes, or null for the end of input, to the program: at once if it
-  // is waiting for them, or when it next reads.
-  function give(state, bytes) {
-    var reader = state.reader;
-    if (reader) {
-      state.reader = null;
-      reader(bytes);
-    } else if (bytes) {
-      state.queue.push(bytes);
-    } else {
-      state.ended = true;
-    }
+// Gives bytes, or null for the end of input, to the program: at once if it
+// is waiting for them, or when it next reads.
+function give(state, bytes) {
+  var reader = state.reader;
+  if (reader) {
+    state.reader = null;
+    reader(bytes);
+  } else if (bytes) {
+    state.queue.push(bytes);
+  } else {
+    state.ended = true;
   }
+}
 
-  // The program's read of standard input: the next line sent, or the end of
-  // input once it has been given and the lines before it are read. Lines
-  // given to answer are typed one at a time, as the program asks for them.
-  function read(state, done) {
-    if (!state.queue.length && state.script.length)
-      send(state.script.shift() + '\n');
-    if (state.queue.length)
-      done(state.queue.shift());
-    else if (state.ended)
-      done(null);
-    else
-      state.reader = done;
-  }
+// The program's read of standard input: the next line sent, or the end of
+// input once it has been given and the lines before it are read. Lines
+// given to answer are typed one at a time, as the program asks for them.
+function read(state, done) {
+  if (!state.queue.length && state.script.length)
+    send(state.script.shift() + '\n');
+  if (state.queue.length)
+    done(state.queue.shift());
+  else if (state.ended)
+    done(null);
+  else
+    state.reader = done;
+}
 
-  // Echoes text as typed and sends it to the running program.
-  function send(text) {
-    if (!run || run.finished)
-      return;
-    append(text, 'typed');
-    give(run, new TextEncoder().encode(text));
-  }
+// Echoes text as typed and sends it to the running program.
+function send(text) {
+  if (!run || run.finished)
+    return;
+  append(text, 'typed');
+  give(run, new TextEncoder().encode(text));
+}
 
-  function endinput() {
-    if (run && !run.finished)
-      give(run, null);
-  }
+function endinput() {
+  if (run && !run.finished)
+    give(run, null);
+}
 
-  // What the user gives from the line, by key or button: the run is then no
-  // longer answered by answer() alone. Send and Enter give the line; Ctrl+D
-  // gives the line's text without an end of line, or ends the input where
-  // the line is empty; End input gives the text and ends the input. The line
-  // keeps the focus, so a phone's keyboard stays up for the next answer.
-  function sendline() {
-    run.answered = false;
-    send(input.value + '\n');
-    input.value = '';
+// What the user gives from the line, by key or button: the run is then no
+// longer answered by answer() alone. Send and Enter give the line; Ctrl+D
+// gives the line's text without an end of line, or ends the input where
+// the line is empty; End input gives the text and ends the input. The line
+// keeps the focus, so a phone's keyboard stays up for the next answer.
+function sendline() {
+  run.answered = false;
+  send(input.value + '\n');
+  input.value = '';
+  input.focus();
+}
+
+function sendtext(end) {
+  run.answered = false;
+  var text = input.value;
+  input.value = '';
+  if (text)
+    send(text);
+  if (end || !text)
+    endinput();
+}
+
+function finish(state, status, message) {
+  if (state !== run)
+    return;
+  state.finished = true;
+  if (message)
+    append(message, 'stderr');
+  output.dataset.state = 'ended';
+  output.dataset.status = status;
+  var again = document.getElementById('calc-again');
+  if (again && document.activeElement === input)
+    again.focus();
+  input.disabled = true;
+  if (hooks.onfinish)
+    hooks.onfinish(status, state.answered);
+}
+
+// Starts a fresh instance of the program on an empty transcript; the input
+// line takes the focus when the user asked for the new run, not at page
+// start, where the engine has it.
+function start(focus, script) {
+  var state = { queue: [], reader: null, ended: false, finished: false, script: script || [],
+    answered: !!script };
+  var decoders = { 1: new TextDecoder(), 2: new TextDecoder() };
+  run = state;
+  output.textContent = '';
+  output.dataset.state = 'running';
+  delete output.dataset.status;
+  input.disabled = false;
+  input.value = '';
+  if (focus)
     input.focus();
+  if (hooks.onstart)
+    hooks.onstart();
+  if (typeof createCalc !== 'function') {
+    finish(state, 1, 'The calculator (vantorset.js) could not be loaded.\n');
+    return;
   }
-
-  function sendtext(end) {
-    run.answered = false;
-    var text = input.value;
-    input.value = '';
-    if (text)
-      send(text);
-    if (end || !text)
-      endinput();
-  }
-
-  function finish(state, status, message) {
-    if (state !== run)
-      return;
-    state.finished = true;
-    if (message)
-      append(message, 'stderr');
-    output.dataset.state = 'ended';
-    output.dataset.status = status;
-    var again = document.getElementById('calc-again');
-    if (again && document.activeElement === input)
-      again.focus();
-    input.disabled = true;
-    if (panel.onfinish)
-      panel.onfinish(status, state.answered);
-  }
-
-  // Starts a fresh instance of the program on an empty transcript; the input
-  // line takes the focus when the user asked for the new run, not at page
-  // start, where the engine has it.
-  function start(focus, script) {
-    var state = { queue: [], reader: null, ended: false, finished: false, script: script || [],
-      answered: !!script };
-    var decoders = { 1: new TextDecoder(), 2: new TextDecoder() };
-    run = state;
-    output.textContent = '';
-    output.dataset.state = 'running';
-    delete output.dataset.status;
-    input.disabled = false;
-    input.value = '';
-    if (focus)
-      input.focus();
-    if (panel.onstart)
-      panel.onstart();
-    if (typeof createCalc !== 'function') {
-      finish(state, 1, 'The calculator (vantorset.js) could not be loaded.\n');
-      return;
-    }
-    createCalc({
-      calcwrite: function (fd, bytes) {
-        if (state === run && decoders[fd])
-          append(decoders[fd].decode(bytes, { stream: true }), fd === 2 ? 'stderr' : null);
-      },
-      calcread: function (done) {
-        read(state, done);
-      },
-    }).then(function (calc) {
-      return calc.ccall('main', 'number', [], [], { async: true }).then(function (status) {
-        calc._fflush(0); // what exit does on the other builds
-        finish(state, status);
-      });
-    }).catch(function (error) {
-      finish(state, 1, 'The calculator stopped: ' + error + '\n');
+  createCalc({
+    calcwrite: function (fd, bytes) {
+      if (state === run && decoders[fd])
+        append(decoders[fd].decode(bytes, { stream: true }), fd === 2 ? 'stderr' : null);
+    },
+    calcread: function (done) {
+      read(state, done);
+    },
+  }).then(function (calc) {
+    return calc.ccall('main', 'number', [], [], { async: true }).then(function (status) {
+      calc._fflush(0); // what exit does on the other builds
+      finish(state, status);
     });
+  }).catch(function (error) {
+    finish(state, 1, 'The calculator stopped: ' + error + '\n');
+  });
+}
+
+export function answer(lines) {
+  start(false, lines.slice());
+}
+
+// The transcript's standard output and the typed text, apart.
+export function parts() {
+  var parts = { stdout: '', typed: '' };
+  output.childNodes.forEach(function (node) {
+    if (node.nodeType === Node.TEXT_NODE)
+      parts.stdout += node.data;
+    else if (node instanceof Element && node.className === 'typed')
+      parts.typed += node.textContent;
+  });
+  return parts;
+}
+
+export function watchruns(given) {
+  hooks = given;
+}
+
+function onkey(event) {
+  if (event.isComposing)
+    return;
+  if (event.key === 'Enter') {
+    event.preventDefault();
+    sendline();
+  } else if (event.ctrlKey && !event.altKey && !event.metaKey && (event.key === 'd' || event.key === 'D')) {
+    event.preventDefault(); // the browser's own Ctrl+D adds a bookmark
+    sendtext(false);
   }
+}
 
-  var panel = {
-    onstart: null,
-    onfinish: null,
-
-    answer: function (lines) {
-      start(false, lines.slice());
-    },
-
-    // The transcript's standard output and the typed text, apart.
-    parts: function () {
-      var parts = { stdout: '', typed: '' };
-      output.childNodes.forEach(function (node) {
-        if (node.nodeType === Node.TEXT_NODE)
-          parts.stdout += node.data;
-        else if (node.className === 'typed')
-          parts.typed += node.textContent;
-      });
-      return parts;
-    },
-  };
-  window.calcpanel = panel;
-
-  function onkey(event) {
-    if (event.isComposing)
-      return;
-    if (event.key === 'Enter') {
-      event.preventDefault();
-      sendline();
-    } else if (event.ctrlKey && !event.altKey && !event.metaKey && (event.key === 'd' || event.key === 'D')) {
-      event.preventDefault(); // the browser's own Ctrl+D adds a bookmark
-      sendtext(false);
-    }
-  }
-
-  function setup() {
-    output = document.getElementById('calc-output');
-    input = document.getElementById('calc-input');
-    if (!output || !input)
-      return;
-    input.addEventListener('keydown', onkey);
-    var again = document.getElementById('calc-again');
-    if (again)
-      again.addEventListener('click', function () { start(true); });
-    var sendbutton = document.getElementById('calc-send');
-    if (sendbutton)
-      sendbutton.addEventListener('click', sendline);
-    var end = document.getElementById('calc-end');
-    if (end)
-      end.addEventListener('click', function () { sendtext(true); });
-    start(false);
-  }
-
-  document.addEventListener('DOMContentLoaded', setup);
-})();
+export function setup() {
+  output = document.getElementById('calc-output');
+  input = document.getElementById('calc-input');
+  if (!output || !input)
+    return;
+  input.addEventListener('keydown', onkey);
+  var again = document.getElementById('calc-again');
+  if (again)
+    again.addEventListener('click', function () { start(true); });
+  var sendbutton = document.getElementById('calc-send');
+  if (sendbutton)
+    sendbutton.addEventListener('click', sendline);
+  var end = document.getElementById('calc-end');
+  if (end)
+    end.addEventListener('click', function () { sendtext(true); });
+  start(false);
+}

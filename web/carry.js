@@ -8,309 +8,324 @@
 // While the page types, the user's own keys are kept and act after it, in
 // the order pressed: a carry always finishes first.
 //
-// window.operator.answer(lines, after) has the calculator answer the lines
-// and, if they complete its dialogue, carries its report into the engine and
-// then types the keys that after(run) gives, if given.
+// answer(lines, after) has the calculator answer the lines and, if they
+// complete its dialogue, carries its report into the engine and then types
+// the keys that after(run) gives, if given. setup() joins the operator to
+// the calculator's runs, the printed table's lines and the report's buttons.
+// typing, rowkeys and startcheck are the carry's parts, which the tables of
+// functions (fnpanel.js) use too.
 
-(function () {
-  'use strict';
+import * as calc from './calc.js';
+import * as exact from './exact.js';
+import { section, watchlines } from './logpanel.js';
+import { currentrun, liverun } from './page.js';
+import { currentpace } from './pace.js';
+import { keycodes } from '../engine/web/keys.js';
+import { readscreen } from '../engine/web/screen.js';
 
-  var BATCH = 8;      // codes given at once, well within any type-ahead limit
-  var STEPS = 40;     // a long carry is typed in about this many steps
-  var STEP = 25;      // ms, at most, between steps: a short one can be watched
-  var BUDGET = 700;   // ms that the steps of a long carry share
-  var KEY = {
-    F1: [0, 59], F2: [0, 60], F3: [0, 61], F4: [0, 62], F5: [0, 63], F7: [0, 65],
-    UP: [0, 72], LEFT: [0, 75], ESC: [27],
-  };
-  var EDITS = [KEY.F1, KEY.F2, KEY.F3].map(String);  // the keys that clear or negate a row
+var BATCH = 8;      // codes given at once, well within any type-ahead limit
+var STEPS = 40;     // a long carry is typed in about this many steps
+var STEP = 25;      // ms, at most, between steps: a short one can be watched
+var BUDGET = 700;   // ms that the steps of a long carry share
+var EDITS = ['F1', 'F2', 'F3'].map(function (name) {  // the keys that clear or negate a row
+  return String(keycodes(name));
+});
 
-  var report = null;  // the complete report: printed and exact settings, the polynomial
-  var auto = null;    // what follows the carry of the next report, when it is carried unasked
-  var busy = false;   // the page is typing
-  var check = null;   // the check of the logged lines, while the engine is as carried
-  var typed = 0;      // the typings done, as #calc-report's data-typed for tests
+var report = null;  // the complete report: printed and exact settings, the polynomial
+var auto = null;    // what follows the carry of the next report, when it is carried unasked
+var busy = false;   // the page is typing
+var check = null;   // the check of the logged lines, while the engine is as carried
+var typed = 0;      // the typings done, as #calc-report's data-typed for tests
 
-  function $(id) {
-    return document.getElementById(id);
-  }
+function $(id) {
+  return document.getElementById(id);
+}
 
-  // The engine's screen as its text, one string per line, the only part of
-  // the engine this reads.
-  function screenlines() {
-    return cellscreen.text($('screen'));
-  }
+// What the engine's screen shows, the only part of the engine this reads.
+function screen() {
+  return readscreen($('screen'));
+}
 
-  function menuline() {
-    return screenlines().filter(function (line) { return /QUIT/.test(line); })[0] || '';
-  }
+function wait(ms) {
+  return new Promise(function (done) { setTimeout(done, ms); });
+}
 
-  // The menu line's markers: '*' after SET or LOG.
-  function marked(word) {
-    return menuline().indexOf(word + '*') >= 0;
-  }
-
-  function turns() {
-    var m = /Turns: (-?[0-9]+)/.exec(screenlines().join('\n'));
-    return m ? Number(m[1]) : null;
-  }
-
-  function wait(ms) {
-    return new Promise(function (done) { setTimeout(done, ms); });
-  }
-
-  // Types keys (each a list of codes) in paced steps of a few codes, each
-  // step once the engine has taken the one before: quick enough that even
-  // eight rows of 31 digits take about a second, slow enough that the
-  // cursor is seen walking the rows. Resolves as the run's settled() does.
-  function feed(run, keys) {
-    var perstep = Math.ceil(keys.length / STEPS);
-    var steps = [];
-    keys.forEach(function (codes) {
-      var last = steps[steps.length - 1];
-      if (last && last.keys < perstep && last.codes.length + codes.length <= BATCH) {
-        last.keys++;
-        last.codes = last.codes.concat(codes);
-      } else {
-        steps.push({ keys: 1, codes: codes });
-      }
-    });
-    var pause = Math.min(STEP, BUDGET / steps.length);
-    function step(at) {
-      if (at >= steps.length)
-        return run.settled();
-      run.type(steps[at].codes);
-      return wait(pause).then(function () { return run.settled(); }).then(function (ok) {
-        return ok && step(at + 1);
-      });
+// Types keys (each a list of codes) in paced steps of a few codes, each
+// step once the engine has taken the one before: quick enough that even
+// eight rows of 31 digits take about a second, slow enough that the
+// cursor is seen walking the rows; quick, each step as soon as the engine
+// has taken the last. Resolves as the run's settled() does.
+function feed(run, keys, quick) {
+  var perstep = Math.ceil(keys.length / STEPS);
+  var steps = [];
+  keys.forEach(function (codes) {
+    var last = steps[steps.length - 1];
+    if (last && last.keys < perstep && last.codes.length + codes.length <= BATCH) {
+      last.keys++;
+      last.codes = last.codes.concat(codes);
+    } else {
+      steps.push({ keys: 1, codes: codes });
     }
-    return step(0);
+  });
+  var pause = quick ? 0 : Math.min(STEP, BUDGET / steps.length);
+  function step(at) {
+    if (at >= steps.length)
+      return run.settled();
+    run.type(steps[at].codes);
+    return (pause ? wait(pause) : Promise.resolve()).then(function () { return run.settled(); }).then(function (ok) {
+      return ok && step(at + 1);
+    });
   }
+  return step(0);
+}
 
-  // Types for the user, the user's keys kept until the page is done. The
-  // first key, Esc, does nothing in the engine but stop a continuous run.
-  // Each of parts, in turn once the keys before are taken, gives the keys
-  // to type next. Resolves to the run, or null if the engine ended.
-  function typing(parts) {
-    if (busy)
-      return Promise.resolve(null);
-    if ($('screen').dataset.state === 'ended')
-      $('engine-again').click();
-    var run = startengine.current;
-    busy = true;
+// Types for the user, the user's keys kept until the page is done. The
+// first key, Esc, does nothing in the engine but stop a continuous run.
+// Each of parts, in turn once the keys before are taken, gives the keys
+// to type next; quick where the pace is quick or none, for the keys of a
+// table's re-sets. Resolves to the run, or null if the engine ended.
+export function typing(parts, quick) {
+  if (busy)
+    return Promise.resolve(null);
+  var run = liverun();
+  busy = true;
+  buttons();
+  run.hold(true);
+  var fast = !!quick && currentpace() !== 'built' && currentpace() !== 'slow';
+  var done = feed(run, [keycodes('Escape')], fast);
+  parts.forEach(function (part) {
+    done = done.then(function (ok) { return ok && feed(run, part(run), fast); });
+  });
+  return done.catch(function (error) {
+    console.error(error);
+    return false;
+  }).then(function (ok) {
+    busy = false;
     buttons();
-    run.hold(true);
-    var done = feed(run, [KEY.ESC]);
-    parts.forEach(function (part) {
-      done = done.then(function (ok) { return ok && feed(run, part(run)); });
-    });
-    return done.catch(function (error) {
-      console.error(error);
-      return false;
-    }).then(function (ok) {
-      busy = false;
-      buttons();
-      $('calc-report').dataset.typed = ++typed;
-      run.hold(false);
-      return ok ? run : null;
-    });
-  }
+    $('calc-report').dataset.typed = ++typed;
+    run.hold(false);
+    return ok ? run : null;
+  });
+}
 
-  // The keys that put settings into an engine in SET mode: F1 clears every
-  // row and puts the cursor on T's units; each row from T upwards is keyed
-  // from its highest digit after moving left, a negative one as its
-  // magnitude and then F3 (its ten's complement); rows left 0 need no key;
-  // Up to the next row; F5 leaves SET mode, the engine ready to turn.
-  function rowkeys(settings, order) {
-    var rows = [settings.t];
-    for (var n = 1; n <= order; n++)
-      rows.push(settings.d[n]);
-    while (rows.length > 1 && exact.row(rows[rows.length - 1]) === 0n)
-      rows.pop();
-    var keys = [KEY.F1];
-    rows.forEach(function (value, i) {
-      if (i > 0)
-        keys.push(KEY.UP);
-      var v = exact.signed(value);
-      var text = (v < 0n ? -v : v).toString();
-      if (v === 0n)
-        return;
-      for (var k = 1; k < text.length; k++)
-        keys.push(KEY.LEFT);
-      for (var c = 0; c < text.length; c++)
-        keys.push([text.charCodeAt(c)]);
-      if (v < 0n)
-        keys.push(KEY.F3);
-    });
-    keys.push(KEY.F5);
-    return keys;
-  }
-
-  // F7 where the log is off and #carry-log asks for it on, so the checked
-  // table fills from the carried T on.
-  function logkeys() {
-    var box = $('carry-log');
-    return box && box.checked && !marked('LOG') ? [KEY.F7] : [];
-  }
-
-  // Carries the report's printed settings, or the page's exact ones; the
-  // check starts once they are in, then the log is switched on as asked.
-  // Then types the keys after(run) gives.
-  function carry(which, after) {
-    var r = report;
-    if (!r)
-      return Promise.resolve(null);
-    stopcheck(null);
-    return typing([
-      function () {
-        return (marked('SET') ? [] : [KEY.F4]).concat(rowkeys(which === 'exact' ? r.exact : r.printed, r.poly.order));
-      },
-      function (run) {
-        startcheck(run, r, which);
-        return logkeys().concat(after ? after(run) : []);
-      },
-    ]);
-  }
-
-  // --- The check of the printed table.
-
-  function note(text) {
-    $('log-check').textContent = text;
-  }
-
-  function startcheck(run, r, which) {
-    check = { run: run, poly: r.poly, which: which, rounded: r.rounded, pending: [], departed: false };
-    run.onkey = onkey;
-    run.onshown = onshown;
-    note('The engine holds ' + r.echo + ' from X = ' + r.poly.x + ', keyed in from ' +
-      (which === 'exact' ? "this page's exact settings" : "the calculator's report") +
-      '. Each line it logs from now on shows its X and whether its T is the polynomial\'s exact value there.');
-  }
-
-  function stopcheck(why) {
-    if (!check)
+// The keys that put settings into an engine in SET mode: F1 clears every
+// row and puts the cursor on T's units; each row from T upwards is keyed
+// from its highest digit after moving left, a negative one as its
+// magnitude and then F3 (its ten's complement); rows left 0 need no key;
+// Up to the next row; F5 leaves SET mode, the engine ready to turn.
+export function rowkeys(settings, order) {
+  var rows = [settings.t];
+  for (var n = 1; n <= order; n++)
+    rows.push(settings.d[n]);
+  while (rows.length > 1 && exact.row(rows[rows.length - 1]) === 0n)
+    rows.pop();
+  var keys = [keycodes('F1')];
+  rows.forEach(function (value, i) {
+    if (i > 0)
+      keys.push(keycodes('ArrowUp'));
+    var v = exact.signed(value);
+    var text = (v < 0n ? -v : v).toString();
+    if (v === 0n)
       return;
-    check.run.onkey = null;
-    check.run.onshown = null;
-    check = null;
-    if (why)
-      note(why);
-  }
+    for (var k = 1; k < text.length; k++)
+      keys.push(keycodes('ArrowLeft'));
+    for (var c = 0; c < text.length; c++)
+      keys.push([text.charCodeAt(c)]);
+    if (v < 0n)
+      keys.push(keycodes('F3'));
+  });
+  keys.push(keycodes('F5'));
+  return keys;
+}
 
-  // Each key as the engine reads it, its codes; the screen shows the mode it
-  // acts in. A digit, F1, F2 or F3 in SET mode changes the rows by hand.
-  function onkey(codes) {
-    var digit = codes.length === 1 && codes[0] >= 48 && codes[0] <= 57;
-    if ((digit || EDITS.indexOf(String(codes)) >= 0) && marked('SET'))
-      stopcheck('The rows were changed by hand after the carry: the lines from here on are not checked.');
-  }
+// F7 where the log is off and #carry-log asks for it on, so the checked
+// table fills from the carried T on.
+function logkeys() {
+  var box = $('carry-log');
+  return box && box.checked && !screen().log ? [keycodes('F7')] : [];
+}
 
-  // Once the screen is up to date after a line is stored, its counter says
-  // which X the line stands for: the carry left X at the turn counter's 0.
-  function onshown() {
-    var n = check.pending.length ? turns() : null;
-    if (n === null)
-      return;
-    var lines = check.pending;
-    check.pending = [];
-    lines.forEach(function (line) {
-      var x = check.poly.x + n;
-      var held = exact.row(exact.value(check.poly.coef, x));
-      var ok = BigInt(line.digits) === held;
-      line.mark(x, ok, exact.signed(held).toString());
-      if (!ok && !check.departed) {
-        check.departed = true;
+// Carries the report's printed settings, or the page's exact ones; the
+// check starts once they are in, as a run of the table of its own, then
+// the log is switched on as asked. Then types the keys after(run) gives.
+function carry(which, after) {
+  var r = report;
+  if (!r)
+    return Promise.resolve(null);
+  stopcheck(null);
+  return typing([
+    function () {
+      return (screen().set ? [] : [keycodes('F4')]).concat(rowkeys(which === 'exact' ? r.exact : r.printed, r.poly.order));
+    },
+    function (run) {
+      var from = r.echo + ' from X = ' + r.poly.x;
+      section({ title: from + (which === 'exact' ? ", this page's exact settings" : ", the calculator's report"),
+        heading: from, checked: true });
+      startcheck(run, polycheck(r, which));
+      note('The engine holds ' + from + ', keyed in from ' +
+        (which === 'exact' ? "this page's exact settings" : "the calculator's report") +
+        '. Each line it logs from now on shows its X and whether its T is the polynomial\'s exact value there.');
+      return logkeys().concat(after ? after(run) : []);
+    },
+  ]);
+}
+
+// --- The check of the printed table.
+
+function note(text) {
+  $('log-check').textContent = text;
+}
+
+// The check of a carried polynomial: the carry left X at the turn
+// counter's 0, and each line is the polynomial's exact value there, modulo
+// 10^31, or wrong; the first wrong line says why the table departs.
+function polycheck(r, which) {
+  var departed = false;
+  return {
+    mark: function (digits, n) {
+      var x = r.poly.x + n;
+      var held = exact.row(exact.value(r.poly.coef, x));
+      var ok = BigInt(digits) === held;
+      var right = exact.signed(held);
+      if (!ok && !departed) {
+        departed = true;
         note('From X = ' + x + ' on, the table departs from the polynomial' +
-          (check.which === 'exact' || !check.rounded.length ? '.'
-            : ': the calculator\'s ' + check.rounded.join(', ') + ' ' +
-              (check.rounded.length > 1 ? 'were' : 'was') + ' rounded, as it computes in doubles,' +
+          (which === 'exact' || !r.rounded.length ? '.'
+            : ': the calculator\'s ' + r.rounded.join(', ') + ' ' +
+              (r.rounded.length > 1 ? 'were' : 'was') + ' rounded, as it computes in doubles,' +
               ' which are exact only up to 2^53. "Key in the exact settings" gives the exact table.'));
       }
-    });
-  }
-
-  function onlogged(digits, mark) {
-    if (!check)
-      return;
-    if (check.run !== startengine.current)
-      stopcheck('The engine was started again: the lines from here on are not checked.');
-    else
-      check.pending.push({ digits: digits, mark: mark });
-  }
-
-  // --- The report beside the calculator.
-
-  function buttons() {
-    ['calc-carry', 'calc-carry-exact'].forEach(function (id) {
-      $(id).disabled = busy || !report;
-    });
-  }
-
-  function showreport() {
-    var box = $('calc-report');
-    box.hidden = !report;
-    buttons();
-    if (!report)
-      return;
-    $('calc-link').href = location.href.split('#')[0] + '#answers=' + report.poly.words.join(',');
-    var exactbox = $('calc-exact');
-    exactbox.hidden = !report.rounded.length;
-    if (!report.rounded.length)
-      return;
-    var names = report.rounded.map(function (name) {
-      var n = name === 'T' ? 0 : Number(name.slice(1));
-      var printed = n ? report.printed.d[n] : report.printed.t;
-      var right = n ? report.exact.d[n] : report.exact.t;
-      return (n ? name : ' T') + ': ' + right + '   (printed ' + printed + ')';
-    });
-    $('calc-exact-values').textContent = names.join('\n');
-  }
-
-  function onstart() {
-    report = null;
-    showreport();
-  }
-
-  // answered: every line the program read was given by answer().
-  function onfinish(status, answered) {
-    var parts = calcpanel.parts();
-    var printed = exact.report(parts.stdout);
-    var poly = exact.answers(parts.typed);
-    var echo = /^Y=.*$/m.exec(parts.stdout);
-    report = null;
-    if (status === 0 && printed && poly && printed.order === poly.order && echo) {
-      var right = exact.settings(poly);
-      var rounded = [];
-      for (var n = poly.order; n >= 1; n--)
-        if (right.d[n] !== printed.d[n])
-          rounded.push('d' + n);
-      if (right.t !== printed.t)
-        rounded.push('T');
-      report = { printed: printed, exact: right, poly: poly, echo: echo[0], rounded: rounded };
-    }
-    showreport();
-    var after = auto;
-    auto = null;
-    if (report && after && answered)
-      carry('printed', after.then);
-  }
-
-  window.operator = {
-    answer: function (lines, then) {
-      calcpanel.answer(lines);
-      auto = { then: then };
+      return {
+        x: String(x), value: exact.signed(BigInt(digits)).toString(), check: ok ? 'ok' : 'wrong',
+        note: ok ? '' : ': should be ' + right, exact: Number(right),
+      };
     },
-    key: KEY,
-    marked: marked,
   };
+}
 
-  document.addEventListener('DOMContentLoaded', function () {
-    if (!window.calcpanel || !$('calc-report'))
-      return;
-    calcpanel.onstart = onstart;
-    calcpanel.onfinish = onfinish;
-    logpanel.onadd = onlogged;
-    $('calc-carry').addEventListener('click', function () { carry('printed'); });
-    $('calc-carry-exact').addEventListener('click', function () { carry('exact'); });
+// From now on each line the engine logs is marked by checker.mark(digits,
+// turns), turns being the counter the screen shows once the line is
+// stored; onstop, where given, hears of the check's end by a hand edit or
+// a fresh engine.
+export function startcheck(run, checker, onstop) {
+  stopcheck(null);
+  check = { run: run, checker: checker, onstop: onstop, pending: [] };
+  run.onkey = onkey;
+  run.onshown = onshown;
+}
+
+// The lines from here on are not checked, a run of their own, and why.
+function stopcheck(why) {
+  if (!check)
+    return;
+  var onstop = check.onstop;
+  check.run.onkey = null;
+  check.run.onshown = null;
+  check = null;
+  if (why) {
+    note(why);
+    section({ title: why });
+  }
+  if (why && onstop)
+    onstop();
+}
+
+// Each key as the engine reads it, its codes; the screen shows the mode it
+// acts in. A digit, F1, F2 or F3 in SET mode changes the rows by hand,
+// unless the page types it.
+function onkey(codes) {
+  var digit = codes.length === 1 && codes[0] >= 48 && codes[0] <= 57;
+  if (!busy && (digit || EDITS.indexOf(String(codes)) >= 0) && screen().set)
+    stopcheck('The rows were changed by hand: the lines from here on are not checked.');
+}
+
+// Once the screen is up to date after a line is stored, its counter says
+// which line of the run it is.
+function onshown() {
+  var n = check.pending.length ? screen().turns : null;
+  if (n === null)
+    return;
+  var lines = check.pending;
+  check.pending = [];
+  lines.forEach(function (line) {
+    line.mark(check.checker.mark(line.digits, n));
   });
-})();
+}
+
+function onlogged(digits, mark) {
+  if (!check)
+    return;
+  if (check.run !== currentrun())
+    stopcheck('The engine was started again: the lines from here on are not checked.');
+  else
+    check.pending.push({ digits: digits, mark: mark });
+}
+
+// --- The report beside the calculator.
+
+function buttons() {
+  ['calc-carry', 'calc-carry-exact'].forEach(function (id) {
+    $(id).disabled = busy || !report;
+  });
+}
+
+function showreport() {
+  var box = $('calc-report');
+  box.hidden = !report;
+  buttons();
+  if (!report)
+    return;
+  $('calc-link').href = location.href.split('#')[0] + '#answers=' + report.poly.words.join(',');
+  var exactbox = $('calc-exact');
+  exactbox.hidden = !report.rounded.length;
+  if (!report.rounded.length)
+    return;
+  var names = report.rounded.map(function (name) {
+    var n = name === 'T' ? 0 : Number(name.slice(1));
+    var printed = n ? report.printed.d[n] : report.printed.t;
+    var right = n ? report.exact.d[n] : report.exact.t;
+    return (n ? name : ' T') + ': ' + right + '   (printed ' + printed + ')';
+  });
+  $('calc-exact-values').textContent = names.join('\n');
+}
+
+function onstart() {
+  report = null;
+  showreport();
+}
+
+// answered: every line the program read was given by answer().
+function onfinish(status, answered) {
+  var parts = calc.parts();
+  var printed = exact.report(parts.stdout);
+  var poly = exact.answers(parts.typed);
+  var echo = /^Y=.*$/m.exec(parts.stdout);
+  report = null;
+  if (status === 0 && printed && poly && printed.order === poly.order && echo) {
+    var right = exact.settings(poly);
+    var rounded = [];
+    for (var n = poly.order; n >= 1; n--)
+      if (right.d[n] !== printed.d[n])
+        rounded.push('d' + n);
+    if (right.t !== printed.t)
+      rounded.push('T');
+    report = { printed: printed, exact: right, poly: poly, echo: echo[0], rounded: rounded };
+  }
+  showreport();
+  var after = auto;
+  auto = null;
+  if (report && after && answered)
+    carry('printed', after.then);
+}
+
+export function answer(lines, then) {
+  calc.answer(lines);
+  auto = { then: then };
+}
+
+export function setup() {
+  calc.watchruns({ onstart: onstart, onfinish: onfinish });
+  watchlines(onlogged);
+  $('calc-carry').addEventListener('click', function () { carry('printed'); });
+  $('calc-carry-exact').addEventListener('click', function () { carry('exact'); });
+}

@@ -3,137 +3,124 @@
 // the report as it prints it, the exact settings and values, and the
 // engine's reading of a number modulo 10^31 in ten's complement.
 //
-// A classic script (window.exact) that node can also load (module.exports),
-// so that its arithmetic is tested without a browser.
+// A module without a browser in it, so that node tests its arithmetic alone.
 
-var exact = (function () {
-  'use strict';
+export var TEN31 = 10n ** 31n;
+var WORD = 179; // the calculator's longest answer word; the rest is the next
+var INT32 = [-(2n ** 31n), 2n ** 31n - 1n];
 
-  var TEN31 = 10n ** 31n;
-  var WORD = 179; // the calculator's longest answer word; the rest is the next
-  var INT32 = [-(2n ** 31n), 2n ** 31n - 1n];
+// The words of the typed input as the calculator reads them: white space
+// between, a word longer than WORD characters cut into pieces.
+export function words(text) {
+  var out = [];
+  String(text).split(/[ \t\n\v\f\r]+/).forEach(function (word) {
+    for (var i = 0; i < word.length; i += WORD)
+      out.push(word.slice(i, i + WORD));
+  });
+  return out;
+}
 
-  // The words of the typed input as the calculator reads them: white space
-  // between, a word longer than WORD characters cut into pieces.
-  function words(text) {
-    var out = [];
-    String(text).split(/[ \t\n\v\f\r]+/).forEach(function (word) {
-      for (var i = 0; i < word.length; i += WORD)
-        out.push(word.slice(i, i + WORD));
-    });
-    return out;
+// The number at the start of a word (an optional sign, decimal digits),
+// or null for a word that does not begin with one or whose number does
+// not fit in 32 bits: the calculator then keeps the value it had.
+export function number(word) {
+  var m = /^[+-]?[0-9]+/.exec(word);
+  if (!m)
+    return null;
+  var n = BigInt(m[0]);
+  return n < INT32[0] || n > INT32[1] ? null : Number(n);
+}
+
+// The dialogue that the typed text answers: { order, coef (c0 .. c7), x,
+// words }, words being the answers the calculator took, or null while it
+// still waits for one.
+export function answers(text) {
+  var list = words(text);
+  var at = 0;
+  var taken = [];
+  // The next answer's number, 0 for a word that is none (what the
+  // calculator's variables hold then), or undefined at the end of the text.
+  function next() {
+    return at < list.length ? number(list[at++]) || 0 : undefined;
   }
-
-  // The number at the start of a word (an optional sign, decimal digits),
-  // or null for a word that does not begin with one or whose number does
-  // not fit in 32 bits: the calculator then keeps the value it had.
-  function number(word) {
-    var m = /^[+-]?[0-9]+/.exec(word);
-    if (!m)
+  var order;
+  do {
+    order = next();
+    if (order === undefined)
       return null;
-    var n = BigInt(m[0]);
-    return n < INT32[0] || n > INT32[1] ? null : Number(n);
-  }
-
-  // The dialogue that the typed text answers: { order, coef (c0 .. c7), x,
-  // words }, words being the answers the calculator took, or null while it
-  // still waits for one.
-  function answers(text) {
-    var list = words(text);
-    var at = 0;
-    var taken = [];
-    // The next answer's number, 0 for a word that is none (what the
-    // calculator's variables hold then), or undefined at the end of the text.
-    function next() {
-      return at < list.length ? number(list[at++]) || 0 : undefined;
-    }
-    var order;
-    do {
-      order = next();
-      if (order === undefined)
-        return null;
-    } while (order < 2 || order > 7);
-    taken.push(order);
-    var coef = [0, 0, 0, 0, 0, 0, 0, 0];
-    for (var k = 0; k <= order; k++) {
-      coef[k] = next();
-      if (coef[k] === undefined)
-        return null;
-      taken.push(coef[k]);
-    }
-    var x = next();
-    if (x === undefined)
+  } while (order < 2 || order > 7);
+  taken.push(order);
+  var coef = [0, 0, 0, 0, 0, 0, 0, 0];
+  for (var k = 0; k <= order; k++) {
+    coef[k] = next();
+    if (coef[k] === undefined)
       return null;
-    taken.push(x);
-    return { order: order, coef: coef, x: x, words: taken };
+    taken.push(coef[k]);
   }
+  var x = next();
+  if (x === undefined)
+    return null;
+  taken.push(x);
+  return { order: order, coef: coef, x: x, words: taken };
+}
 
-  // Y at x, exactly.
-  function value(coef, x) {
-    var X = BigInt(x);
-    var y = 0n;
-    for (var k = 7; k >= 0; k--)
-      y = y * X + BigInt(coef[k]);
-    return y;
+// Y at x, exactly.
+export function value(coef, x) {
+  var X = BigInt(x);
+  var y = 0n;
+  for (var k = 7; k >= 0; k--)
+    y = y * X + BigInt(coef[k]);
+  return y;
+}
+
+// The exact settings at the dialogue's X: d[n], n = 1 .. order, the n-th
+// backward difference, and t, the value, as BigInts.
+export function settings(poly) {
+  var column = [];
+  for (var j = 0; j <= poly.order; j++)
+    column.push(value(poly.coef, poly.x - poly.order + j));
+  var d = [];
+  for (var n = 1; n <= poly.order; n++) {
+    for (var i = poly.order; i >= n; i--)
+      column[i] -= column[i - 1];
+    d[n] = column[poly.order];
   }
+  return { d: d, t: value(poly.coef, poly.x) };
+}
 
-  // The exact settings at the dialogue's X: d[n], n = 1 .. order, the n-th
-  // backward difference, and t, the value, as BigInts.
-  function settings(poly) {
-    var column = [];
-    for (var j = 0; j <= poly.order; j++)
-      column.push(value(poly.coef, poly.x - poly.order + j));
-    var d = [];
-    for (var n = 1; n <= poly.order; n++) {
-      for (var i = poly.order; i >= n; i--)
-        column[i] -= column[i - 1];
-      d[n] = column[poly.order];
-    }
-    return { d: d, t: value(poly.coef, poly.x) };
+// The settings as the calculator printed them in its report, or null
+// while the report is not complete.
+export function report(stdout) {
+  var d = [];
+  var order = 0;
+  var re = /^d([1-7]): (-?[0-9]+)$/gm;
+  var m;
+  while ((m = re.exec(stdout))) {
+    d[Number(m[1])] = BigInt(m[2]);
+    order = Math.max(order, Number(m[1]));
   }
-
-  // The settings as the calculator printed them in its report, or null
-  // while the report is not complete.
-  function report(stdout) {
-    var d = [];
-    var order = 0;
-    var re = /^d([1-7]): (-?[0-9]+)$/gm;
-    var m;
-    while ((m = re.exec(stdout))) {
-      d[Number(m[1])] = BigInt(m[2]);
-      order = Math.max(order, Number(m[1]));
-    }
-    var t = /^ T: (-?[0-9]+)$/m.exec(stdout);
-    if (!t || !order)
+  var t = /^ T: (-?[0-9]+)$/m.exec(stdout);
+  if (!t || !order)
+    return null;
+  for (var n = 1; n <= order; n++)
+    if (d[n] === undefined)
       return null;
-    for (var n = 1; n <= order; n++)
-      if (d[n] === undefined)
-        return null;
-    return { d: d, t: BigInt(t[1]), order: order };
-  }
+  return { d: d, t: BigInt(t[1]), order: order };
+}
 
-  // A number as an engine row holds it: modulo 10^31, from 0 to 10^31 - 1.
-  function row(v) {
-    return ((v % TEN31) + TEN31) % TEN31;
-  }
+// A number as an engine row holds it: modulo 10^31, from 0 to 10^31 - 1.
+export function row(v) {
+  return ((v % TEN31) + TEN31) % TEN31;
+}
 
-  // The same as the row's 31 digit characters.
-  function digits(v) {
-    return row(v).toString().padStart(31, '0');
-  }
+// The same as the row's 31 digit characters.
+export function digits(v) {
+  return row(v).toString().padStart(31, '0');
+}
 
-  // A row's value as the operator reads it, in ten's complement: 5 x 10^30
-  // and more are negative.
-  function signed(v) {
-    var r = row(v);
-    return r >= TEN31 / 2n ? r - TEN31 : r;
-  }
-
-  return {
-    TEN31: TEN31, words: words, number: number, answers: answers, value: value,
-    settings: settings, report: report, row: row, digits: digits, signed: signed,
-  };
-})();
-
-if (typeof module === 'object' && module.exports)
-  module.exports = exact;
+// A row's value as the operator reads it, in ten's complement: 5 x 10^30
+// and more are negative.
+export function signed(v) {
+  var r = row(v);
+  return r >= TEN31 / 2n ? r - TEN31 : r;
+}

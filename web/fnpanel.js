@@ -19,7 +19,7 @@ import { typing, rowkeys, startcheck } from './carry.js';
 import { keycodes } from '../engine/web/keys.js';
 import { readscreen } from '../engine/web/screen.js';
 import { stopping } from './turns.js';
-import table from './table.js';
+import { section } from './logpanel.js';
 
 const FIELDS = ['fn-name', 'fn-from', 'fn-step', 'fn-decimals', 'fn-order', 'fn-lines'];
 const SLICE = 12;  // ms of keys pressed back to back before the browser's turn
@@ -83,7 +83,7 @@ function checker(spec, k) {
 function setat(spec, k, self) {
   const settings = fn.settingsat(spec, k);
   const x = fn.xat(spec, k).toString();
-  table.section({
+  section({
     title: k === 0 ? fn.heading(spec) : `re-set at X = ${x}`,
     heading: k === 0 ? fn.heading(spec) : `${fn.heading(spec)}: re-set at X = ${x}`,
     checked: true,
@@ -94,7 +94,7 @@ function setat(spec, k, self) {
       startcheck(run, checker(spec, k), () => { self.stopped = true; });
       return screen().log ? [keycodes('F7'), keycodes('F7')] : [keycodes('F7')];
     },
-  ], { quick: true }).then((run) => (run ? { run, settings } : null));
+  ], true).then((run) => (run ? { run, settings } : null));
 }
 
 // The table's runs, one after the other, each turned until its end or
@@ -141,6 +141,11 @@ export function setupfn() {
     return;
   const go = $('fn-go');
   const note = $('fn-note');
+  if (!fn.available) {
+    $('fn-form').hidden = true;
+    box.append('This build of the page was made without npm, and so without decimal.js: it has no tables of functions.');
+    return;
+  }
   box.addEventListener('change', readfields);
   $('fn-form').addEventListener('submit', async (event) => {
     event.preventDefault();

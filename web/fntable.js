@@ -16,6 +16,9 @@ const MOSTGUARD = 10;          // and at most
 export const MOSTLINES = 100000;
 export const FUNCTIONS = ['log10', 'ln', 'sqrt', 'recip', 'exp', 'sin', 'cos', 'tan'];
 
+// Whether the page has decimal.js (a build without npm has not).
+export const available = !!Decimal;
+
 const TEN31 = 10n ** 31n;
 const HALF = TEN31 / 2n;       // a row's values from here on read as negative
 const EXTRA = 10;              // significant digits beyond those kept

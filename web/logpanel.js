@@ -1,215 +1,528 @@
-// The printed table: ENGINE.LOG as the engine writes it. Each line of the
-// log is a row of #log-table (its number, its 31 digits and its signed
-// value, and where the page checks the table, the X it stands for and
-// whether T is the polynomial's value there), and #log-chart plots T over
-// the line numbers with uPlot.
+// The printed table: ENGINE.LOG as the engine writes it, in runs. Each run
+// (the stored lines, a carry of the calculator's report, a table of a
+// function, each of its re-sets, the lines after a hand edit) is a section
+// of #log-table with a heading row of its own, and a series of its own on
+// #log-chart (uPlot).
 //
-// window.logpanel.onadd, where set, is called with each added line's digits
-// and a function mark(x, ok, exact) that shows the line's X and its check,
-// exact being the polynomial's value at X; the row's data-x and data-check
-// ("ok" or "wrong") say the same for tests and automation.
+// A line's row gives, first, what a reader looks for: its X where the page
+// knows it, its check, and its value; then its number and ENGINE.LOG's 31
+// digits. The row's data-x, data-value and data-check ("ok", "wrong" or
+// "off") say the same for tests and automation.
 //
-// The engine calls window.logpanel.reset(lines) with every stored line at
-// start and when the log is emptied, and window.logpanel.add(line) after
-// each line is stored; a line is the 31 digits, with or without its CR LF.
-// The table and the chart catch up once per animation frame, so a burst of
-// lines costs one redraw, and calls made before the page is ready are kept.
+// However long the table, a line costs the same: #log-table holds only the
+// rows in view and a few beside them, two spacer rows standing for the
+// rest (its aria-rowcount gives the whole count, each row its
+// aria-rowindex), and the table and the chart catch up at most once per
+// animation frame. The chart keeps at most MOSTPOINTS points a series,
+// every second one dropped once there are more, so each draw costs the
+// same too.
 //
 // Once the chart has been still for STILL ms, it shows as a picture of its
 // canvas (an img), the canvas itself hidden: a canvas on the page is handed
 // to the compositor again at every frame the page draws, as the engine's
-// screen does eight times a turn, and a picture is not. While new lines come
-// more often than that, the canvas shows, as making a picture of each draw
-// would cost more than it saves. uPlot's cursor and selection stay live
-// above either.
+// screen does eight times a turn, and a picture is not.
+//
+// "Print the table" (#log-print) lays the whole table out as a published
+// table (#log-print-view, shown in print alone, see panels.css), and so
+// does the browser's own print; "Download CSV" (#log-csv) gives its lines.
+//
+// reset(lines) shows every stored line afresh (at start, and when the log
+// is emptied), add(line) one more line once it is stored; a line is the 31
+// digits, with or without its CR LF. section(options) starts a run.
+// watchlines(f) has f called with each added line's digits and a function
+// mark(m) that shows the line's check (see mark below). chart() is the
+// uPlot instance, once drawn: uPlot is the page's global, where the build
+// has it.
 
-(function () {
-  'use strict';
+import * as exact from './exact.js';
 
-  var CHARTHEIGHT = 220;
-  var STILL = 1000;  // ms without a draw before the chart becomes a picture
+const CHARTHEIGHT = 220;
+const STILL = 1000;       // ms without a draw before the chart becomes a picture
+const MOSTPOINTS = 2048;  // points a series keeps on the chart
+const MOSTRUNS = 24;      // the runs the chart shows, the last ones
+const OVERSCAN = 12;      // rows rendered beyond those in view, each side
+const GROUP = 5;          // printed lines per group
+const COLOURS = ['#3d8fe0', '#e0913d', '#4fb36a', '#c45bd8', '#d8c24a', '#5bc9d8', '#e05b5b', '#9aa0ab'];
 
-  var digits = []; // the log's lines, as 31-digit strings
-  var values = []; // their signed values, in decimal
-  var marks = [];  // their checks: { x, check, exact, tr }
-  var xs = [];     // the chart's data: line numbers and values
-  var ys = [];
-  var shown = 0;   // the lines already in the table
-  var pending = false;
+const digits = [];   // the lines, as 31-digit strings
+const marks = [];    // per line, its check: null or { x, value, check, note }
+const runs = [];     // the sections: { start, title, heading, checked, points }
+let pending = false;
+let rowpx = 0;       // a row's height, once measured
+let following = true;  // the table's end stays in view as lines come
+let plot = null, chartruns = -1, chartdirty = false;
 
-  function store(line) {
-    line = String(line).replace(/\r?\n$/, '');
-    if (!/^[0-9]{31}$/.test(line))
-      return null;
-    var value = exact.signed(BigInt(line));
-    var mark = {};
-    digits.push(line);
-    values.push(value.toString());
-    marks.push(mark);
-    xs.push(digits.length);
-    ys.push(Number(value));
-    return mark;
-  }
+function $(id) {
+  return document.getElementById(id);
+}
 
-  function showmark(mark) {
-    var tr = mark.tr;
-    tr.dataset.x = mark.x;
-    tr.dataset.check = mark.check;
-    tr.cells[3].textContent = mark.x;
-    tr.cells[4].textContent = mark.check === 'ok' ? 'ok' : 'wrong: should be ' + mark.exact;
-  }
+// --- The runs.
 
-  function row(n) {
-    var tr = document.createElement('tr');
-    var cells = [String(n + 1), digits[n], values[n], '', ''];
-    for (var i = 0; i < cells.length; i++) {
-      var td = document.createElement('td');
-      td.textContent = cells[i];
-      tr.appendChild(td);
-    }
-    marks[n].tr = tr;
-    if (marks[n].check)
-      showmark(marks[n]);
-    return tr;
-  }
-
-  // Plain digits up to a million, then the exponent form, so the labels of
-  // 31-digit values stay short.
-  function ticks(u, splits) {
-    return splits.map(function (v) {
-      return Math.abs(v) >= 1e6 ? v.toExponential(1) : String(v);
-    });
-  }
-
-  // The axes take the panel's text colour, so the chart suits the page's
-  // light or dark style.
-  function makechart(box) {
-    var ink = getComputedStyle(box).color;
-    var grid = { stroke: 'rgba(128, 128, 128, 0.3)' };
-    var options = {
-      width: box.clientWidth || 480,
-      height: CHARTHEIGHT,
-      scales: { x: { time: false } },
-      legend: { show: false },
-      series: [
-        { label: 'Line' },
-        { label: 'T', stroke: '#3d8fe0', width: 2, points: { show: true, size: 5 } },
-      ],
-      axes: [
-        { label: 'Line', stroke: ink, grid: grid },
-        { label: 'T', stroke: ink, grid: grid, size: 72, values: ticks },
-      ],
-    };
-    options.hooks = { draw: [drew] };
-    return new uPlot(options, [xs, ys], box);
-  }
-
-  // At each draw the canvas shows, and its picture is made once the chart
-  // has been still for STILL ms, then shown in its place once decoded (the
-  // class "pictured" on #log-chart hides the canvas). A later draw
-  // supersedes a picture not yet shown.
-  var drawn = 0, waking = null;
-  function drew(u) {
-    var version = ++drawn;
-    u.root.parentNode.classList.remove('pictured');
-    clearTimeout(waking);
-    waking = setTimeout(function () { picture(u, version); }, STILL);
-  }
-
-  function picture(u, version) {
-    var canvas = u.ctx.canvas;
-    canvas.toBlob(function (blob) {
-      if (!blob || version !== drawn)
-        return;
-      var img = canvas.parentNode.querySelector('img.picture');
-      if (!img) {
-        img = document.createElement('img');
-        img.className = 'picture';
-        img.alt = 'Chart of T over the lines of ENGINE.LOG';
-        canvas.parentNode.insertBefore(img, canvas);
-      }
-      var old = img.src;
-      img.src = URL.createObjectURL(blob);
-      if (old)
-        URL.revokeObjectURL(old);
-      img.decode().then(function () {
-        if (version === drawn)
-          u.root.parentNode.classList.add('pictured');
-      }, function () {});
-    });
-  }
-
-  // Brings the table and the chart up to the stored lines.
-  function draw() {
-    pending = false;
-    var table = document.getElementById('log-table');
-    var body = table && table.tBodies[0];
-    if (body) {
-      if (body.rows.length !== shown) {
-        body.textContent = '';
-        shown = 0;
-      }
-      // New rows keep the table's end in view unless the reader scrolled up.
-      var scroller = table.parentElement;
-      var atend = scroller.scrollHeight - scroller.scrollTop - scroller.clientHeight < 4;
-      var rows = document.createDocumentFragment();
-      for (; shown < digits.length; shown++)
-        rows.appendChild(row(shown));
-      body.appendChild(rows);
-      if (atend)
-        scroller.scrollTop = scroller.scrollHeight;
-    }
-    var box = document.getElementById('log-chart');
-    if (box && typeof uPlot === 'function') {
-      if (!panel.chart)
-        panel.chart = makechart(box);
-      else
-        panel.chart.setData([xs, ys]);
-    }
-  }
-
-  function schedule() {
-    if (!pending) {
-      pending = true;
-      requestAnimationFrame(draw);
-    }
-  }
-
-  var panel = {
-    chart: null, // the uPlot instance, once the page has drawn it
-    onadd: null,
-
-    reset: function (lines) {
-      digits.length = 0;
-      values.length = 0;
-      marks.length = 0;
-      xs.length = 0;
-      ys.length = 0;
-      shown = -1; // the table is emptied at the next draw
-      for (var i = 0; i < lines.length; i++)
-        store(lines[i]);
-      schedule();
-    },
-
-    add: function (line) {
-      var mark = store(line);
-      schedule();
-      if (mark && panel.onadd)
-        panel.onadd(digits[digits.length - 1], function (x, ok, exact) {
-          mark.x = String(x);
-          mark.check = ok ? 'ok' : 'wrong';
-          mark.exact = exact;
-          if (mark.tr)
-            showmark(mark);
-        });
-    },
+function newrun(options) {
+  const run = {
+    start: digits.length, title: options.title, heading: options.heading || options.title,
+    checked: !!options.checked, points: series(), curve: series(), colour: COLOURS[runs.length % COLOURS.length],
   };
+  // A run still without lines gives way to the next.
+  if (runs.length && runs[runs.length - 1].start === digits.length)
+    runs.pop();
+  runs.push(run);
+  chartdirty = true;
+  return run;
+}
 
-  window.logpanel = panel;
-  document.addEventListener('DOMContentLoaded', schedule);
-  window.addEventListener('resize', function () {
-    var box = document.getElementById('log-chart');
-    if (panel.chart && box && box.clientWidth)
-      panel.chart.setSize({ width: box.clientWidth, height: CHARTHEIGHT });
+function lastrun() {
+  if (!runs.length)
+    newrun({ title: 'ENGINE.LOG' });
+  return runs[runs.length - 1];
+}
+
+// The run of line i: the last that starts at or before it.
+function runof(i) {
+  let low = 0, high = runs.length - 1;
+  while (low < high) {
+    const mid = (low + high + 1) >> 1;
+    if (runs[mid].start <= i)
+      low = mid;
+    else
+      high = mid - 1;
+  }
+  return low;
+}
+
+// The table's items: each run's heading row, then its lines. Item of line i
+// in run r is i + r + 1; run r's heading is runs[r].start + r.
+function itemcount() {
+  return digits.length + runs.length;
+}
+
+function itemat(item) {
+  let low = 0, high = runs.length - 1;
+  while (low < high) {
+    const mid = (low + high + 1) >> 1;
+    if (runs[mid].start + mid <= item)
+      low = mid;
+    else
+      high = mid - 1;
+  }
+  const line = item - low - 1;
+  return line < runs[low].start ? { run: low } : { run: low, line };
+}
+
+// --- The chart's series: x and y, thinned to at most MOSTPOINTS.
+
+function series() {
+  return { xs: [], ys: [], stride: 1, seen: 0, last: null };
+}
+
+function addpoint(s, x, y) {
+  if (s.seen++ % s.stride === 0) {
+    s.xs.push(x);
+    s.ys.push(y);
+    s.last = null;
+  } else {
+    s.last = [x, y];  // the newest point shows until the next kept one
+  }
+  if (s.xs.length > MOSTPOINTS) {
+    s.xs = s.xs.filter((_, i) => i % 2 === 0);
+    s.ys = s.ys.filter((_, i) => i % 2 === 0);
+    s.stride *= 2;
+  }
+  chartdirty = true;
+}
+
+function facet(s) {
+  return s.last ? [s.xs.concat(s.last[0]), s.ys.concat(s.last[1])] : [s.xs, s.ys];
+}
+
+// --- Lines and their marks.
+
+function store(line) {
+  line = String(line).replace(/\r?\n$/, '');
+  if (!/^[0-9]{31}$/.test(line))
+    return -1;
+  const run = lastrun();
+  digits.push(line);
+  marks.push(null);
+  if (!run.checked)
+    addpoint(run.points, digits.length, Number(exact.signed(BigInt(line))));
+  return digits.length - 1;
+}
+
+// The line i is checked: mark { x, value, check, note, exact }: its X, its
+// value as shown, "ok", "wrong" or "off" and what follows that in the
+// check's cell, and the exact value at X for the chart's curve.
+function mark(i, m) {
+  marks[i] = m;
+  const run = runs[runof(i)];
+  addpoint(run.points, Number(m.x), Number(m.value));
+  if (m.exact !== undefined)
+    addpoint(run.curve, Number(m.x), Number(m.exact));
+  schedule();
+}
+
+function signed(i) {
+  return exact.signed(BigInt(digits[i])).toString();
+}
+
+// The cells of line i: X, check, value, line, ENGINE.LOG.
+function cellsof(i) {
+  const m = marks[i];
+  const value = m ? m.value : signed(i);
+  const check = m ? m.check + (m.note || '') : '';
+  return [m ? m.x : '', check, value, String(i + 1), digits[i]];
+}
+
+// --- The table, rows in view only.
+
+function cell(text, title) {
+  const td = document.createElement('td');
+  td.textContent = text;
+  if (title)
+    td.title = title;
+  return td;
+}
+
+function linerow(i) {
+  const tr = document.createElement('tr');
+  const cells = cellsof(i);
+  cells.forEach((text, k) => tr.appendChild(cell(text, k === 2 && text.length > 16 ? text : '')));
+  tr.dataset.line = i + 1;
+  tr.dataset.digits = digits[i];
+  const m = marks[i];
+  if (m) {
+    tr.dataset.x = m.x;
+    tr.dataset.value = m.value;
+    tr.dataset.check = m.check;
+  }
+  return tr;
+}
+
+function headrow(r) {
+  const tr = document.createElement('tr');
+  tr.className = 'run';
+  const th = document.createElement('th');
+  th.colSpan = 5;
+  th.scope = 'rowgroup';
+  th.textContent = runs[r].title;
+  th.style.setProperty('--run', runs[r].colour);
+  tr.appendChild(th);
+  return tr;
+}
+
+function spacer(px) {
+  const tr = document.createElement('tr');
+  tr.className = 'spacer';
+  tr.setAttribute('aria-hidden', 'true');
+  const td = document.createElement('td');
+  td.colSpan = 5;
+  td.style.height = `${px}px`;
+  tr.appendChild(td);
+  return tr;
+}
+
+function rowat(item) {
+  const at = itemat(item);
+  const tr = at.line === undefined ? headrow(at.run) : linerow(at.line);
+  tr.setAttribute('aria-rowindex', item + 2);
+  return tr;
+}
+
+let shownrange = '';
+function drawtable(force) {
+  const table = $('log-table');
+  const body = table && table.tBodies[0];
+  if (!body)
+    return;
+  const scroller = table.parentElement;
+  const count = itemcount();
+  table.setAttribute('aria-rowcount', count + 1);
+  if (!rowpx && count) {
+    body.replaceChildren(rowat(0));
+    rowpx = body.rows[0].getBoundingClientRect().height || 20;
+  }
+  const head = table.tHead ? table.tHead.getBoundingClientRect().height : 0;
+  if (following)
+    scroller.scrollTop = count * rowpx + head;  // as far as it goes
+  const top = Math.max(0, scroller.scrollTop - head);
+  const first = Math.max(0, Math.floor(top / rowpx) - OVERSCAN);
+  const last = Math.min(count, Math.ceil((top + scroller.clientHeight) / rowpx) + OVERSCAN);
+  const range = `${first} ${last} ${count}`;
+  if (range === shownrange && !force)
+    return;
+  shownrange = range;
+  const rows = [spacer(first * rowpx)];
+  for (let item = first; item < last; item++)
+    rows.push(rowat(item));
+  rows.push(spacer((count - last) * rowpx));
+  body.replaceChildren(...rows);
+  if (following)
+    scroller.scrollTop = scroller.scrollHeight;
+}
+
+// --- The chart.
+
+// Labels with as few significant digits as keep them apart, plain up to a
+// million, then in the exponent form.
+function ticks(u, splits) {
+  for (let p = 1; p <= 17; p++) {
+    const text = splits.map((v) => (v === 0 ? '0' : Math.abs(v) >= 1e6 || Math.abs(v) < 1e-4
+      ? v.toExponential(p - 1) : String(Number(v.toPrecision(p)))));
+    if (new Set(text).size === text.length)
+      return text;
+  }
+  return splits.map(String);
+}
+
+// The runs the chart shows: the last ones, up to MOSTRUNS, that share the
+// last one's x axis, X where its lines are checked, the line number where
+// they are not.
+function shownruns() {
+  let first = runs.length - 1;
+  while (first > 0 && runs.length - first < MOSTRUNS && runs[first - 1].checked === runs[first].checked)
+    first--;
+  return runs.slice(Math.max(first, 0));
+}
+
+// The chart's options for the runs shown: per run its engine's points and,
+// where the page knows the exact values, their curve.
+function chartoptions(box, shown) {
+  const ink = getComputedStyle(box).color;
+  const grid = { stroke: 'rgba(128, 128, 128, 0.3)' };
+  const xlabel = shown[0] && shown[0].checked ? 'X' : 'Line';
+  const facets = [{ scale: 'x', auto: true }, { scale: 'y', auto: true }];
+  const list = [{}];
+  shown.forEach((r) => {
+    list.push({ label: `${r.title}: the engine`, stroke: r.colour, fill: r.colour, facets,
+      paths: uPlot.paths.points(), points: { show: false, size: 5, width: 0 } });
+    list.push({ label: `${r.title}: exact`, stroke: r.colour, facets, width: 1, points: { show: false } });
   });
-})();
+  return {
+    mode: 2,
+    width: box.clientWidth || 480,
+    height: CHARTHEIGHT,
+    scales: { x: { time: false } },
+    legend: { show: false },
+    cursor: { show: false },
+    series: list,
+    axes: [
+      { label: xlabel, stroke: ink, grid, values: ticks },
+      { label: 'value', stroke: ink, grid, size: 80, values: ticks },
+    ],
+    hooks: { draw: [drew] },
+  };
+}
+
+function chartdata(shown) {
+  const data = [null];
+  shown.forEach((r) => {
+    data.push(facet(r.points));
+    data.push(facet(r.curve));
+  });
+  return data;
+}
+
+function drawchart() {
+  const box = $('log-chart');
+  if (!box || !chartdirty || typeof uPlot !== 'function' || !runs.length)
+    return;
+  chartdirty = false;
+  const shown = shownruns();
+  const key = runs.length ? runs.length + shown[0].start : 0;
+  if (!plot || key !== chartruns) {
+    if (plot)
+      plot.destroy();
+    box.textContent = '';
+    plot = new uPlot(chartoptions(box, shown), chartdata(shown), box);
+    chartruns = key;
+  } else {
+    plot.setData(chartdata(shown));
+  }
+}
+
+// At each draw the canvas shows, and its picture is made once the chart
+// has been still for STILL ms, then shown in its place once decoded (the
+// class "pictured" on #log-chart hides the canvas). A later draw
+// supersedes a picture not yet shown.
+let drawn = 0, waking = null;
+function drew(u) {
+  const version = ++drawn;
+  u.root.parentNode.classList.remove('pictured');
+  clearTimeout(waking);
+  waking = setTimeout(() => picture(u, version), STILL);
+}
+
+function picture(u, version) {
+  const canvas = u.ctx.canvas;
+  canvas.toBlob((blob) => {
+    if (!blob || version !== drawn)
+      return;
+    let img = canvas.parentNode.querySelector('img.picture');
+    if (!img) {
+      img = document.createElement('img');
+      img.className = 'picture';
+      img.alt = 'Chart of the values of ENGINE.LOG';
+      canvas.parentNode.insertBefore(img, canvas);
+    }
+    const old = img.src;
+    img.src = URL.createObjectURL(blob);
+    if (old)
+      URL.revokeObjectURL(old);
+    img.decode().then(() => {
+      if (version === drawn)
+        u.root.parentNode.classList.add('pictured');
+    }, () => {});
+  });
+}
+
+function draw() {
+  pending = false;
+  drawtable(true);
+  drawchart();
+}
+
+function schedule() {
+  if (!pending) {
+    pending = true;
+    requestAnimationFrame(draw);
+  }
+}
+
+// --- Print and CSV.
+
+// The printed table: per run a heading and its lines, X and value (the
+// line and T where X is not known), in groups of GROUP lines that a page
+// never breaks.
+function printview() {
+  const view = $('log-print-view');
+  if (!view)
+    return;
+  const parts = [];
+  runs.forEach((run, r) => {
+    const end = r + 1 < runs.length ? runs[r + 1].start : digits.length;
+    if (end === run.start)
+      return;
+    const h = document.createElement('h3');
+    h.textContent = run.heading;
+    const table = document.createElement('table');
+    const head = table.createTHead().insertRow();
+    const known = run.checked;
+    for (const name of known ? ['X', 'value'] : ['Line', 'T']) {
+      const th = document.createElement('th');
+      th.textContent = name;
+      head.appendChild(th);
+    }
+    let body = null;
+    for (let i = run.start; i < end; i++) {
+      if ((i - run.start) % GROUP === 0)
+        body = table.appendChild(document.createElement('tbody'));
+      const tr = body.insertRow();
+      const m = marks[i];
+      const cells = known && m ? [m.x, m.value] : [String(i + 1), signed(i)];
+      cells.forEach((text) => { tr.insertCell().textContent = text; });
+    }
+    parts.push(h, table);
+  });
+  view.replaceChildren(...parts);
+}
+
+// One CSV field, quoted where it holds a comma, a quote or a line end.
+function field(text) {
+  return /[",\r\n]/.test(text) ? `"${text.replace(/"/g, '""')}"` : text;
+}
+
+// The table as CSV: a header row, then per line X, ENGINE.LOG's digits,
+// the signed value, the shown value and the check; CR LF after each row.
+function csv() {
+  const rows = [['X', 'ENGINE.LOG', 'T', 'value', 'check']];
+  for (let i = 0; i < digits.length; i++) {
+    const m = marks[i];
+    const t = signed(i);
+    rows.push([m ? m.x : '', digits[i], t, m ? m.value : t, cellsof(i)[1]]);
+  }
+  return rows.map((row) => row.map(field).join(',') + '\r\n').join('');
+}
+
+let csvurl = null;
+function linkcsv() {
+  const link = $('log-csv');
+  if (csvurl)
+    URL.revokeObjectURL(csvurl);
+  csvurl = URL.createObjectURL(new Blob([csv()], { type: 'text/csv' }));
+  link.href = csvurl;
+}
+
+// --- The panel.
+
+let watcher = null;
+
+// Every stored line afresh, in one run of its own.
+export function reset(lines) {
+  digits.length = 0;
+  marks.length = 0;
+  runs.length = 0;
+  if (plot)
+    plot.destroy();
+  plot = null;
+  const box = $('log-chart');
+  if (box)
+    box.textContent = '';
+  chartdirty = true;
+  if (lines.length)
+    newrun({ title: 'ENGINE.LOG as stored' });
+  lines.forEach(store);
+  schedule();
+}
+
+export function add(line) {
+  const i = store(line);
+  schedule();
+  if (i >= 0 && watcher)
+    watcher(digits[i], (m) => mark(i, m));
+}
+
+// The lines from now on are a run of their own: { title, heading (for
+// print, the title where not given), checked (its lines are marked) }.
+export function section(options) {
+  newrun(options);
+  schedule();
+}
+
+export function watchlines(callback) {
+  watcher = callback;
+}
+
+export function chart() {
+  return plot;
+}
+
+export { csv, printview };
+
+export function setup() {
+  const table = $('log-table');
+  if (!table)
+    return;
+  const scroller = table.parentElement;
+  scroller.addEventListener('scroll', () => {
+    following = scroller.scrollHeight - scroller.scrollTop - scroller.clientHeight < rowpx;
+    drawtable(false);
+  }, { passive: true });
+  window.addEventListener('resize', () => {
+    rowpx = 0;
+    const box = $('log-chart');
+    if (plot && box && box.clientWidth)
+      plot.setSize({ width: box.clientWidth, height: CHARTHEIGHT });
+    schedule();
+  });
+  const print = $('log-print');
+  if (print)
+    print.addEventListener('click', () => {
+      printview();
+      window.print();
+    });
+  window.addEventListener('beforeprint', printview);
+  const link = $('log-csv');
+  if (link)
+    ['click', 'auxclick', 'contextmenu'].forEach((type) => link.addEventListener(type, linkcsv));
+  schedule();
+}

@@ -7,275 +7,282 @@
 // the palmtop's 40x16 where the room is too small for 80x25 at a legible
 // size, otherwise the PC's 80x25. The screen then grows with its room, its
 // width and the window's height, so its menu line is always in view.
+//
+// setup() joins it all and starts the engine; currentrun() is the run
+// started last (host.js), and liverun() the same, started again first if
+// the engine has quit.
 
-(function () {
-  'use strict';
+import * as table from './logpanel.js';
+import { pause } from './pace.js';
+import { hearbell, startengine } from '../engine/web/host.js';
+import { isfkey, keycodes } from '../engine/web/keys.js';
+import { cellscreen, readscreen } from '../engine/web/screen.js';
+import { enginelog } from '../engine/web/storage.js';
 
-  var LEGIBLE = 12;  // px: the smallest font size the screen is drawn at
-  var MARGIN = 8;    // px of the window's height left beside the screen
-  var QUIET = 350;   // ms from one lit bell mark to the next: under 3 a second
-  var BELLMARK = 150;  // ms the bell's mark stays lit
-  var still = window.matchMedia('(prefers-reduced-motion: reduce)');
+var LEGIBLE = 12;  // px: the smallest font size the screen is drawn at
+var MARGIN = 8;    // px of the window's height left beside the screen
+var QUIET = 350;   // ms from one lit bell mark to the next: under 3 a second
+var BELLMARK = 150;  // ms the bell's mark stays lit
+var still = window.matchMedia('(prefers-reduced-motion: reduce)');
 
-  var element, screen, run, columns, textlines;
-  var downloadurl = null;
-  var bells = 0, flashes = 0, lit = -Infinity;
-  var seen = null;  // what the live region last said the screen showed
+var element, screen, run, columns, textlines;
+var downloadurl = null;
+var bells = 0, flashes = 0, lit = -Infinity;
+var seen = null;  // what the live region last said the screen showed
 
-  // The size of one character cell per pixel of font size, in the screen's
-  // own font: its width (1ch) and its height (a line at line-height normal).
-  function cellsize() {
-    var probe = document.createElement('div');
-    probe.style.cssText = 'position:absolute;visibility:hidden;width:40ch;font-size:100px;white-space:pre';
-    probe.textContent = ' ';
-    element.appendChild(probe);
-    var box = probe.getBoundingClientRect();
-    probe.remove();
-    return { width: box.width / 40 / 100, height: box.height / 100 };
-  }
+// The size of one character cell per pixel of font size, in the screen's
+// own font: its width (1ch) and its height (a line at line-height normal).
+function cellsize() {
+  var probe = document.createElement('div');
+  probe.style.cssText = 'position:absolute;visibility:hidden;width:40ch;font-size:100px;white-space:pre';
+  probe.textContent = ' ';
+  element.appendChild(probe);
+  var box = probe.getBoundingClientRect();
+  probe.remove();
+  return { width: box.width / 40 / 100, height: box.height / 100 };
+}
 
-  // The room the screen has: its container's width, and the window's
-  // height (all of it in full screen).
-  function room() {
-    var box = element.parentNode;
-    var full = document.fullscreenElement === box;
-    return { width: box.clientWidth, height: full ? box.clientHeight : window.innerHeight - MARGIN };
-  }
+// The room the screen has: its container's width, and the window's
+// height (all of it in full screen).
+function room() {
+  var box = element.parentNode;
+  var full = document.fullscreenElement === box;
+  return { width: box.clientWidth, height: full ? box.clientHeight : window.innerHeight - MARGIN };
+}
 
-  // The largest font size at which the screen fits the room, with cells a
-  // whole number of pixels wide (--cell, see style.css).
-  function size(space, cell) {
-    var bywidth = Math.floor(space.width / columns);
-    var byheight = Math.floor(space.height / textlines / cell.height * cell.width);
-    var cellpx = Math.max(3, Math.min(bywidth, byheight));
-    element.style.fontSize = cellpx / cell.width + 'px';
-    element.style.setProperty('--cell', cellpx + 'px');
-  }
+// The largest font size at which the screen fits the room, with cells a
+// whole number of pixels wide (--cell, see style.css).
+function size(space, cell) {
+  var bywidth = Math.floor(space.width / columns);
+  var byheight = Math.floor(space.height / textlines / cell.height * cell.width);
+  var cellpx = Math.max(3, Math.min(bywidth, byheight));
+  element.style.fontSize = cellpx / cell.width + 'px';
+  element.style.setProperty('--cell', cellpx + 'px');
+}
 
-  function fit() {
-    size(room(), cellsize());
-  }
+function fit() {
+  size(room(), cellsize());
+}
 
-  function showlog() {
-    document.getElementById('log-download').dataset.lines = enginelog.lines().length;
-  }
+function showlog() {
+  document.getElementById('log-download').dataset.lines = enginelog.count();
+}
 
-  // The download's bytes are made when the link is used, not at every
-  // stored line: a long log would make each turn copy it whole.
-  function linklog() {
-    var link = document.getElementById('log-download');
-    if (downloadurl)
-      URL.revokeObjectURL(downloadurl);
-    downloadurl = URL.createObjectURL(enginelog.blob());
-    link.href = downloadurl;
-  }
+// The download's bytes are made when the link is used, not at every
+// stored line: a long log would make each turn copy it whole.
+function linklog() {
+  var link = document.getElementById('log-download');
+  if (downloadurl)
+    URL.revokeObjectURL(downloadurl);
+  downloadurl = URL.createObjectURL(enginelog.blob());
+  link.href = downloadurl;
+}
 
-  function panel(method, arg) {
-    if (window.logpanel)
-      window.logpanel[method](arg);
-  }
+function digitsof(lines) {
+  return lines.map(function (line) { return line.replace(/\r\n$/, ''); });
+}
 
-  function digitsof(lines) {
-    return lines.map(function (line) { return line.replace(/\r\n$/, ''); });
-  }
+// The log's stored lines caught up with another tab's change: added, the
+// lines this tab's copy gained, or null where it is to be shown afresh.
+function caughtup(added) {
+  showlog();
+  if (added)
+    added.forEach(table.add);
+  else
+    table.reset(digitsof(enginelog.lines()));
+}
 
-  // The log's stored lines caught up with another tab's change: added, the
-  // lines this tab's copy gained, or null where it is to be shown afresh.
-  function caughtup(added) {
-    showlog();
-    if (added)
-      added.forEach(function (line) { panel('add', line); });
-    else
-      panel('reset', digitsof(enginelog.lines()));
-  }
+// Why the engine could not open ENGINE.LOG, in one line beside its controls.
+var LOGSTATES = {
+  open: '',
+  elsewhere: 'ENGINE.LOG is being written in another tab of this page; F7 logs here once that tab closes its log.',
+  failed: "ENGINE.LOG cannot be kept: the browser's storage for this page cannot be used.",
+};
 
-  // Why the engine could not open ENGINE.LOG, in one line beside its controls.
-  var LOGSTATES = {
-    open: '',
-    elsewhere: 'ENGINE.LOG is being written in another tab of this page; F7 logs here once that tab closes its log.',
-    failed: "ENGINE.LOG cannot be kept: the browser's storage for this page cannot be used.",
+function logstate(state) {
+  document.getElementById('log-state').textContent = LOGSTATES[state];
+}
+
+// The visible half of the bell: the screen's border lit for a moment (the
+// class "bell" on its container, see style.css). However often the bell
+// rings, the mark lights at most once in QUIET ms, and not at all where
+// the user asked for reduced motion. data-bells counts the bells and
+// data-flashes the marks lit, for tests and automation.
+function bellmark() {
+  var box = element.parentNode;
+  box.dataset.bells = ++bells;
+  var now = performance.now();
+  if (now - lit < QUIET || still.matches)
+    return;
+  lit = now;
+  box.dataset.flashes = ++flashes;
+  box.classList.add('bell');
+  setTimeout(function () { box.classList.remove('bell'); }, BELLMARK);
+}
+
+// What the screen shows of the engine's state, read from its text as a
+// sighted user reads it, in the words the live region says.
+function glance() {
+  var shown = readscreen(element);
+  return {
+    mode: shown.run ? 'RUN mode' : 'SET mode',
+    t: shown.t ? 'T ' + shown.t.replace(/^0+(?=\d)/, '') : '',
+    turns: shown.turns !== null ? 'turns ' + shown.turns : '',
+    log: shown.log ? 'log on' : 'log off',
+    bell: shown.bell ? 'bell on' : 'bell off',
+    message: shown.message || '',
   };
+}
 
-  function logstate(state) {
-    document.getElementById('log-state').textContent = LOGSTATES[state];
-  }
+// Once the engine waits for a key: the live region says what changed on
+// the screen since it last spoke (nothing at the first wait, which is
+// the start-up screen).
+function tell() {
+  var now = glance();
+  var said = [];
+  if (seen)
+    for (var what in now)
+      if (now[what] !== seen[what] && now[what])
+        said.push(now[what]);
+  seen = now;
+  if (said.length)
+    say(said.join(', ') + '.');
+}
 
-  // The visible half of the bell: the screen's border lit for a moment (the
-  // class "bell" on its container, see style.css). However often the bell
-  // rings, the mark lights at most once in QUIET ms, and not at all where
-  // the user asked for reduced motion. data-bells counts the bells and
-  // data-flashes the marks lit, for tests and automation.
-  function bellmark() {
-    var box = element.parentNode;
-    box.dataset.bells = ++bells;
-    var now = performance.now();
-    if (now - lit < QUIET || still.matches)
-      return;
-    lit = now;
-    box.dataset.flashes = ++flashes;
-    box.classList.add('bell');
-    setTimeout(function () { box.classList.remove('bell'); }, BELLMARK);
-  }
+function say(text) {
+  document.getElementById('engine-news').textContent = text;
+}
 
-  // What the screen shows of the engine's state, read from its text as a
-  // sighted user reads it, in the words the live region says.
-  function glance() {
-    var text = cellscreen.text(element).join('\n');
-    var t = /T:[│ ](\d{31})/.exec(text);
-    var turns = /Turns: (-?\d+)/.exec(text);
-    var message = /Could not \w+ file ENGINE\.LOG!/.exec(text);
-    return {
-      mode: /RUN\*/.test(text) ? 'RUN mode' : 'SET mode',
-      t: t ? 'T ' + t[1].replace(/^0+(?=\d)/, '') : '',
-      turns: turns ? 'turns ' + turns[1] : '',
-      log: /LOG\*/.test(text) ? 'log on' : 'log off',
-      bell: /BELL\*/.test(text) ? 'bell on' : 'bell off',
-      message: message ? message[0] : '',
-    };
-  }
+function start() {
+  // Measured before the screen is built, so the page is laid out once.
+  var space = room();
+  var cell = cellsize();
+  var palmtop = space.width < 80 * LEGIBLE * cell.width
+    || space.height < 25 * LEGIBLE * cell.height;
+  columns = palmtop ? 40 : 80;
+  textlines = palmtop ? 16 : 25;
+  screen = cellscreen(element, columns, textlines);
+  element.dataset.layout = palmtop ? 'hp95' : 'pc';
+  size(space, cell);
+  seen = null;
+  document.getElementById('engine-again').hidden = true;
+  run = startengine({
+    screen: screen,
+    palmtop: palmtop,
+    onstored: function (line) {
+      showlog();
+      table.add(line);
+    },
+    onlog: logstate,
+    onbell: bellmark,
+    pause: pause,
+    onwaiting: tell,
+    ondone: function () {
+      say('The engine has quit.');
+      var again = document.getElementById('engine-again');
+      again.hidden = false;
+      again.focus();
+    },
+  });
+  element.focus({ preventScroll: true });
+  element.scrollIntoView({ block: 'nearest' });
+}
 
-  // Once the engine waits for a key: the live region says what changed on
-  // the screen since it last spoke (nothing at the first wait, which is
-  // the start-up screen).
-  function tell() {
-    var now = glance();
-    var said = [];
-    if (seen)
-      for (var what in now)
-        if (now[what] !== seen[what] && now[what])
-          said.push(now[what]);
-    seen = now;
-    if (said.length)
-      say(said.join(', ') + '.');
-  }
-
-  function say(text) {
-    document.getElementById('engine-news').textContent = text;
-  }
-
-  function start() {
-    // Measured before the screen is built, so the page is laid out once.
-    var space = room();
-    var cell = cellsize();
-    var palmtop = space.width < 80 * LEGIBLE * cell.width
-      || space.height < 25 * LEGIBLE * cell.height;
-    columns = palmtop ? 40 : 80;
-    textlines = palmtop ? 16 : 25;
-    screen = cellscreen(element, columns, textlines);
-    element.dataset.layout = palmtop ? 'hp95' : 'pc';
-    size(space, cell);
-    seen = null;
-    document.getElementById('engine-again').hidden = true;
-    run = startengine({
-      screen: screen,
-      palmtop: palmtop,
-      onstored: function (line) {
-        showlog();
-        panel('add', line);
-      },
-      onlog: logstate,
-      onbell: bellmark,
-      onwaiting: tell,
-      ondone: function () {
-        say('The engine has quit.');
-        var again = document.getElementById('engine-again');
-        again.hidden = false;
-        again.focus();
-      },
-    });
-    element.focus({ preventScroll: true });
-    element.scrollIntoView({ block: 'nearest' });
-  }
-
-  // The engine's keys reach it wherever the focus is, except in a text
-  // field, which keeps its keys; on a button or a link Enter and Space keep
-  // their meaning (Tab is no key of the engine). The browser's own meaning
-  // of F1 to F10 is cancelled everywhere, so no key of the engine reloads
-  // the page.
-  function onkey(event) {
-    if (event.isComposing)
-      return;
-    var target = event.target;
-    if (target.isContentEditable || target.matches('input, textarea, select')) {
-      if (/^F([1-9]|10)$/.test(event.key))
-        event.preventDefault();
-      return;
-    }
-    if (target.matches('button, a[href]') && (event.key === 'Enter' || event.key === ' '))
-      return;
-    run.keydown(event);
-  }
-
-  // The engine alone on the whole screen, for a projector or a kiosk; Esc
-  // (the browser's) leaves it.
-  function fullscreen() {
-    var box = element.parentNode;
-    var button = document.getElementById('engine-fullscreen');
-    if (!document.fullscreenEnabled) {
-      button.hidden = true;
-      return;
-    }
-    button.addEventListener('click', function () {
-      box.requestFullscreen().catch(function () {});
-    });
-    document.addEventListener('fullscreenchange', fit);
-  }
-
-  // The skip link goes to the calculator's input line (or its section,
-  // once its run has ended), without touching the page's address.
-  function skiplink() {
-    document.getElementById('skip').addEventListener('click', function (event) {
+// The engine's keys reach it wherever the focus is, except in a text
+// field, which keeps its keys; on a button or a link Enter and Space keep
+// their meaning (Tab is no key of the engine). The browser's own meaning
+// of F1 to F10 is cancelled everywhere, so no key of the engine reloads
+// the page.
+function onkey(event) {
+  if (event.isComposing)
+    return;
+  var target = event.target;
+  if (target.isContentEditable || target.matches('input, textarea, select')) {
+    if (isfkey(event.key))
       event.preventDefault();
-      var input = document.getElementById('calc-input');
-      var target = input && !input.disabled ? input : document.getElementById('calc');
-      target.focus();
-    });
+    return;
   }
+  if (target.matches('button, a[href]') && (event.key === 'Enter' || event.key === ' '))
+    return;
+  run.keydown(event);
+}
 
-  function keypad() {
-    var pad = document.getElementById('pad');
-    pad.addEventListener('click', function (event) {
-      var button = event.target.closest('button[data-keys]');
-      if (!button)
-        return;
-      run.press(button.dataset.keys.split(' ').map(Number));
-    });
-    // A tap on the pad leaves the keyboard with the screen.
-    pad.addEventListener('pointerdown', function (event) { event.preventDefault(); });
+// The engine alone on the whole screen, for a projector or a kiosk; Esc
+// (the browser's) leaves it.
+function fullscreen() {
+  var box = element.parentNode;
+  var button = document.getElementById('engine-fullscreen');
+  if (!document.fullscreenEnabled) {
+    button.hidden = true;
+    return;
   }
+  button.addEventListener('click', function () {
+    box.requestFullscreen().catch(function () {});
+  });
+  document.addEventListener('fullscreenchange', fit);
+}
 
-  function setup() {
-    element = document.getElementById('screen');
-    document.addEventListener('keydown', onkey);
-    element.addEventListener('click', function (event) {
-      if (!window.getSelection().isCollapsed)
-        return;  // the end of a selection, not a tap
-      var at = screen.cellat(event.clientX, event.clientY);
-      if (at)
-        run.tap(at[0], at[1]);
+// The skip link goes to the calculator's input line (or its section,
+// once its run has ended), without touching the page's address.
+function skiplink() {
+  document.getElementById('skip').addEventListener('click', function (event) {
+    event.preventDefault();
+    var input = document.getElementById('calc-input');
+    var target = input && !input.disabled ? input : document.getElementById('calc');
+    target.focus();
+  });
+}
+
+function keypad() {
+  var pad = document.getElementById('pad');
+  pad.addEventListener('click', function (event) {
+    var button = event.target.closest('button[data-key]');
+    if (!button)
+      return;
+    run.press(keycodes(button.dataset.key));
+  });
+  // A tap on the pad leaves the keyboard with the screen.
+  pad.addEventListener('pointerdown', function (event) { event.preventDefault(); });
+}
+
+export function setup() {
+  element = document.getElementById('screen');
+  hearbell();
+  document.addEventListener('keydown', onkey);
+  element.addEventListener('click', function (event) {
+    if (!window.getSelection().isCollapsed)
+      return;  // the end of a selection, not a tap
+    var at = screen.cellat(event.clientX, event.clientY);
+    if (at)
+      run.tap(at[0], at[1]);
+  });
+  keypad();
+  fullscreen();
+  skiplink();
+  ['click', 'auxclick', 'contextmenu'].forEach(function (type) {
+    document.getElementById('log-download').addEventListener(type, linklog);
+  });
+  document.getElementById('engine-again').addEventListener('click', start);
+  document.getElementById('log-empty').addEventListener('click', function () {
+    if (!window.confirm('Empty ENGINE.LOG? Its lines are lost.'))
+      return;
+    enginelog.clear().then(function () {
+      showlog();
+      table.reset([]);
     });
-    keypad();
-    fullscreen();
-    skiplink();
-    ['click', 'auxclick', 'contextmenu'].forEach(function (type) {
-      document.getElementById('log-download').addEventListener(type, linklog);
-    });
-    document.getElementById('engine-again').addEventListener('click', start);
-    document.getElementById('log-empty').addEventListener('click', function () {
-      if (!window.confirm('Empty ENGINE.LOG? Its lines are lost.'))
-        return;
-      enginelog.clear().then(function () {
-        showlog();
-        panel('reset', []);
-      });
-    });
-    window.addEventListener('resize', fit);
-    enginelog.read().then(function () { caughtup(null); });
-    enginelog.watch(caughtup);
+  });
+  window.addEventListener('resize', fit);
+  enginelog.read().then(function () { caughtup(null); });
+  enginelog.watch(caughtup);
+  start();
+}
+
+export function currentrun() {
+  return run;
+}
+
+export function liverun() {
+  if (element.dataset.state === 'ended')
     start();
-  }
-
-  // The page's last script: every element is there already, and the engine
-  // starts before the calculator's panel, which waits for DOMContentLoaded.
-  setup();
-})();
+  return run;
+}

@@ -70,11 +70,12 @@ static void catchsignals(void)
 }
 
 // The terminal as it was before the program: its screen and cursor where it
-// keeps a screen for programs, else the cursor on the last line.
+// keeps a screen for programs, else cleared with the cursor home.
 static void handback(void)
 {
     screenclose();
     endwin();
+    quithome();
 }
 
 // Ends the program other than by the quit key: the log closed (each line is
@@ -263,11 +264,36 @@ void waitticks(void)
         actonsignals();
 }
 
+// A terminal the engine cannot drive is refused before anything is sent to
+// it, in one line on standard error.
+static void refuse(const char *why)
+{
+    fprintf(stderr, "vantor: %s\n", why);
+    exit(1);
+}
+
 static void toosmall(int cols, int lines)
 {
-    fprintf(stderr, "vantor: the terminal has %d columns and %d lines; the engine needs at least 40 and 16\n",
-            cols, lines);
-    exit(1);
+    char why[120];
+    snprintf(why, sizeof why, "the terminal has %d columns and %d lines; the engine needs at least 40 and 16",
+             cols, lines);
+    refuse(why);
+}
+
+// The terminal's entry, read before a word is sent to the terminal: it must
+// be known and address the cursor, as every screen update does.
+static void checkentry(void)
+{
+    const char *type = getenv("TERM");
+    int usable = entryusable();
+    if (usable == 1)
+        return;
+    char why[160];
+    if (usable < 0)
+        snprintf(why, sizeof why, "cannot use the terminal type \"%.40s\"", type ? type : "");
+    else
+        snprintf(why, sizeof why, "the terminal type \"%.40s\" cannot move the cursor", type ? type : "");
+    refuse(why);
 }
 
 // The characters are drawn in Unicode and sent as UTF-8, as terminals expect,
@@ -281,17 +307,19 @@ static void useutf8(void)
 
 void consoleopen(void)
 {
+    if (!isatty(STDIN_FILENO))
+        refuse("standard input is not a terminal");
+    if (!isatty(STDOUT_FILENO))
+        refuse("standard output is not a terminal");
     struct winsize size;
-    if ((ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 || ioctl(STDIN_FILENO, TIOCGWINSZ, &size) == 0)
-        && size.ws_col && size.ws_row && !layoutof(size.ws_col, size.ws_row))
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col && size.ws_row
+        && !layoutof(size.ws_col, size.ws_row))
         toosmall(size.ws_col, size.ws_row);
+    checkentry();
     useutf8();
     catchsignals();
-    if (!newterm(nullptr, stdout, stdin)) {
-        const char *type = getenv("TERM");
-        fprintf(stderr, "vantor: cannot use the terminal type \"%s\"\n", type ? type : "");
-        exit(1);
-    }
+    if (!newterm(nullptr, stdout, stdin))
+        refuse("cannot set up the terminal");
     if (!layoutof(COLS, LINES)) {
         endwin();
         toosmall(COLS, LINES);
@@ -320,5 +348,4 @@ void consoleclose(void)
 {
     showscreen();
     handback();
-    quithome();
 }

@@ -75,17 +75,22 @@ int keycodes(int function, unsigned int key, int codes[2])
 }
 
 // Sequences that terminals send for keys of the key table without their
-// usual entry listing them: PuTTY in its default setting under TERM=xterm
-// (F1..F4 as the VT220's F1..F4, Shift+F5 as the VT220's F15), and GNU
+// usual entry listing them: xterm's F1..F10, which xterm's kin (tmux among
+// them) send whatever TERM says, so they work also under an entry of other
+// keys, such as the VT100's; PuTTY in its default setting under TERM=xterm
+// (F1..F4 as the VT220's F1..F4, Shift+F5 as the VT220's F15); and GNU
 // screen, whose entry has no shifted function keys at all, passing on
-// Shift+F5 from a terminal of either numbering. shift marks Shift+F5, which
-// is F15 or F17 as the numbering has it.
+// Shift+F5 from a terminal of either numbering, xterm's form also xterm's
+// own. shift marks Shift+F5, which is F15 or F17 as the numbering has it.
 static const struct {
     const char *sequence;
     int number, shift;
 } unlisted[] = {
-    {"\033[11~", 1, 0}, {"\033[12~", 2, 0}, {"\033[13~", 3, 0}, {"\033[14~", 4, 0},
-    {"\033[28~", 0, 1}, {"\033[15;2~", 0, 1},
+    {"\033OP", 1, 0},    {"\033OQ", 2, 0},    {"\033OR", 3, 0},    {"\033OS", 4, 0},
+    {"\033[15~", 5, 0},  {"\033[17~", 6, 0},  {"\033[18~", 7, 0},  {"\033[19~", 8, 0},
+    {"\033[20~", 9, 0},  {"\033[21~", 10, 0},
+    {"\033[11~", 1, 0},  {"\033[12~", 2, 0},  {"\033[13~", 3, 0},  {"\033[14~", 4, 0},
+    {"\033[28~", 0, 1},  {"\033[15;2~", 0, 1},
 };
 
 // The entry's own numbering shows in its F15: the VT220 family lists there

@@ -5,8 +5,10 @@
 
 #include "terminal.h"
 
+#define USAGE "Usage: vantor [-h | --help | --version]\n"
+
 static const char help[] =
-    "Usage: vantor [--help | --version]\n"
+    USAGE
     "A difference engine in the terminal: eight rows of 31 decimal digits that\n"
     "tabulate a polynomial by repeated addition.\n"
     "\n"
@@ -18,14 +20,14 @@ static const char help[] =
     "\n"
     "vantorset computes the starting settings. See vantor(1).\n";
 
-// A lone --help or --version is answered with status 0, any other command
-// line with a usage line on standard error and status 2; -1 when there is
-// no argument and the engine is to run.
+// A lone --help (or -h) or --version is answered with status 0, any other
+// command line with the help's usage line on standard error and status 2;
+// -1 when there is no argument and the engine is to run.
 static int answeroptions(int argc, char **argv)
 {
     if (argc < 2)
         return -1;
-    if (argc == 2 && strcmp(argv[1], "--help") == 0) {
+    if (argc == 2 && (strcmp(argv[1], "--help") == 0 || strcmp(argv[1], "-h") == 0)) {
         fputs(help, stdout);
         return 0;
     }
@@ -33,7 +35,7 @@ static int answeroptions(int argc, char **argv)
         printf("vantor %s\n", VANTOR_VERSION);
         return 0;
     }
-    fputs("usage: vantor [--help | --version]\n", stderr);
+    fputs(USAGE, stderr);
     return 2;
 }
 

@@ -158,6 +158,16 @@ void showpicture(int)
     cellpicture();
 }
 
+int entryusable(void)
+{
+    int error;
+    if (setupterm(nullptr, STDOUT_FILENO, &error) != OK)
+        return -1;
+    int usable = capability("cup") != nullptr;
+    del_curterm(cur_term);
+    return usable;
+}
+
 void screenopen(void)
 {
     caps.cup = capability("cup");
@@ -220,14 +230,15 @@ void screenclose(void)
     shownx = showny = shownattr = -1;
 }
 
-// After the quit screen, on a terminal with no screen of its own for
-// programs to go back from: that blank screen stays, and the cursor goes
-// back home on it, where the engine left it, so that the shell's prompt
-// comes at its top rather than below a screenful of blank lines.
+// After endwin, on a terminal with no screen of its own for programs to go
+// back from: the engine's screen cleared, whichever way the program ends or
+// stops, and the cursor home on it, so that the shell's prompt comes at its
+// top rather than over the engine's screen or below a screenful of blank
+// lines.
 void quithome(void)
 {
-    if (!capability("rmcup") && caps.cup) {
-        put(tiparm(caps.cup, 0, 0));
-        flushoutput();
-    }
+    if (capability("rmcup") || !caps.cup)
+        return;
+    put(caps.clear ? caps.clear : tiparm(caps.cup, 0, 0));
+    flushoutput();
 }

@@ -30,7 +30,8 @@ void keynumbering(int vt220);
 void learnkeys(void);
 
 // Which layout a terminal of cols x lines gets: 0 when it is too small for
-// either (below 40x16), 1 the palmtop's 40x16, 2 the PC's 80x25.
+// either (below 40x16), 1 the palmtop's 40x16, 2 the PC's 80x25 (from 80x24,
+// where its last line is not shown).
 int layoutof(int cols, int lines);
 
 #endif

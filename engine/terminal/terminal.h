@@ -17,10 +17,11 @@
 // refreshes nothing, and the screen is the port's own (screen.cpp).
 extern WINDOW *pad;
 
+int entryusable(void);   // before curses: 1 the entry addresses the cursor, 0 not, -1 unknown
 void screenopen(void);   // the capabilities, the key pad, the cells blank in 07h
 void showscreen(void);   // sends the cells that changed; only before a wait
 void repaint(void);      // the whole screen again, after a resize or suspension
 void screenclose(void);  // the terminal's own colours back, before endwin
-void quithome(void);     // after endwin, the cursor home where no screen is given back
+void quithome(void);     // after endwin, the screen cleared where none is given back
 
 #endif

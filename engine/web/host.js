@@ -28,203 +28,195 @@
 // engine has quit. run.onkey, if set, is called with each key's codes as
 // the engine reads the first of them, the screen then showing all that the
 // key before it did; run.onshown after each time the screen is brought up
-// to date. startengine.current is the run started last.
+// to date.
+//
+// hearbell() lets the bell sound from the user's first key or tap on.
 
-var startengine = (function () {
-  'use strict';
+import { eventcodes } from './keys.js';
+import { enginelog } from './storage.js';
 
-  // The second code of F1..F10: plain, with Shift, with Ctrl, with Alt.
-  var FKEYS = { plain: 59, shift: 84, ctrl: 94, alt: 104 };
-  var LIMIT = 15;
-  var NAMED = {
-    ArrowUp: [0, 72], ArrowLeft: [0, 75], ArrowRight: [0, 77], ArrowDown: [0, 80],
-    Enter: [13], Escape: [27], Backspace: [8],
-  };
+var LIMIT = 15;
 
-  // The bell's tone needs an audio context, which a page may start only
-  // after the user has acted on it; until then the bell is only seen.
-  var audio = null;
-  function unlock() {
-    if (audio || !window.AudioContext)
-      return;
-    try {
-      audio = new AudioContext();
-    } catch (e) {
-      audio = null;
-    }
+// The bell's tone needs an audio context, which a page may start only
+// after the user has acted on it; until then the bell is only seen.
+var audio = null;
+function unlock() {
+  if (audio || !window.AudioContext)
+    return;
+  try {
+    audio = new AudioContext();
+  } catch {
+    audio = null;
   }
+}
+
+export function hearbell() {
   ['keydown', 'pointerdown'].forEach(function (type) {
     document.addEventListener(type, unlock, { capture: true });
   });
+}
 
-  function tone() {
-    if (!audio || audio.state !== 'running')
+function tone() {
+  if (!audio || audio.state !== 'running')
+    return;
+  var osc = audio.createOscillator();
+  var gain = audio.createGain();
+  osc.frequency.value = 880;
+  gain.gain.value = 0.1;
+  osc.connect(gain).connect(audio.destination);
+  osc.start();
+  osc.stop(audio.currentTime + 0.12);
+}
+
+// The codes of a keydown, or null for a key the engine does not take
+// (those keep their meaning for the browser).
+function codesof(event, cp437of) {
+  var named = eventcodes(event);
+  if (named)
+    return named;
+  if ((event.ctrlKey || event.metaKey) && !event.getModifierState('AltGraph'))
+    return null;
+  var chars = Array.from(event.key);
+  if (chars.length !== 1 || !cp437of)
+    return null;
+  var c = cp437of(chars[0].codePointAt(0));
+  return c > 0 ? [c] : null;
+}
+
+export function startengine(options) {
+  var screen = options.screen;
+  var keys = [];       // the keys not yet read, each its codes
+  var rest = [];       // the codes of the key being read that follow its first
+  var waiting = null;  // the key read's resolve, while it waits
+  var held = null;     // the user's keys while the page types
+  var settling = [];   // settled()'s resolves, until the engine waits or quits
+  var over = false;    // the engine has quit
+  var module = {};
+  var run;
+
+  // A key leaves the buffer when its first code is read, as on the PC,
+  // where the rest of an extended key is held by the key read itself.
+  function next() {
+    if (!rest.length) {
+      rest = keys.shift();
+      if (run.onkey)
+        run.onkey(rest.slice());
+    }
+    return rest.shift();
+  }
+
+  function pending() {
+    return rest.length > 0 || keys.length > 0;
+  }
+
+  function type(codes) {
+    if (!codes.length)
       return;
-    var osc = audio.createOscillator();
-    var gain = audio.createGain();
-    osc.frequency.value = 880;
-    gain.gain.value = 0.1;
-    osc.connect(gain).connect(audio.destination);
-    osc.start();
-    osc.stop(audio.currentTime + 0.12);
+    keys.push(codes.slice());
+    if (waiting) {
+      var wake = waiting;
+      waiting = null;
+      screen.state('running');
+      wake(next());
+    }
   }
 
-  // The codes of a keydown, or null for a key the engine does not take
-  // (those keep their meaning for the browser).
-  function codesof(event, cp437of) {
-    var f = /^F([1-9]|10)$/.exec(event.key);
-    if (f) {
-      var base = event.altKey ? FKEYS.alt : event.ctrlKey ? FKEYS.ctrl
-        : event.shiftKey ? FKEYS.shift : FKEYS.plain;
-      return [0, base + Number(f[1]) - 1];
-    }
-    if (NAMED[event.key])
-      return NAMED[event.key];
-    if ((event.ctrlKey || event.metaKey) && !event.getModifierState('AltGraph'))
-      return null;
-    var chars = Array.from(event.key);
-    if (chars.length !== 1 || !cp437of)
-      return null;
-    var c = cp437of(chars[0].codePointAt(0));
-    return c > 0 ? [c] : null;
+  function settle(ok) {
+    var resolves = settling;
+    settling = [];
+    resolves.forEach(function (resolve) { resolve(ok); });
   }
 
-  return function (options) {
-    var screen = options.screen;
-    var keys = [];       // the keys not yet read, each its codes
-    var rest = [];       // the codes of the key being read that follow its first
-    var waiting = null;  // the key read's resolve, while it waits
-    var held = null;     // the user's keys while the page types
-    var settling = [];   // settled()'s resolves, until the engine waits or quits
-    var over = false;    // the engine has quit
-    var module = {};
-    var run;
+  function press(codes) {
+    var buffer = held || keys;
+    if (buffer.length >= LIMIT)
+      return false;
+    if (held)
+      held.push(codes.slice());
+    else
+      type(codes);
+    return true;
+  }
 
-    // A key leaves the buffer when its first code is read, as on the PC,
-    // where the rest of an extended key is held by the key read itself.
-    function next() {
-      if (!rest.length) {
-        rest = keys.shift();
-        if (run.onkey)
-          run.onkey(rest.slice());
-      }
-      return rest.shift();
-    }
-
-    function pending() {
-      return rest.length > 0 || keys.length > 0;
-    }
-
-    function type(codes) {
-      if (!codes.length)
-        return;
-      keys.push(codes.slice());
-      if (waiting) {
-        var wake = waiting;
-        waiting = null;
-        screen.state('running');
-        wake(next());
-      }
-    }
-
-    function settle(ok) {
-      var resolves = settling;
-      settling = [];
-      resolves.forEach(function (resolve) { resolve(ok); });
-    }
-
-    function press(codes) {
-      var buffer = held || keys;
-      if (buffer.length >= LIMIT)
-        return false;
-      if (held)
-        held.push(codes.slice());
-      else
-        type(codes);
-      return true;
-    }
-
-    module.host = {
-      palmtop: options.palmtop,
-      putcell: screen.put,
-      putcursor: function (x, y) {
-        screen.cursor(x, y);
-        if (run.onshown)
-          run.onshown();
-      },
-      keywaiting: function () { return pending() ? 1 : 0; },
-      readkey: function () {
-        if (pending())
-          return next();
-        screen.state('waiting');
-        options.onwaiting();
-        settle(true);
-        return new Promise(function (resolve) { waiting = resolve; });
-      },
-      pause: function () {
-        return options.pause ? options.pause() : 100;
-      },
-      bell: function () {
-        options.onbell();
-        tone();
-      },
-      logopen: function () {
-        return enginelog.open().then(function (state) {
-          options.onlog(state);
-          return state === 'open' ? 1 : 0;
-        });
-      },
-      logclose: enginelog.close,
-      logwrite: function (text) {
-        return enginelog.add(text).then(function (stored) {
-          if (stored)
-            options.onstored(text);
-          return stored ? 1 : 0;
-        });
-      },
-      done: function () {
-        screen.state('ended');
-        over = true;
-        settle(false);
-        options.ondone();
-      },
-    };
-    run = {
-      press: press,
-      type: type,
-      settled: function () {
-        if (over || waiting)
-          return Promise.resolve(!over);
-        return new Promise(function (resolve) { settling.push(resolve); });
-      },
-
-      hold: function (on) {
-        var kept = held;
-        held = on ? held || [] : null;
-        if (!on && kept)
-          kept.forEach(press);
-      },
-
-      // Handles a keydown the engine takes, cancelling the browser's own
-      // meaning of the key (F5 reload, F1 help, F3 find, ...).
-      keydown: function (event) {
-        var codes = codesof(event, module._typedkey);
-        if (!codes)
-          return;
-        event.preventDefault();
-        press(codes);
-      },
-
-      // A tap or click on the screen's cell (x, y): the menu command there.
-      tap: function (x, y) {
-        var key = module._tapkey ? module._tapkey(x, y) : 0;
-        if (key)
-          press([0, key - 128]);
-      },
-    };
-    startengine.current = run;
-    screen.state('running');
-    createEngine(module);
-    return run;
+  module.host = {
+    palmtop: options.palmtop,
+    putcell: screen.put,
+    putcursor: function (x, y) {
+      screen.cursor(x, y);
+      if (run.onshown)
+        run.onshown();
+    },
+    keywaiting: function () { return pending() ? 1 : 0; },
+    readkey: function () {
+      if (pending())
+        return next();
+      screen.state('waiting');
+      options.onwaiting();
+      settle(true);
+      return new Promise(function (resolve) { waiting = resolve; });
+    },
+    pause: function () {
+      return options.pause ? options.pause() : 100;
+    },
+    bell: function () {
+      options.onbell();
+      tone();
+    },
+    logopen: function () {
+      return enginelog.open().then(function (state) {
+        options.onlog(state);
+        return state === 'open' ? 1 : 0;
+      });
+    },
+    logclose: enginelog.close,
+    logwrite: function (text) {
+      return enginelog.add(text).then(function (stored) {
+        if (stored)
+          options.onstored(text);
+        return stored ? 1 : 0;
+      });
+    },
+    done: function () {
+      screen.state('ended');
+      over = true;
+      settle(false);
+      options.ondone();
+    },
   };
-})();
+  run = {
+    press: press,
+    type: type,
+    settled: function () {
+      if (over || waiting)
+        return Promise.resolve(!over);
+      return new Promise(function (resolve) { settling.push(resolve); });
+    },
+
+    hold: function (on) {
+      var kept = held;
+      held = on ? held || [] : null;
+      if (!on && kept)
+        kept.forEach(press);
+    },
+
+    // Handles a keydown the engine takes, cancelling the browser's own
+    // meaning of the key (F5 reload, F1 help, F3 find, ...).
+    keydown: function (event) {
+      var codes = codesof(event, module._typedkey);
+      if (!codes)
+        return;
+      event.preventDefault();
+      press(codes);
+    },
+
+    // A tap or click on the screen's cell (x, y): the menu command there.
+    tap: function (x, y) {
+      var key = module._tapkey ? module._tapkey(x, y) : 0;
+      if (key)
+        press([0, key - 128]);
+    },
+  };
+  screen.state('running');
+  createEngine(module);
+  return run;
+}

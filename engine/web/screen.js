@@ -27,175 +27,198 @@
 // cellscreen(element, columns, lines) fills the element with a blank screen
 // of that many cells (the palmtop layout shows only the top left 40x16 of
 // the engine's 80x25) and returns what the engine's port calls.
-// cellscreen.text(element) reads such a screen's text back, one string per
-// line, as the page shows it to a reader.
+// screentext(element) reads such a screen's text back, one string per
+// line, as the page shows it to a reader, and readscreen(element) what it
+// shows of the engine's state, as the user reads it.
 
-var cellscreen = (function () {
-  'use strict';
+var BLINK = 535;  // ms the cursor is lit, then dark, while the engine waits
+var still = window.matchMedia('(prefers-reduced-motion: reduce)');
 
-  var BLINK = 535;  // ms the cursor is lit, then dark, while the engine waits
-  var still = window.matchMedia('(prefers-reduced-motion: reduce)');
+function colours(attr) {
+  return 'f' + (attr & 15) + ' b' + ((attr >> 4) & 15);
+}
 
-  function colours(attr) {
-    return 'f' + (attr & 15) + ' b' + ((attr >> 4) & 15);
+// The runs of one line, [attr, text, mark] for each stretch of cells of
+// one attribute; the cell at column at, the cursor's, is a run of its own.
+function runsof(chars, attrs, at) {
+  var runs = [];
+  for (var x = 0; x < chars.length; x++) {
+    var last = runs[runs.length - 1];
+    if (last && last[0] === attrs[x] && !last[2] && x !== at)
+      last[1] += chars[x];
+    else
+      runs.push([attrs[x], chars[x], x === at]);
   }
+  return runs;
+}
 
-  // The runs of one line, [attr, text, mark] for each stretch of cells of
-  // one attribute; the cell at column at, the cursor's, is a run of its own.
-  function runsof(chars, attrs, at) {
-    var runs = [];
-    for (var x = 0; x < chars.length; x++) {
-      var last = runs[runs.length - 1];
-      if (last && last[0] === attrs[x] && !last[2] && x !== at)
-        last[1] += chars[x];
-      else
-        runs.push([attrs[x], chars[x], x === at]);
-    }
-    return runs;
+function runspan(run) {
+  var span = document.createElement('span');
+  span.style.setProperty('--n', run[1].length);
+  span.textContent = run[1];
+  return span;
+}
+
+export function cellscreen(element, columns, lines) {
+  var chars = [];   // per line, its characters, one string a cell
+  var attrs = [];   // per line, its attributes
+  var shown = [];   // per line, the runs its element shows
+  var changed = []; // per line, whether it changed since it was drawn
+  var cursorx = -1, cursory = -1;  // the cursor's cell, -1 off the screen
+  var markx = -1, marky = -1;      // the cell of the cursor's run
+  var running = true;
+  var lit = false;                 // the cursor shows, between blinks
+  var blinker = null;
+
+  element.textContent = '';
+  for (var y = 0; y < lines; y++) {
+    chars.push(new Array(columns).fill(' '));
+    attrs.push(new Array(columns).fill(0x07));
+    shown.push([]);
+    changed.push(true);
+    element.appendChild(document.createElement('div'));
   }
+  element.dataset.columns = columns;
+  element.dataset.lines = lines;
+  element.style.setProperty('--columns', columns);
+  draw();
 
-  function runspan(run) {
-    var span = document.createElement('span');
-    span.style.setProperty('--n', run[1].length);
-    span.textContent = run[1];
-    return span;
-  }
-
-  function make(element, columns, lines) {
-    var chars = [];   // per line, its characters, one string a cell
-    var attrs = [];   // per line, its attributes
-    var shown = [];   // per line, the runs its element shows
-    var changed = []; // per line, whether it changed since it was drawn
-    var cursorx = -1, cursory = -1;  // the cursor's cell, -1 off the screen
-    var markx = -1, marky = -1;      // the cell of the cursor's run
-    var running = true;
-    var lit = false;                 // the cursor shows, between blinks
-    var blinker = null;
-
-    element.textContent = '';
-    for (var y = 0; y < lines; y++) {
-      chars.push(new Array(columns).fill(' '));
-      attrs.push(new Array(columns).fill(0x07));
-      shown.push([]);
-      changed.push(true);
-      element.appendChild(document.createElement('div'));
-    }
-    element.dataset.columns = columns;
-    element.dataset.lines = lines;
-    element.style.setProperty('--columns', columns);
-    draw();
-
-    function sameshape(runs, old) {
-      return runs.length === old.length && runs.every(function (run, i) {
-        return run[0] === old[i][0] && run[1].length === old[i][1].length && run[2] === old[i][2];
-      });
-    }
-
-    function drawline(y) {
-      var line = element.children[y];
-      var runs = runsof(chars[y], attrs[y], y === marky ? markx : -1);
-      var old = shown[y];
-      if (sameshape(runs, old)) {
-        runs.forEach(function (run, i) {
-          if (run[1] !== old[i][1])
-            line.children[i].firstChild.data = run[1];
-        });
-      } else {
-        line.replaceChildren.apply(line, runs.map(runspan));
-      }
-      runs.forEach(function (run, i) {
-        var name = colours(run[0]) + (run[2] ? (lit ? ' cursor' : ' cursor dark') : '');
-        if (line.children[i].className !== name)
-          line.children[i].className = name;
-      });
-      shown[y] = runs;
-      changed[y] = false;
-    }
-
-    // The cursor's run to the cursor's cell, where the cursor shows.
-    function placemark() {
-      if (markx === cursorx && marky === cursory)
-        return;
-      if (marky >= 0)
-        changed[marky] = true;
-      if (cursory >= 0)
-        changed[cursory] = true;
-      markx = cursorx;
-      marky = cursory;
-    }
-
-    function relight(on) {
-      lit = on;
-      if (marky >= 0)
-        changed[marky] = true;
-    }
-
-    // Lit from now unless the engine runs, and blinking from now if on.
-    function blink(on) {
-      clearInterval(blinker);
-      relight(!running);
-      if (on && !still.matches)
-        blinker = setInterval(function () {
-          relight(!lit);
-          draw();
-        }, BLINK);
-    }
-
-    function draw() {
-      if (!running)
-        placemark();
-      for (var y = 0; y < lines; y++)
-        if (changed[y])
-          drawline(y);
-    }
-
-    return {
-      // The cell at (x, y) shows Unicode character u in attribute attr.
-      put: function (x, y, u, attr) {
-        if (x >= columns || y >= lines)
-          return;
-        var ch = String.fromCodePoint(u);
-        if (chars[y][x] === ch && attrs[y][x] === attr)
-          return;
-        chars[y][x] = ch;
-        attrs[y][x] = attr;
-        changed[y] = true;
-      },
-
-      // The cursor to (x, y), which ends an update; off the shown cells the
-      // cursor is hidden.
-      cursor: function (x, y) {
-        var on = x < columns && y < lines;
-        cursorx = on ? x : -1;
-        cursory = on ? y : -1;
-        draw();
-      },
-
-      // What the engine is doing, as data-state: "running", "waiting" for a
-      // key with none at hand, or "ended" after quit; for tests and
-      // automation, which wait for "waiting" to know every key was taken
-      // and shown.
-      state: function (state) {
-        running = state === 'running';
-        blink(state === 'waiting');
-        draw();
-        element.dataset.state = state;
-      },
-
-      // The cell under a point of the page, as [x, y], or null.
-      cellat: function (clientX, clientY) {
-        var box = element.getBoundingClientRect();
-        var x = Math.floor((clientX - box.left) * columns / box.width);
-        var y = Math.floor((clientY - box.top) * lines / box.height);
-        return x >= 0 && x < columns && y >= 0 && y < lines ? [x, y] : null;
-      },
-    };
-  }
-
-  make.text = function (element) {
-    return Array.prototype.map.call(element.children, function (line) {
-      return line.textContent;
+  function sameshape(runs, old) {
+    return runs.length === old.length && runs.every(function (run, i) {
+      return run[0] === old[i][0] && run[1].length === old[i][1].length && run[2] === old[i][2];
     });
+  }
+
+  function drawline(y) {
+    var line = element.children[y];
+    var runs = runsof(chars[y], attrs[y], y === marky ? markx : -1);
+    var old = shown[y];
+    if (sameshape(runs, old)) {
+      runs.forEach(function (run, i) {
+        if (run[1] !== old[i][1])
+          line.children[i].firstChild.data = run[1];
+      });
+    } else {
+      line.replaceChildren.apply(line, runs.map(runspan));
+    }
+    runs.forEach(function (run, i) {
+      var name = colours(run[0]) + (run[2] ? (lit ? ' cursor' : ' cursor dark') : '');
+      if (line.children[i].className !== name)
+        line.children[i].className = name;
+    });
+    shown[y] = runs;
+    changed[y] = false;
+  }
+
+  // The cursor's run to the cursor's cell, where the cursor shows.
+  function placemark() {
+    if (markx === cursorx && marky === cursory)
+      return;
+    if (marky >= 0)
+      changed[marky] = true;
+    if (cursory >= 0)
+      changed[cursory] = true;
+    markx = cursorx;
+    marky = cursory;
+  }
+
+  function relight(on) {
+    lit = on;
+    if (marky >= 0)
+      changed[marky] = true;
+  }
+
+  // Lit from now unless the engine runs, and blinking from now if on.
+  function blink(on) {
+    clearInterval(blinker);
+    relight(!running);
+    if (on && !still.matches)
+      blinker = setInterval(function () {
+        relight(!lit);
+        draw();
+      }, BLINK);
+  }
+
+  function draw() {
+    if (!running)
+      placemark();
+    for (var y = 0; y < lines; y++)
+      if (changed[y])
+        drawline(y);
+  }
+
+  return {
+    // The cell at (x, y) shows Unicode character u in attribute attr.
+    put: function (x, y, u, attr) {
+      if (x >= columns || y >= lines)
+        return;
+      var ch = String.fromCodePoint(u);
+      if (chars[y][x] === ch && attrs[y][x] === attr)
+        return;
+      chars[y][x] = ch;
+      attrs[y][x] = attr;
+      changed[y] = true;
+    },
+
+    // The cursor to (x, y), which ends an update; off the shown cells the
+    // cursor is hidden.
+    cursor: function (x, y) {
+      var on = x < columns && y < lines;
+      cursorx = on ? x : -1;
+      cursory = on ? y : -1;
+      draw();
+    },
+
+    // What the engine is doing, as data-state: "running", "waiting" for a
+    // key with none at hand, or "ended" after quit; for tests and
+    // automation, which wait for "waiting" to know every key was taken
+    // and shown.
+    state: function (state) {
+      running = state === 'running';
+      blink(state === 'waiting');
+      draw();
+      element.dataset.state = state;
+    },
+
+    // The cell under a point of the page, as [x, y], or null.
+    cellat: function (clientX, clientY) {
+      var box = element.getBoundingClientRect();
+      var x = Math.floor((clientX - box.left) * columns / box.width);
+      var y = Math.floor((clientY - box.top) * lines / box.height);
+      return x >= 0 && x < columns && y >= 0 && y < lines ? [x, y] : null;
+    },
   };
-  return make;
-})();
+}
+
+/** @param {HTMLElement} element @returns {string[]} */
+export function screentext(element) {
+  return Array.prototype.map.call(element.children, function (line) {
+    return line.textContent;
+  });
+}
+
+// What the screen shows of the engine's state, read from its text as a
+// sighted user reads it: the menu line's markers (a '*' after SET, RUN,
+// LOG or BELL), T's 31 digits and the turn counter where they show, and
+// a message about ENGINE.LOG (null where none shows).
+/** @param {HTMLElement} element */
+export function readscreen(element) {
+  var lines = screentext(element);
+  var text = lines.join('\n');
+  var menu = lines.filter(function (line) { return /QUIT/.test(line); })[0] || '';
+  var t = /T:[│ ](\d{31})/.exec(text);
+  var turns = /Turns: (-?\d+)/.exec(text);
+  var message = /Could not \w+ file ENGINE\.LOG!/.exec(text);
+  function marked(word) {
+    return menu.indexOf(word + '*') >= 0;
+  }
+  return {
+    set: marked('SET'),
+    run: marked('RUN'),
+    log: marked('LOG'),
+    bell: marked('BELL'),
+    t: t ? t[1] : null,
+    turns: turns ? Number(turns[1]) : null,
+    message: message ? message[0] : null,
+  };
+}

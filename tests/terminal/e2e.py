@@ -647,11 +647,103 @@ def tidyexit(vantor):
             pane.close()
 
 
+def pc24(vantor):
+    """The usual 80x24 terminal gets the PC layout without its last line, the
+    frame's bottom edge: every row, the counter and the menu line show in
+    the layout's colours; F10 quits. (The vt100 scenario turns at 80x24.)"""
+    pane = Pane(vantor, 80, 24)
+    try:
+        pane.expect(fixture('pc-start.txt')[:24], 'start-up at 80x24', cursor=(51, 14))
+        checkcolours(pane, fixture('pc-colours.txt')[:24],
+                     {'r': (9, 4, False), 'y': (11, 4, False), 'w': (15, 4, False)})
+        pane.keys('F10')
+        check(pane.status() == 0, 'exit status %d' % pane.status())
+        pane.restored()
+    finally:
+        pane.close()
+
+
+def refusals(vantor):
+    """A terminal the engine cannot drive is refused before anything is
+    drawn, in one line on standard error with status 1: a terminal type that
+    cannot move the cursor (in tmux, the pane left blank and its settings as
+    they were), standard input or standard output not a terminal."""
+    pane = Pane(vantor, 80, 25, term='dumb')
+    try:
+        check(pane.status() == 1, 'TERM=dumb: exit status %d' % pane.status())
+        pane.restored()
+        check(pane.stderr() == 'vantor: the terminal type "dumb" cannot move the cursor\n',
+              'TERM=dumb: standard error %r' % pane.stderr())
+        check(pane.screen() == [''] * 25, 'TERM=dumb: the pane shows %r' % pane.screen())
+    finally:
+        pane.close()
+    master, slave = os.openpty()
+    try:
+        for what, stdin, stdout in (('input', subprocess.DEVNULL, slave), ('output', slave, subprocess.PIPE)):
+            r = subprocess.run([vantor], stdin=stdin, stdout=stdout, stderr=subprocess.PIPE,
+                               env=dict(os.environ, TERM='xterm'), timeout=TIMEOUT)
+            said = r.stderr.decode()
+            check(r.returncode == 1 and said == 'vantor: standard %s is not a terminal\n' % what,
+                  'standard %s not a terminal: status %d, standard error %r' % (what, r.returncode, said))
+            check(not r.stdout, 'standard output not a terminal: %r written' % r.stdout)
+        os.set_blocking(master, False)
+        try:
+            sent = os.read(master, 4096)
+        except BlockingIOError:
+            sent = b''
+        check(not sent, 'standard input not a terminal: %r sent to the terminal' % sent)
+    finally:
+        os.close(master)
+        os.close(slave)
+
+
+def vt100(vantor):
+    """TERM=vt100 in tmux, whose entry lists F5..F10 as the keypad's keys:
+    the function keys as tmux sends them (xterm's) act, Shift+F5 runs until
+    a key; Ctrl+C ends the program with the terminal restored, and as the
+    entry keeps no screen of its own for programs, the engine's screen is
+    cleared with the cursor home."""
+    pane = Pane(vantor, 80, 24, term='vt100')
+    try:
+        screen = fixture('pc-start.txt')[:24]
+        pane.expect(screen, 'vt100: start-up', cursor=(51, 14))
+        keyin_square(pane)
+        pane.keys('F7')
+        overlay(screen, 56, 23, '*')
+        square(screen, PC, 0, counter=False)
+        pane.expect(screen, 'vt100: F7, the log on')
+        pane.keys('F5', 'F5')
+        overlay(screen, 37, 23, ' ')
+        overlay(screen, 47, 23, '*')
+        square(screen, PC, 1)
+        pane.expect(screen, 'vt100: F5 to RUN mode and a turn', cursor=(51, 14))
+        pane.keys('S-F5')
+        pane.wait(lambda: turnsof(pane.screen()[20]) >= 3, 'vt100: continuous running')
+        pane.keys('C-c')
+        check(pane.status() == 128 + signal.SIGINT, 'vt100: Ctrl+C, exit status %d' % pane.status())
+        pane.restored()
+        pane.expect([], 'vt100: the screen after Ctrl+C', cursor=(0, 0))
+        log = pane.log()
+        check(log == logof((2 + i) ** 2 for i in range(len(log) // 33)) and len(log) >= 4 * 33,
+              'vt100: ENGINE.LOG holds %r' % log)
+    finally:
+        pane.close()
+    pane = Pane(vantor, 80, 24, term='vt100')
+    try:
+        pane.expect(fixture('pc-start.txt')[:24], 'vt100: start-up again', cursor=(51, 14))
+        pane.keys('F10')
+        check(pane.status() == 0, 'vt100: F10, exit status %d' % pane.status())
+        pane.expect([], 'vt100: the screen after F10', cursor=(0, 0))
+    finally:
+        pane.close()
+
+
 def families():
     return {'term-' + name: (lambda vantor, name=name: family(vantor, name)) for name in FAMILIES}
 
 
-SCENARIOS = {f.__name__: f for f in (pc, palmtop, keys, signals, small, resize, mouse, typeahead, tidyexit)}
+SCENARIOS = {f.__name__: f for f in (pc, palmtop, keys, signals, small, resize, mouse, typeahead, tidyexit,
+                                      pc24, refusals, vt100)}
 SCENARIOS.update(families())
 
 

@@ -3,9 +3,10 @@
 
     options.py VANTOR VANTORSET VERSION
 
---help: what the program does and the manual page's name on standard output,
-status 0; --version: the name and VERSION; any other argument, or more than
-one, a one-line usage on standard error and status 2, with nothing on
+--help and -h: what the program does and the manual page's name on standard
+output, status 0, beginning with the usage line; --version: the name and
+VERSION; any other argument, or more than one, that same usage line on
+standard error and status 2, with nothing on
 standard output and nothing started (the engine never touches the
 terminal, the calculator never asks a question)."""
 import os
@@ -13,11 +14,11 @@ import subprocess
 import sys
 import tempfile
 
-USAGE = 'usage: %s [--help | --version]\n'
+USAGE = 'Usage: %s [-h | --help | --version]\n'
 # Words each program's help must give: the keys or the dialogue, the manual.
 HELPWORDS = {'vantor': ['F5', 'Shift+F5', 'F10', 'RUN mode', 'vantor(1)'],
              'vantorset': ['2 to 7', 'X', 'standard input', 'vantorset(1)']}
-WRONG = [['-h'], ['--helpx'], ['--HELP'], ['help'], ['-'], [''], ['--'], ['--help', '--version'],
+WRONG = [['-H'], ['-help'], ['--helpx'], ['--HELP'], ['help'], ['-'], [''], ['--'], ['--help', '--version'],
          ['--version', 'x']]
 
 
@@ -42,8 +43,10 @@ def main():
 
             r = run(['--help'])
             out = r.stdout.decode()
-            if r.returncode != 0 or r.stderr or not out.startswith('Usage: %s [--help | --version]\n' % name):
+            if r.returncode != 0 or r.stderr or not out.startswith(USAGE % name):
                 fail(['--help'], 'not the help', r)
+            if run(['-h']).stdout != r.stdout:
+                fail(['-h'], 'not the same help as --help', run(['-h']))
             missing = [w for w in HELPWORDS[name] if w not in out]
             if missing:
                 fail(['--help'], 'the help lacks %s' % missing, r)

@@ -162,7 +162,8 @@ TEST_F(Screen, ThePartOutsideTheTerminalWaitsForTheRepaint)
 TEST_F(Screen, IdentificationBySizeAndVideoMode)
 {
     struct { int cols, lines; bool palmtop; } sizes[] = {
-        {40, 16, true}, {79, 30, true}, {80, 24, true}, {80, 25, false}, {132, 50, false},
+        {40, 16, true},  {79, 30, true},  {80, 23, true},
+        {80, 24, false}, {80, 25, false}, {132, 50, false},
     };
     for (auto s : sizes) {
         resizeterm(s.lines, s.cols);

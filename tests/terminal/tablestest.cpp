@@ -158,7 +158,8 @@ TEST(Keys, VT220Numbering)
 // The bytes each terminal family sends, through curses with the terminal's
 // entry and the port's additions, down to the PC's codes: F1, F4, F5,
 // Shift+F5 (216: 0 and 88) and Up on each, PuTTY's own under TERM=xterm,
-// and both numberings' Shift+F5 under screen, whose entry lists neither.
+// both numberings' Shift+F5 under screen, whose entry lists neither, and
+// xterm's function keys under the VT100's entry, which lists others.
 TEST(Keys, EachTerminalFamilysSequences)
 {
     using v = std::vector<int>;
@@ -180,6 +181,11 @@ TEST(Keys, EachTerminalFamilysSequences)
         {"xterm", "\033[11~", f1},          {"xterm", "\033[14~", f4},
         {"xterm", "\033[28~", shiftf5},
         {"tmux-256color", "\033[15;2~", shiftf5}, {"tmux-256color", "\033[28~", shiftf5},
+        // xterm's keys (as tmux sends them) under the VT100's entry, whose
+        // F5..F10 are keypad sequences; those stay its own
+        {"vt100", "\033OP", f1},            {"vt100", "\033[15~", f5},
+        {"vt100", "\033[18~", {0, 65}},     {"vt100", "\033[21~", {0, 68}},
+        {"vt100", "\033[15;2~", shiftf5},   {"vt100", "\033Ot", f5},
     };
     // The Linux console's entry gives no size; curses takes it from here.
     setenv("LINES", "25", 1);
@@ -214,8 +220,8 @@ TEST(Layout, BySize)
 {
     struct { int cols, lines, layout; } cases[] = {
         {39, 16, 0}, {40, 15, 0}, {20, 100, 0}, {200, 10, 0},
-        {40, 16, 1}, {79, 25, 1}, {80, 24, 1},  {100, 20, 1}, {60, 60, 1},
-        {80, 25, 2}, {81, 26, 2}, {200, 60, 2},
+        {40, 16, 1}, {79, 25, 1}, {80, 23, 1},  {100, 20, 1}, {60, 60, 1},
+        {80, 24, 2}, {80, 25, 2}, {81, 26, 2}, {200, 60, 2}, {200, 24, 2},
     };
     for (auto c : cases)
         EXPECT_EQ(layoutof(c.cols, c.lines), c.layout) << c.cols << "x" << c.lines;

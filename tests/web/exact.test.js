@@ -8,11 +8,16 @@
 
 'use strict';
 
-const { test } = require('node:test');
+const { test, before } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const exact = require('../../web/exact.js');
+const { pathToFileURL } = require('node:url');
+
+let exact;  // the page's module, imported before the tests
+before(async () => {
+  exact = await import(pathToFileURL(path.resolve(__dirname, '..', '..', 'web', 'exact.js')).href);
+});
 
 const dialogues = path.resolve(__dirname, '..', 'setup', 'dialogues');
 const names = fs.readdirSync(dialogues).filter((f) => f.endsWith('.in')).map((f) => f.slice(0, -3));

@@ -125,6 +125,26 @@ async function browsepage(browser, url, options = {}) {
   return page;
 }
 
+// An init script (options.init) that hands every engine the page starts to
+// wrap(module) first: the module that the page gives vantor.js's
+// createEngine, its host (host.js) already in it.
+function onengine(wrap) {
+  function hook(wrap) {
+    let made;
+    Object.defineProperty(window, 'createEngine', {
+      configurable: true,
+      get() { return made; },
+      set(real) {
+        made = (module) => {
+          wrap(module);
+          return real(module);
+        };
+      },
+    });
+  }
+  return { content: `(${hook})(${wrap})` };
+}
+
 // The same, once the engine waits for the first key.
 async function openpage(browser, url, options = {}) {
   const page = await browsepage(browser, url, options);
@@ -239,6 +259,6 @@ function screendiff(shown, expected) {
 
 module.exports = {
   DESKTOP, PHONE, webdir, fileurl, skip, needbuilt, listen, serve, launch, launchprofile, enginetests, browsepage,
-  openpage, closepage, idle, keys,
+  onengine, openpage, closepage, idle, keys,
   readscreen, screenlines, screenline, loadscreen, loadlines, screendiff,
 };

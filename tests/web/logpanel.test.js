@@ -38,7 +38,7 @@ async function panel() {
   return page.evaluate(() => {
     const rows = [...document.querySelectorAll('#log-table tbody tr')]
       .map((tr) => [...tr.cells].map((td) => td.textContent));
-    const chart = window.logpanel.chart;
+    const chart = window.logpanel.chart();
     const canvas = document.querySelector('#log-chart canvas');
     return {
       rows,
@@ -144,7 +144,7 @@ test('a checked line shows its X and its check, marked before or after it is dra
   await page.evaluate((lines) => {
     window.logpanel.reset([]);
     window.marks = [];
-    window.logpanel.onadd = (digits, mark) => window.marks.push([digits, mark]);
+    window.logpanel.watchlines((digits, mark) => window.marks.push([digits, mark]));
     for (const line of lines)
       window.logpanel.add(line + '\r\n');
     window.marks[0][1](10, true, '121');   // before the table is drawn
@@ -155,11 +155,11 @@ test('a checked line shows its X and its check, marked before or after it is dra
   const checks = await page.evaluate(() => [...document.querySelectorAll('#log-table tbody tr')]
     .map((tr) => [tr.dataset.x, tr.dataset.check]));
   assert.deepEqual(await page.evaluate(() => window.marks.map(([digits]) => digits)),
-    cases.slice(0, 3).map(([line]) => line), 'each added line given to onadd, without its CR LF');
+    cases.slice(0, 3).map(([line]) => line), 'each added line given to the watcher, without its CR LF');
   assert.deepEqual(got.rows.map((r) => r.slice(3)), [['10', 'ok'], ['-3', 'wrong: should be 7'], ['', '']]);
   assert.deepEqual(checks, [['10', 'ok'], ['-3', 'wrong'], [undefined, undefined]]);
   await page.evaluate((line) => window.logpanel.reset([line]), nines);
   assert.deepEqual((await panel()).rows, [['1', nines, '-1', '', '']], 'lines read back at start are not checked');
-  await page.evaluate(() => { window.logpanel.onadd = null; });
+  await page.evaluate(() => window.logpanel.watchlines(null));
   await closepage(page);
 });

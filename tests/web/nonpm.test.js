@@ -11,7 +11,7 @@ const { test } = require('node:test');
 const h = require('./harness');
 
 const env = h.enginetests();
-const NPM = ['uPlot.iife.min.js', 'uPlot.min.css', 'offline.js', 'sw.js'];
+const NPM = ['uPlot.iife.min.js', 'uPlot.min.css', 'sw.js'];
 
 test('built without npm', { concurrency: true }, async (t) => {
   await t.test('the folder and its index.html', () => {
@@ -21,6 +21,7 @@ test('built without npm', { concurrency: true }, async (t) => {
     const named = [...index.matchAll(/(?:src|href)="([^"#:]+)"/g)].map((m) => m[1]);
     assert.ok(named.includes('vantor.js') && named.includes('manifest.webmanifest'), String(named));
     assert.deepEqual(named.filter((name) => !built.includes(name)), []);
+    assert.doesNotMatch(index, /sw\.js/, 'no service worker named');
   });
 
   for (const [where, url] of [['served', env.base], ['file://', h.fileurl]]) {

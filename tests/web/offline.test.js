@@ -104,7 +104,8 @@ test('offline after a reload, the server stopped', async () => {
   await h.idle(page);
   assert.deepEqual(await h.screenlines(page), h.loadlines('pc-start.txt'));
   // Every file of the page came from the worker, none failed.
-  assert.ok(responses.length > 10, JSON.stringify(responses));
+  for (const name of ['', 'style.css', 'main.js', 'vantorset.js', 'vantor.js', 'uPlot.iife.min.js'])
+    assert.ok(responses.some(([u]) => u === new URL(name, url).href), `${name || 'index.html'} in ${JSON.stringify(responses)}`);
   assert.deepEqual(responses.filter(([, status, worker]) => status !== 200 || worker !== true), []);
   await page.focus('#screen');
   await h.keys(page, ...TURN);

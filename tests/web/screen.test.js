@@ -15,34 +15,24 @@ const env = h.enginetests();
 
 // Keeps, beside the page's screen, every cell the engine's port sent and
 // the cursor, as window.sent.
-function recordsent() {
-  let made;
-  Object.defineProperty(window, 'cellscreen', {
-    configurable: true,
-    get() { return made; },
-    set(real) {
-      made = function (element, columns, lines) {
-        const screen = real(element, columns, lines);
-        const sent = window.sent = {
-          columns, lines, cursor: null,
-          cells: Array.from({ length: lines }, () => Array.from({ length: columns }, () => [' ', 7])),
-        };
-        const put = screen.put, cursor = screen.cursor;
-        screen.put = (x, y, u, attr) => {
-          if (x < columns && y < lines)
-            sent.cells[y][x] = [String.fromCodePoint(u), attr];
-          put(x, y, u, attr);
-        };
-        screen.cursor = (x, y) => {
-          sent.cursor = x < columns && y < lines ? [x, y] : null;
-          cursor(x, y);
-        };
-        return screen;
-      };
-      made.text = real.text;
-    },
-  });
-}
+const recordsent = h.onengine((module) => {
+  const element = document.getElementById('screen');
+  const columns = Number(element.dataset.columns), lines = Number(element.dataset.lines);
+  const sent = window.sent = {
+    columns, lines, cursor: null,
+    cells: Array.from({ length: lines }, () => Array.from({ length: columns }, () => [' ', 7])),
+  };
+  const host = module.host, put = host.putcell, cursor = host.putcursor;
+  host.putcell = (x, y, u, attr) => {
+    if (x < columns && y < lines)
+      sent.cells[y][x] = [String.fromCodePoint(u), attr];
+    put(x, y, u, attr);
+  };
+  host.putcursor = (x, y) => {
+    sent.cursor = x < columns && y < lines ? [x, y] : null;
+    cursor(x, y);
+  };
+});
 
 // What differs between the page's screen and the cells sent, one line each.
 // The cursor's cell is a run of its own: at the cursor as sent while the

@@ -31,8 +31,8 @@ async function tappad(page, label) {
   await page.tap(`#pad button:text-is("${label}")`);
 }
 
-async function tapkeys(page, keys) {
-  await page.tap(`#pad button[data-keys="${keys}"]`);
+async function tapkey(page, key) {
+  await page.tap(`#pad button[data-key="${key}"]`);
   await h.idle(page);
 }
 
@@ -54,8 +54,8 @@ test('touch and pointer', { concurrency: true }, async (t) => {
       .map((b) => [b.textContent, b.getBoundingClientRect()])
       .filter(([, r]) => r.width < 44 || r.height < 44).map(([text]) => text));
     assert.deepEqual(small, []);
-    // Each command's button: the function key in small print, the codes it
-    // sends, and what it does on the screen.
+    // Each command's button: the function key in small print, and what it
+    // does on the screen.
     const menu = (page) => h.screenline(page, 15);
     const commands = [
       ['F3', async () => assert.equal(await h.screenline(page, 11), palmrow('T', '9'.repeat(30) + '5'))],
@@ -74,14 +74,13 @@ test('touch and pointer', { concurrency: true }, async (t) => {
       await tappad(page, label);
     await h.idle(page);
     for (const [key, then] of commands) {
-      const codes = `0 ${58 + Number(key.slice(1))}`;
-      assert.equal(await page.textContent(`#pad button[data-keys="${codes}"] small`), key);
-      await tapkeys(page, codes);
+      assert.equal(await page.textContent(`#pad button[data-key="${key}"] small`), key);
+      await tapkey(page, key);
       await then();
     }
-    await page.tap('#pad button[data-keys="0 68"]');  // F10
+    await page.tap('#pad button[data-key="F10"]');
     await page.waitForSelector('#screen[data-state="ended"]');
-    assert.equal(await page.textContent('#pad button[data-keys="0 68"] small'), 'F10');
+    assert.equal(await page.textContent('#pad button[data-key="F10"] small'), 'F10');
     await h.closepage(page);
   });
 
@@ -165,7 +164,7 @@ test('touch and pointer', { concurrency: true }, async (t) => {
     await tapcell(page, 22, 15);
     assert.match(await h.screenline(page, 13), /Turns: 1$/);
     // Shift+F5 on the pad runs until the next key, a pad digit here.
-    await page.tap('#pad button[data-keys="0 88"]');  // Shift+F5
+    await page.tap('#pad button[data-key="Shift+F5"]');
     await page.waitForFunction(() => /Turns: [3-9]/.test(document.getElementById('screen').innerText),
       null, { timeout: 10000 });
     await tappad(page, '7');

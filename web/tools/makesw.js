@@ -5,14 +5,13 @@
 // runs with the network gone, and a changed file is fetched again once.
 //
 //     node makesw.js FOLDER
-'use strict';
 
-const path = require('node:path');
-const { generateSW } = require('workbox-build');
+import path from 'node:path';
+import workbox from 'workbox-build';
 
 const folder = path.resolve(process.argv[2] || '.');
 
-generateSW({
+workbox.generateSW({
   globDirectory: folder,
   globPatterns: ['**/*.{html,css,js,png,webmanifest}'],
   globIgnores: ['sw.js'],

@@ -1,16 +1,20 @@
 # The web page: build/web/index.html with the engine compiled to WebAssembly
 # by Debian's emscripten (vantor.js, createEngine), the calculator beside it
 # (setup/web/build.cmake: vantorset.js, createCalc), and the page's own
-# scripts and style. Each program is one classic script with its WebAssembly
-# inside, so the page works opened from the file system as well as from a
+# script and style. Each program is one classic script with its WebAssembly
+# inside, and the page's ES modules (web/*.js and this folder's) are bundled
+# by esbuild from their entry, web/main.js, into one classic script,
+# main.js, so the page works opened from the file system as well as from a
 # server. The target `web` is part of the default build when emcc is found.
 #
 # The page's npm packages come from web/package-lock.json: the build runs
 # npm ci itself when web/node_modules is missing or older than the lock file.
-# They give the page its chart (uPlot, copied in) and its service worker
-# (written by Workbox's workbox-build, web/tools/makesw.js), which keeps
-# every file for use offline. Where npm is missing, or with -DVANTOR_NPM=OFF,
-# the page is built without both, and its index.html names neither.
+# They give the page its bundler (esbuild), its chart (uPlot, copied in) and
+# its service worker (written by Workbox's workbox-build,
+# web/tools/makesw.js), which keeps every file for use offline. Where npm is
+# missing, or with -DVANTOR_NPM=OFF, Debian's esbuild bundles the page, which
+# is built without its chart and its service worker, and its index.html
+# names neither.
 
 find_program(VANTOR_EMCC emcc)
 if(NOT VANTOR_EMCC)
@@ -19,7 +23,33 @@ if(NOT VANTOR_EMCC)
 endif()
 
 set(WEB_OUTPUT_DIR ${CMAKE_BINARY_DIR}/web)
-set(enginewebdir ${CMAKE_SOURCE_DIR}/engine/web)
+set(enginewebdir ${CMAKE_CURRENT_LIST_DIR})
+
+find_program(VANTOR_NPM npm)
+find_program(VANTOR_NODE node)
+find_program(VANTOR_PYTHON3 python3)  # emscripten's own tools run on it too
+set(webdir ${CMAKE_SOURCE_DIR}/web)
+set(webtools ${webdir}/tools)
+set(webmodules ${webdir}/node_modules)
+set(withnpm OFF)
+set(bundleflags)
+if(VANTOR_NPM AND VANTOR_NODE)
+  set(withnpm ON)
+  set(esbuild ${webmodules}/.bin/esbuild)
+  set(bundler ${webmodules}/.package-lock.json)  # npm ci installs it
+else()
+  find_program(VANTOR_ESBUILD esbuild)
+  if(NOT VANTOR_ESBUILD)
+    message(STATUS "web page: not built (without npm it needs esbuild, Debian's package)")
+    return()
+  endif()
+  set(esbuild ${VANTOR_ESBUILD})
+  set(bundler ${VANTOR_ESBUILD})
+  # decimal.js, the tables of functions' arithmetic, comes from npm too:
+  # without it the page says that it has no tables of functions.
+  set(bundleflags --alias:decimal.js=${webtools}/nodecimal.js)
+  message(STATUS "web page: without npm, built without its chart and its service worker")
+endif()
 
 # One WebAssembly program of the page, OUTPUT in build/web: emcc with FLAGS,
 # and -Werror where warnings are errors. emcc's own tools need Debian's
@@ -51,18 +81,6 @@ emccprogram(vantor.js
     ${CMAKE_SOURCE_DIR}/engine/cells/cells.h
   COMMENT "Building the engine for the web page")
 
-find_program(VANTOR_NPM npm)
-find_program(VANTOR_NODE node)
-find_program(VANTOR_PYTHON3 python3)  # emscripten's own tools run on it too
-set(webtools ${CMAKE_SOURCE_DIR}/web/tools)
-set(webmodules ${CMAKE_SOURCE_DIR}/web/node_modules)
-set(withnpm OFF)
-if(VANTOR_NPM AND VANTOR_NODE)
-  set(withnpm ON)
-else()
-  message(STATUS "web page: without npm, built without its chart and its service worker")
-endif()
-
 # npm ci keeps its own record of what it installed, node_modules/.package-lock.json,
 # which is the step's output: missing, or older than the lock file, it runs.
 set(npmstamp ${webmodules}/.package-lock.json)
@@ -76,33 +94,38 @@ if(withnpm)
     VERBATIM)
 endif()
 
-# The page and the engine's side of its port, copied as they are; index.html
-# without the lines of the files that this build does not make.
+# The page's script: its modules bundled into one classic script that
+# defines no global (an IIFE), as index.html loads it.
+file(GLOB pagemodules CONFIGURE_DEPENDS ${webdir}/*.js ${enginewebdir}/*.js)
+add_custom_command(OUTPUT ${WEB_OUTPUT_DIR}/main.js
+  COMMAND ${esbuild} ${webdir}/main.js --bundle --format=iife --log-level=warning ${bundleflags}
+    --outfile=${WEB_OUTPUT_DIR}/main.js
+  DEPENDS ${pagemodules} ${bundler}
+  COMMENT "Bundling the web page's script (esbuild)"
+  VERBATIM)
+
+# The page's style and manifest, copied as they are; index.html without
+# the lines of the files that this build does not make.
 set(uplotfiles uPlot.iife.min.js uPlot.min.css)
-set(optional ${uplotfiles} offline.js)
-file(GLOB pagefiles CONFIGURE_DEPENDS
-  ${CMAKE_SOURCE_DIR}/web/*.html ${CMAKE_SOURCE_DIR}/web/*.css ${CMAKE_SOURCE_DIR}/web/*.js
-  ${CMAKE_SOURCE_DIR}/web/*.webmanifest ${enginewebdir}/*.js)
-set(pagecopies)
+file(GLOB pagefiles CONFIGURE_DEPENDS ${webdir}/*.html ${webdir}/*.css ${webdir}/*.webmanifest)
+set(pagecopies ${WEB_OUTPUT_DIR}/main.js)
 foreach(file ${pagefiles})
   get_filename_component(name ${file} NAME)
   if(name STREQUAL "index.html")
     set(leave)
     if(NOT withnpm)
-      string(JOIN "|" leave ${optional})
+      string(JOIN "|" leave ${uplotfiles} sw.js)
     endif()
     add_custom_command(OUTPUT ${WEB_OUTPUT_DIR}/${name}
       COMMAND ${CMAKE_COMMAND} -DSOURCE=${file} -DOUTPUT=${WEB_OUTPUT_DIR}/${name} -DLEAVE=${leave}
-        -P ${CMAKE_SOURCE_DIR}/cmake/webindex.cmake
-      DEPENDS ${file} ${CMAKE_SOURCE_DIR}/cmake/webindex.cmake
+        -P ${webtools}/webindex.cmake
+      DEPENDS ${file} ${webtools}/webindex.cmake
       VERBATIM)
-  elseif(withnpm OR NOT name IN_LIST optional)
+  else()
     add_custom_command(OUTPUT ${WEB_OUTPUT_DIR}/${name}
       COMMAND ${CMAKE_COMMAND} -E copy ${file} ${WEB_OUTPUT_DIR}/${name}
       DEPENDS ${file}
       VERBATIM)
-  else()
-    continue()
   endif()
   list(APPEND pagecopies ${WEB_OUTPUT_DIR}/${name})
 endforeach()
@@ -133,10 +156,8 @@ endif()
 set(webfiles ${WEB_OUTPUT_DIR}/vantor.js ${pagecopies} ${icons} ${uplotcopies})
 add_custom_target(webfiles ALL DEPENDS ${webfiles})
 
-include(${CMAKE_SOURCE_DIR}/setup/web/build.cmake OPTIONAL)
-if(TARGET vantorset_web)
-  list(APPEND webfiles ${WEB_OUTPUT_DIR}/vantorset.js)
-endif()
+include(${CMAKE_SOURCE_DIR}/setup/web/build.cmake)
+list(APPEND webfiles ${WEB_OUTPUT_DIR}/vantorset.js)
 
 # The service worker comes last, over every file of the page; `web` is the
 # whole page. Its files are made by the targets it depends on, so the
@@ -151,7 +172,4 @@ if(withnpm)
     VERBATIM)
 endif()
 add_custom_target(web ALL DEPENDS ${serviceworker})
-add_dependencies(web webfiles)
-if(TARGET vantorset_web)
-  add_dependencies(web vantorset_web)
-endif()
+add_dependencies(web webfiles vantorset_web)

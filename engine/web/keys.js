@@ -1,0 +1,44 @@
+// The engine's keys as the codes its key read gives, as a PC's keyboard
+// gives them: a character key its one code, an extended key 0 and then its
+// scan code. The keyboard (host.js), the key pad (index.html's data-key is
+// the key's name here) and the page's operator (carry.js) take their codes
+// from here.
+
+// The scan code of F1, F2 to F10 following it; with Shift, Ctrl or Alt, a
+// block of ten of their own.
+var FKEYS = { '': 59, 'Shift+': 84, 'Ctrl+': 94, 'Alt+': 104 };
+var NAMED = {
+  ArrowUp: [0, 72], ArrowLeft: [0, 75], ArrowRight: [0, 77], ArrowDown: [0, 80],
+  Enter: [13], Escape: [27], Backspace: [8],
+};
+
+// Whether a KeyboardEvent's key is one of F1 to F10.
+export function isfkey(key) {
+  return /^F([1-9]|10)$/.test(key);
+}
+
+// The codes of a named key: F1 to F10, each also with Shift+, Ctrl+ or
+// Alt+ before it; a key as a KeyboardEvent names it (ArrowUp, Enter,
+// Escape, Backspace, ...); or a digit. Null for any other name.
+/** @param {string} name @returns {number[] | null} */
+export function keycodes(name) {
+  var f = /^(Shift\+|Ctrl\+|Alt\+)?F([1-9]|10)$/.exec(name);
+  if (f)
+    return [0, FKEYS[f[1] || ''] + Number(f[2]) - 1];
+  if (Object.hasOwn(NAMED, name))
+    return NAMED[name].slice();
+  if (/^[0-9]$/.test(name))
+    return [name.charCodeAt(0)];
+  return null;
+}
+
+// The codes of a keydown of an F key (with its modifiers) or of another
+// named key (without), or null.
+/** @param {KeyboardEvent} event @returns {number[] | null} */
+export function eventcodes(event) {
+  if (isfkey(event.key)) {
+    var mod = event.altKey ? 'Alt+' : event.ctrlKey ? 'Ctrl+' : event.shiftKey ? 'Shift+' : '';
+    return keycodes(mod + event.key);
+  }
+  return Object.hasOwn(NAMED, event.key) ? NAMED[event.key].slice() : null;
+}
