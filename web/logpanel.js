@@ -274,6 +274,17 @@ function ticks(u, splits) {
   return splits.map(String);
 }
 
+// A scale's range over its data, pad of it to spare on each side; a
+// single value (the first line) gets a span around it.
+function spanof(pad) {
+  return (u, min, max) => {
+    if (min === null || max === null || !isFinite(min) || !isFinite(max))
+      return [0, 1];
+    const span = max - min || Math.abs(min) || 1;
+    return max === min ? [min - span / 2, max + span / 2] : [min - span * pad, max + span * pad];
+  };
+}
+
 // The runs the chart shows: the last ones, up to MOSTRUNS, that share the
 // last one's x axis, X where its lines are checked, the line number where
 // they are not.
@@ -301,7 +312,7 @@ function chartoptions(box, shown) {
     mode: 2,
     width: box.clientWidth || 480,
     height: CHARTHEIGHT,
-    scales: { x: { time: false } },
+    scales: { x: { time: false, range: spanof(0) }, y: { range: spanof(0.05) } },
     legend: { show: false },
     cursor: { show: false },
     series: list,

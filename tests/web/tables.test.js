@@ -252,37 +252,40 @@ test('tables of functions', { concurrency: true }, async (t) => {
         assert.equal(units(row.value), want, `X = ${row.x}`);
     });
 
-    // Re-setting off: the settings keyed in at X = 0, read from the screen
-    // and turned here as the engine turns them, say where the table departs.
+    // Re-setting off: the engine's rows at the end, turned back here as
+    // many times as the engine turned them, are the settings it started
+    // from; turned forward again, they say where the table departs.
     await tabulate(page, { ...fields, 'fn-lines': '200', 'fn-reset': false });
     await page.waitForSelector('#fn[data-state]', { state: 'attached' });
-    await page.waitForFunction(() => document.getElementById('log-download').dataset.lines > 120);
-    const settings = [];
+    await tabulated(page, 320);
+    assert.equal(await page.getAttribute('#fn', 'data-resets'), '0');
+    const engine = [];
     for (const l of await h.screenlines(page)) {
       const m = /([1-7T]):\D?(\d{31})/.exec(l);
       if (m)
-        settings['7654321T'.indexOf(m[1])] = BigInt(m[2]);
+        engine['7654321T'.indexOf(m[1])] = BigInt(m[2]);
     }
-    await tabulated(page, 320);
-    assert.equal(await page.getAttribute('#fn', 'data-resets'), '0');
+    for (let i = 0; i < 199; i++)
+      for (let k = 7; k >= 1; k--)
+        engine[k] = (engine[k] - engine[k - 1] + TEN31) % TEN31;
     const guard = Number(/keep (\d+) guard digits/.exec(await page.textContent('#fn-guard'))[1]);
-    const rowsnow = settings.slice();
+    const unit = 10n ** BigInt(guard);
+    const logged = (await csvrows(page)).slice(120);
     let departs = null;
-    for (let i = 0; i < 200 && departs === null; i++) {
+    for (let i = 0; i < 200; i++) {
       if (i)
         for (let k = 1; k < 8; k++)
-          rowsnow[k] = (rowsnow[k] + rowsnow[k - 1]) % TEN31;
-      const want = mine(sindeg, i * 0.5, 10);
-      let v = rowsnow[7] >= TEN31 / 2n ? rowsnow[7] - TEN31 : rowsnow[7];
-      const unit = 10n ** BigInt(guard);
+          engine[k] = (engine[k] + engine[k - 1]) % TEN31;
+      assert.equal(engine[7].toString().padStart(31, '0'), logged[i].digits, `line ${i}: the engine's own T`);
+      const v = engine[7] >= TEN31 / 2n ? engine[7] - TEN31 : engine[7];
       const shown = v < 0n ? -((-v * 2n + unit) / (unit * 2n)) : (v * 2n + unit) / (unit * 2n);
-      if (want !== null && shown !== want)
+      const want = mine(sindeg, i * 0.5, 10);
+      if (departs === null && want !== null && shown !== want)
         departs = i;
     }
-    assert.ok(departs !== null, 'unset, the sines depart within 200 lines');
-    const after = (await csvrows(page)).slice(120);
-    assert.equal(after.findIndex((row) => row.check !== 'ok'), departs, `departs at X = ${departs * 0.5}`);
-    assert.match(after[departs].check, /^off by [+-]\d+$/);
+    assert.ok(departs !== null && departs > 0, `unset, the sines depart within 200 lines, not at once: ${departs}`);
+    assert.equal(logged.findIndex((row) => row.check !== 'ok'), departs, `departs at X = ${departs * 0.5}`);
+    assert.match(logged[departs].check, /^off by [+-]\d+$/);
     await h.closepage(page);
   });
 
@@ -323,6 +326,7 @@ test('the printed table, its PDF and its CSV', async () => {
   await pace(page, 'none');
   await tabulate(page, { 'fn-name': 'log10', 'fn-from': '1000', 'fn-step': '1', 'fn-decimals': '7', 'fn-order': '4', 'fn-lines': '40' });
   await tabulated(page, 40);
+  const csv = await csvrows(page);
   await page.click('#log-print');
   assert.equal(await page.evaluate(() => window.printed), true);
   await page.emulateMedia({ media: 'print' });
@@ -334,7 +338,6 @@ test('the printed table, its PDF and its CSV', async () => {
     groups: [...document.querySelectorAll('#log-print-view tbody')].map((b) => [b.rows.length, getComputedStyle(b).breakInside]),
   }));
   assert.match(printed.headings[0], /^log10 X from X = 1000 to 1039 step 1, 7 decimals/);
-  const csv = await csvrows(page);
   assert.deepEqual(printed.lines, csv.map((row) => [row.x, row.value]), 'every line, X and value');
   assert.ok(printed.groups.every(([n, avoid]) => n <= 5 && avoid === 'avoid'), 'groups of five, unbroken');
   const pdf = await page.pdf({ format: 'A4' });

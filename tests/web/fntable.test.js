@@ -6,11 +6,19 @@
 // exactly before the first line that would be off; bad input refused with
 // a message beside its field.
 //
-//   node tests/web/fntable.test.mjs
+//   node tests/web/fntable.test.js
 
-import { test } from 'node:test';
-import assert from 'node:assert/strict';
-import * as fn from '../../web/fntable.js';
+'use strict';
+
+const { test, before } = require('node:test');
+const assert = require('node:assert/strict');
+const path = require('node:path');
+const { pathToFileURL } = require('node:url');
+
+let fn;  // the page's module, imported before the tests
+before(async () => {
+  fn = await import(pathToFileURL(path.resolve(__dirname, '..', '..', 'web', 'fntable.js')).href);
+});
 
 const TEN31 = 10n ** 31n;
 
