@@ -238,7 +238,7 @@ function drawtable(force) {
   const count = itemcount();
   table.setAttribute('aria-rowcount', count + 1);
   if (!rowpx && count) {
-    body.replaceChildren(rowat(0));
+    body.replaceChildren(digits.length ? linerow(0) : rowat(0));
     rowpx = body.rows[0].getBoundingClientRect().height || 20;
   }
   const head = table.tHead ? table.tHead.getBoundingClientRect().height : 0;
@@ -251,6 +251,10 @@ function drawtable(force) {
   if (range === shownrange && !force)
     return;
   shownrange = range;
+  if (!count) {
+    body.replaceChildren();
+    return;
+  }
   const rows = [spacer(first * rowpx)];
   for (let item = first; item < last; item++)
     rows.push(rowat(item));
@@ -287,8 +291,10 @@ function spanof(pad) {
 
 // The runs the chart shows: the last ones, up to MOSTRUNS, that share the
 // last one's x axis, X where its lines are checked, the line number where
-// they are not.
+// they are not; before the first line, an empty one.
 function shownruns() {
+  if (!runs.length)
+    return [{ title: 'ENGINE.LOG', checked: false, points: series(), curve: series(), colour: COLOURS[0] }];
   let first = runs.length - 1;
   while (first > 0 && runs.length - first < MOSTRUNS && runs[first - 1].checked === runs[first].checked)
     first--;
@@ -335,11 +341,11 @@ function chartdata(shown) {
 
 function drawchart() {
   const box = $('log-chart');
-  if (!box || !chartdirty || typeof uPlot !== 'function' || !runs.length)
+  if (!box || !chartdirty || typeof uPlot !== 'function')
     return;
   chartdirty = false;
   const shown = shownruns();
-  const key = runs.length ? runs.length + shown[0].start : 0;
+  const key = runs.length ? runs.length + shown[0].start : -1;
   if (!plot || key !== chartruns) {
     if (plot)
       plot.destroy();
