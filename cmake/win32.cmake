@@ -1,17 +1,29 @@
-# The Win32 console programs, cross-built with mingw-w64 for 32-bit Windows:
-# build/win32/Vantor32.exe (the engine on the console port) and
-# build/win32/VantorSet32.exe (the calculator), both statically linked so
-# that they import nothing beyond KERNEL32 and msvcrt. Each source is one
-# custom command, so the host build needs no second toolchain set-up and
-# configures as before when mingw-w64 is missing; then the target `win32`
+# The toolchain of the Win32 console programs, cross-built with mingw-w64
+# for 32-bit Windows into ${VANTOR_WIN32_DIR}, statically linked so that they
+# import nothing beyond KERNEL32 and msvcrt.
+#
+#   win32program(NAME SOURCES FLAGS)
+#
+# makes ${VANTOR_WIN32_DIR}/NAME.exe from the sources (a list), each
+# compiled with the flags (a list), as part of the target `win32`, itself
+# part of the default build. Each source is one custom command, so the host
+# build needs no second toolchain set-up and configures as before when
+# mingw-w64 is missing: then win32program makes nothing, the target `win32`
 # does not exist and the tests under Wine report themselves as skipped.
 
-find_program(VANTOR_MINGW_CXX i686-w64-mingw32-g++)
-if(NOT VANTOR_MINGW_CXX)
-  message(STATUS "i686-w64-mingw32-g++ not found: no Win32 programs")
+set(VANTOR_WIN32_DIR ${CMAKE_BINARY_DIR}/win32)
+
+if(VANTOR_CROSS)
+  find_program(VANTOR_MINGW_CXX i686-w64-mingw32-g++)
+  if(NOT VANTOR_MINGW_CXX)
+    message(STATUS "i686-w64-mingw32-g++ not found: no Win32 programs")
+  endif()
+endif()
+if(NOT VANTOR_CROSS OR NOT VANTOR_MINGW_CXX)
+  function(win32program)
+  endfunction()
   return()
 endif()
-set(VANTOR_WIN32_DIR ${CMAKE_BINARY_DIR}/win32)
 
 set(win32flags -std=c++17 -O2 -Wall -Wextra -fno-exceptions -fno-rtti
   # Every floating-point operation rounded to double, as on the other builds.
@@ -21,8 +33,12 @@ if(VANTOR_WERROR)
 endif()
 set(win32link -static -static-libgcc -static-libstdc++)
 
-# win32compile(LIST SOURCE FLAGS...): one object under win32/obj, appended to
-# LIST, rebuilt when the source or any header it includes changes.
+file(MAKE_DIRECTORY ${VANTOR_WIN32_DIR}/obj)
+add_custom_target(win32 ALL)
+
+# win32compile(LIST SOURCE FLAGS...): one object under win32/obj, named
+# after the source's path in the tree, appended to LIST, rebuilt when the
+# source or any header it includes changes.
 function(win32compile list source)
   file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${source})
   string(REGEX REPLACE "[/.]" "_" name ${rel})
@@ -36,11 +52,10 @@ function(win32compile list source)
   set(${list} ${${list}} ${object} PARENT_SCOPE)
 endfunction()
 
-# win32program(NAME SOURCES FLAGS): NAME.exe from the sources, each compiled
-# with the flags.
 function(win32program name sources flags)
   set(objects)
   foreach(source ${sources})
+    get_filename_component(source ${source} ABSOLUTE)
     win32compile(objects ${source} ${flags})
   endforeach()
   set(exe ${VANTOR_WIN32_DIR}/${name}.exe)
@@ -49,21 +64,6 @@ function(win32program name sources flags)
     DEPENDS ${objects}
     COMMENT "Win32 ${name}.exe"
     VERBATIM)
-  set_property(GLOBAL APPEND PROPERTY VANTOR_WIN32_EXES ${exe})
+  add_custom_target(win32_${name} DEPENDS ${exe})
+  add_dependencies(win32 win32_${name})
 endfunction()
-
-file(MAKE_DIRECTORY ${VANTOR_WIN32_DIR}/obj)
-
-set(consoleport ${CMAKE_SOURCE_DIR}/engine/console)
-win32program(Vantor32
-  "${VANTOR_CORE};${VANTOR_MAIN};${VANTOR_STDLOG};${consoleport}/adapter.cpp;${consoleport}/console.cpp;${consoleport}/keyboard.cpp"
-  "-DPORT_ARROW224=1;-I${consoleport}/win32")
-# printf from the mingw-w64 library rather than msvcrt's, which rounds a
-# double to 17 significant digits: a whole double prints every digit, as on
-# POSIX.
-win32program(VantorSet32 ${CMAKE_SOURCE_DIR}/setup/vantorset.cpp "-D__USE_MINGW_ANSI_STDIO=1")
-# The tests' console reader, run under Wine beside the engine.
-win32program(conrun ${CMAKE_SOURCE_DIR}/tests/console/conrun.cpp "")
-
-get_property(win32exes GLOBAL PROPERTY VANTOR_WIN32_EXES)
-add_custom_target(win32 ALL DEPENDS ${win32exes})

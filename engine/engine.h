@@ -1,11 +1,12 @@
 // The engine program's chief header: the digit rows, the engine state, the
 // video request records and every operation of the mechanism, the operator
-// console and the display. Ports include it where they need the picture or
-// the log state; the engine itself sees the platform only through platform.h.
+// console and the display, for the core's own files and the tests. Ports
+// include core.h, the part of it that is theirs; the engine itself sees the
+// platform only through platform.h.
 #ifndef VANTOR_ENGINE_H
 #define VANTOR_ENGINE_H
 
-#include "platform.h"
+#include "core.h"
 
 // Digit rows: row 0 is the 7th difference .. row 6 the 1st, row 7 the
 // tabular value T. Characters 0..30 are the digits of places 1..31 (place 31
@@ -30,10 +31,7 @@ extern plain turns;    // the turn counter
 extern union vregs inregs;
 extern union vregs outregs;
 
-// The 80x25 background picture: character in the low byte, attribute in the
-// second byte of each cell; cell i stands at column i % 80, line i / 80.
-// makepicture paints it, before it is first shown.
-extern word picture[2000];
+// The background picture (core.h) painted, before it is first shown.
 void makepicture(void);
 
 // Digit rows and decimal arithmetic.
@@ -52,7 +50,6 @@ void togglelog(void);
 void logline(void);
 
 // The operator console.
-int engine(void);  // start-up, main loop and quit; returns the exit status
 int getkey(void);
 int ishp95(void);
 void cursorup(void);

@@ -4,19 +4,28 @@
 
 void togglelog(void)
 {
-    logon = !logon;
-    if (!logon) {
-        logclose(logfile);
-        logfile = 0;
+    if (logon) {
+        closelog();
         return;
     }
     logfile = logopen();
     if (!logfile) {
-        logon = 0;
         drawmessage("Could not open file ENGINE.LOG!");
         return;
     }
+    logon = 1;
     logline();
+}
+
+// The quit screen closes the file and leaves the flag, so the file is the
+// test of what is open.
+void closelog(void)
+{
+    if (logfile) {
+        logclose(logfile);
+        logfile = 0;
+    }
+    logon = 0;
 }
 
 // Each line reaches the file at once. A line that cannot be written ends the
@@ -27,8 +36,6 @@ void logline(void)
     if (logwrite(logfile, rows[7]))
         return;
     drawmessage("Could not write file ENGINE.LOG!");
-    logclose(logfile);
-    logfile = 0;
-    logon = 0;
+    closelog();
     drawmenu();
 }

@@ -16,12 +16,6 @@ plain turns;
 // The attribute under the cursor at start, for the quit screen.
 static int startattr;
 
-enum {
-    keyf1 = 187, keyf2, keyf3, keyf4, keyf5, keyf6, keyf7, keyf8, keyf9, keyf10,
-    keyup = 200, keyleft = 203, keyright = 205, keydown = 208, keyshiftf5 = 216,
-    keyprefix224 = 224
-};
-
 // A key's code: a character's own code, or for a key that comes as 0 and a
 // second code, that code with bit 80h set.
 int getkey(void)

@@ -66,6 +66,12 @@ union vregs {
 };
 #endif
 
+// The engine fills a request through both members of union vregs (AH and
+// AL as h.ah and h.al, CX as x.cx), and a port reads each field through
+// whichever member names it, so a member other than the one last written is
+// read. That is defined in C; in C++ it is an extension that GCC and Clang
+// give, and every build of the engine relies on it.
+
 // The widths checked when compiling: an array of negative size is an error
 // in every C and C++ compiler.
 typedef char int32check[sizeof(int32) == 4 ? 1 : -1];

@@ -15,6 +15,16 @@ static const byte markercolumns[2][4] = {{37, 47, 56, 66}, {15, 20, 27, 33}};
 static const byte messagecolumns[2] = {5, 0};
 static const byte messagelines[2] = {22, 14};
 
+int palmtoplayout(void)
+{
+    return hp95;
+}
+
+int menuline(void)
+{
+    return menulines[hp95];
+}
+
 int counterline(void)
 {
     return yorigin + 13 - 4 * hp95;

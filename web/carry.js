@@ -102,7 +102,7 @@ export function typing(parts, quick) {
   }).then(function (ok) {
     busy = false;
     buttons();
-    $('calc-report').dataset.typed = ++typed;
+    $('calc-report').dataset.typed = String(++typed);
     run.hold(false);
     return ok ? run : null;
   });
@@ -265,7 +265,7 @@ function onlogged(digits, mark) {
 
 function buttons() {
   ['calc-carry', 'calc-carry-exact'].forEach(function (id) {
-    $(id).disabled = busy || !report;
+    /** @type {HTMLButtonElement} */ ($(id)).disabled = busy || !report;
   });
 }
 
@@ -275,7 +275,7 @@ function showreport() {
   buttons();
   if (!report)
     return;
-  $('calc-link').href = location.href.split('#')[0] + '#answers=' + report.poly.words.join(',');
+  /** @type {HTMLAnchorElement} */ ($('calc-link')).href = location.href.split('#')[0] + '#answers=' + report.poly.words.join(',');
   var exactbox = $('calc-exact');
   exactbox.hidden = !report.rounded.length;
   if (!report.rounded.length)

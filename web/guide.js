@@ -39,7 +39,7 @@ function remember(folded) {
 
 // The remembered fold applied, and each fold or unfold remembered.
 export function fold() {
-  var box = document.getElementById('help');
+  var box = /** @type {HTMLDetailsElement} */ (document.getElementById('help'));
   if (remembered())
     box.open = false;
   box.addEventListener('toggle', function () { remember(!box.open); });

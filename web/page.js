@@ -25,7 +25,9 @@ var QUIET = 350;   // ms from one lit bell mark to the next: under 3 a second
 var BELLMARK = 150;  // ms the bell's mark stays lit
 var still = window.matchMedia('(prefers-reduced-motion: reduce)');
 
-var element, screen, run, columns, textlines;
+var element, screen, columns, textlines;
+/** @type {EngineRun} */
+var run;
 var downloadurl = null;
 var bells = 0, flashes = 0, lit = -Infinity;
 var seen = null;  // what the live region last said the screen showed
@@ -65,13 +67,13 @@ function fit() {
 }
 
 function showlog() {
-  document.getElementById('log-download').dataset.lines = enginelog.count();
+  document.getElementById('log-download').dataset.lines = String(enginelog.count());
 }
 
 // The download's bytes are made when the link is used, not at every
 // stored line: a long log would make each turn copy it whole.
 function linklog() {
-  var link = document.getElementById('log-download');
+  var link = /** @type {HTMLAnchorElement} */ (document.getElementById('log-download'));
   if (downloadurl)
     URL.revokeObjectURL(downloadurl);
   downloadurl = URL.createObjectURL(enginelog.blob());
@@ -227,7 +229,7 @@ function fullscreen() {
 function skiplink() {
   document.getElementById('skip').addEventListener('click', function (event) {
     event.preventDefault();
-    var input = document.getElementById('calc-input');
+    var input = /** @type {HTMLInputElement} */ (document.getElementById('calc-input'));
     var target = input && !input.disabled ? input : document.getElementById('calc');
     target.focus();
   });
@@ -236,10 +238,10 @@ function skiplink() {
 function keypad() {
   var pad = document.getElementById('pad');
   pad.addEventListener('click', function (event) {
-    var button = event.target.closest('button[data-key]');
+    var button = /** @type {Element} */ (event.target).closest('button[data-key]');
     if (!button)
       return;
-    run.press(keycodes(button.dataset.key));
+    run.press(keycodes(button.getAttribute('data-key')));
   });
   // A tap on the pad leaves the keyboard with the screen.
   pad.addEventListener('pointerdown', function (event) { event.preventDefault(); });

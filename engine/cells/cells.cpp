@@ -2,7 +2,7 @@
 // written takes the attribute of the cell it lands in; only the clear and
 // the picture set attributes, as on the PC.
 #include "cells.h"
-#include "../engine.h"
+#include "../core.h"
 
 struct cellgrid grid;
 
@@ -136,6 +136,16 @@ void cellvideo(const union vregs *request, union vregs *reply)
         reply->h.bh = 0;
         break;
     }
+}
+
+void answerhp95(const union vregs *request, union vregs *reply)
+{
+    if (request->h.ah != 0x4D || request->h.al != 0xD4)
+        return;
+    reply->h.bh = 'H';
+    reply->h.bl = 'P';
+    reply->h.ch = 1;
+    reply->h.cl = 1;
 }
 
 void cellpicture(void)

@@ -36,6 +36,11 @@ void cellsopen(int attr);
 // function answers. Other functions do nothing.
 void cellvideo(const union vregs *request, union vregs *reply);
 
+// The palmtop BIOS's answer to its identification request (interrupt 15h
+// with AH = 4Dh, AL = D4h): "HP" in BH:BL and 01h in CH and CL, for a port
+// that shows the palmtop layout. Any other request leaves the reply alone.
+void answerhp95(const union vregs *request, union vregs *reply);
+
 // The 2000 cells of the engine's picture, character and attribute.
 void cellpicture(void);
 

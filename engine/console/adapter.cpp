@@ -2,7 +2,7 @@
 // the console's output screen buffer. Only the six functions the engine uses
 // are known, and only as far as the engine relies on them. The adapter keeps
 // no state besides the console handle; the screen lives in the console.
-#include "../engine.h"
+#include "../core.h"
 #include "console.h"
 
 HANDLE conout;
@@ -88,19 +88,18 @@ int videocall(int interrupt, union vregs *request, union vregs *reply)
     return 0;
 }
 
+// The picture in one write, its 80x25 cells at the top left of the buffer.
+// The attributes go as they are stored: the picture's colours, bright red,
+// yellow and white on blue, are the same numbers on the console as on the PC.
 void paintpicture(void)
 {
+    static CHAR_INFO cells[2000];
     for (int i = 0; i < 2000; i++) {
-        byte c = (byte)(picture[i] & 0xFF);
-        byte attr = (byte)((picture[i] >> 8) & 0xFF);
-        // The picture's three colours, each bright on blue; anything else
-        // comes out dark grey on blue.
-        WORD fore = attr == 0x1C ? 4 : attr == 0x1E ? 6 : attr == 0x1F ? 7 : 0;
-        COORD at = position(i % 80, i / 80);
-        DWORD written;
-        FillConsoleOutputCharacterA(conout, (CHAR)c, 1, at, &written);
-        FillConsoleOutputAttribute(conout, (WORD)(fore | 0x18), 1, at, &written);
+        cells[i].Char.AsciiChar = (CHAR)(picture[i] & 0xFF);
+        cells[i].Attributes = (WORD)(picture[i] >> 8);
     }
+    SMALL_RECT region = {0, 0, 79, 24};
+    WriteConsoleOutputA(conout, cells, position(80, 25), position(0, 0), &region);
 }
 
 // The console shows the picture cell by cell whatever the video mode.

@@ -1,6 +1,6 @@
 // The rest of the Win32 port: console set-up, the bell and the pause between
 // the steps of a turn.
-#include "../engine.h"
+#include "../core.h"
 #include "console.h"
 
 // Input and output in code page 437, so the box drawing and the typed

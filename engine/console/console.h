@@ -12,7 +12,7 @@ extern HANDLE conout;
 // console itself, whatever standard input is.
 void keyboardopen(void);
 
-// Paints all 2000 cells of the background picture, two console calls a cell.
+// Paints all 2000 cells of the background picture, in one console call.
 void paintpicture(void);
 
 #endif

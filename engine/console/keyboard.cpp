@@ -4,7 +4,7 @@
 // and then a second code. Reading the events here, rather than through
 // _getch, gives the function keys also on consoles whose run time loses
 // them (Wine's), and the codes stay those of Windows.
-#include "../engine.h"
+#include "../core.h"
 #include "console.h"
 
 static HANDLE conin = INVALID_HANDLE_VALUE;

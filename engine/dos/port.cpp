@@ -3,7 +3,7 @@
 // picture copied straight into text-mode video memory, and ENGINE.LOG kept
 // with DOS handle calls, each line committed to the disk before the engine
 // goes on.
-#include "../engine.h"
+#include "../core.h"
 
 int doscall(int ax, int bx, int cx, int dx);
 void copyout(unsigned segment, void *from, unsigned bytes);
@@ -63,7 +63,7 @@ int logwrite(struct logstream *stream, const char *text)
 {
     int n = 0;
     int copy;
-    while (text[n] && n < (int)sizeof line - 2) {
+    while (n < (int)sizeof line - 2 && text[n]) {
         line[n] = text[n];
         n++;
     }

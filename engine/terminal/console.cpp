@@ -83,10 +83,7 @@ static void handback(void)
 // ending, or status 1 with a word on standard error at end of input.
 static void leave(int sig)
 {
-    if (logon) {
-        logclose(logfile);
-        logon = 0;
-    }
+    closelog();
     handback();
     if (sig) {
         signal(sig, SIG_DFL);

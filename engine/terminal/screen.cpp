@@ -134,20 +134,10 @@ static void sendcell(int x, int y)
 
 // The palmtop identification answers as the HP 95LX when the terminal has
 // room for the palmtop's screen but not for the PC's.
-static void identify(const union vregs *request, union vregs *reply)
-{
-    if (request->h.ah != 0x4D || request->h.al != 0xD4 || layoutof(COLS, LINES) != 1)
-        return;
-    reply->h.bh = 'H';
-    reply->h.bl = 'P';
-    reply->h.ch = 1;
-    reply->h.cl = 1;
-}
-
 int videocall(int interrupt, union vregs *request, union vregs *reply)
 {
-    if (interrupt == 0x15)
-        identify(request, reply);
+    if (interrupt == 0x15 && layoutof(COLS, LINES) == 1)
+        answerhp95(request, reply);
     else if (interrupt == 0x10)
         cellvideo(request, reply);
     return 0;

@@ -3,13 +3,9 @@
 #ifndef VANTOR_TERMINAL_H
 #define VANTOR_TERMINAL_H
 
-// curses has a beep of its own; the engine's is renamed while its header is
-// read, and the port never calls it.
-#define beep enginebeep
-#include "../engine.h"
-#undef beep
-
 #include <curses.h>
+
+#include "../core.h"
 
 #include "tables.h"
 

@@ -56,12 +56,8 @@ int videocall(int interrupt, union vregs *request, union vregs *reply)
 {
     if (interrupt == 0x10) {
         cellvideo(request, reply);
-    } else if (interrupt == 0x15 && request->h.ah == 0x4D && request->h.al == 0xD4
-               && pagepalmtop()) {
-        reply->h.bh = 'H';
-        reply->h.bl = 'P';
-        reply->h.ch = 1;
-        reply->h.cl = 1;
+    } else if (interrupt == 0x15 && pagepalmtop()) {
+        answerhp95(request, reply);
     }
     return 0;
 }

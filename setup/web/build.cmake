@@ -1,4 +1,4 @@
-# The calculator for the web page, included by cmake/web.cmake once emcc is
+# The calculator for the web page, included by engine/web's build once emcc is
 # found: setup/vantorset.cpp, unchanged, compiled into one classic script,
 # build/web/vantorset.js, with the WebAssembly inside (no fetch, so the page
 # works from file://). It defines createCalc(options), a promise of a fresh

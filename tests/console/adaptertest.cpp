@@ -298,15 +298,14 @@ TEST_F(Adapter, UnknownFunctionsDoNothing)
     EXPECT_TRUE(con.calls.empty());
 }
 
+// Every cell as the picture stores it, the attributes the picture never uses
+// included: nothing is mapped on the way.
 static fakecell painted(int i)
 {
-    word cell = picture[i];
-    byte attr = (byte)(cell >> 8);
-    WORD fore = attr == 0x1C ? 4 : attr == 0x1E ? 6 : attr == 0x1F ? 7 : 0;
-    return fakecell{(unsigned char)(cell & 0xFF), (WORD)(fore | 0x18)};
+    return fakecell{(unsigned char)(picture[i] & 0xFF), (WORD)(picture[i] >> 8)};
 }
 
-TEST_F(Adapter, PictureIsPaintedCellByCell)
+TEST_F(Adapter, PictureIsPaintedInOneWrite)
 {
     con.cursor = {33, 9};
     paintpicture();
@@ -314,19 +313,17 @@ TEST_F(Adapter, PictureIsPaintedCellByCell)
         ASSERT_EQ(con.cells[i], painted(i)) << "cell " << i;
     EXPECT_EQ(con.at(0, 1), painted(80));
     EXPECT_EQ(con.at(79, 24), painted(1999));
-    // The picture's own three attributes are painted as they are stored.
     EXPECT_EQ(con.at(0, 0).attr, 0x1C);
     EXPECT_EQ(con.at(1, 0).attr, 0x1E);
     EXPECT_EQ(con.at(2, 0).attr, 0x1F);
-    EXPECT_EQ(con.at(3, 0).attr, 0x18);  // 07h
-    EXPECT_EQ(con.at(5, 0).attr, 0x18);  // 9Ch, no colour of the picture
+    EXPECT_EQ(con.at(5, 0).attr, 0x9C);
     EXPECT_EQ(con.cursor.X, 33);
     EXPECT_EQ(con.cursor.Y, 9);
-    EXPECT_EQ(con.count("FillConsoleOutputCharacterA"), 2000);
-    EXPECT_EQ(con.count("FillConsoleOutputAttribute"), 2000);
-    EXPECT_EQ(con.calls.size(), 4000u);
+    ASSERT_EQ(con.calls.size(), 1u);
+    EXPECT_EQ(con.calls[0].name, "WriteConsoleOutputA");
+    EXPECT_EQ(con.calls[0].args, (std::vector<long>{80, 25, 0, 0, 0, 0, 79, 24}));
     showpicture(7);  // whatever the mode, the same painting
-    EXPECT_EQ(con.calls.size(), 8000u);
+    EXPECT_EQ(con.calls.size(), 2u);
 }
 
 // On a wider buffer the picture still lands in the top-left 80x25 cells.

@@ -6,6 +6,8 @@
 // as keys of their own, their state in every event while they are held.
 #include "fakeconsole.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 fakeconsole con;
@@ -138,6 +140,26 @@ BOOL FillConsoleOutputAttribute(HANDLE console, WORD attr, DWORD count, COORD st
 {
     record("FillConsoleOutputAttribute", {attr, (long)count, start.X, start.Y});
     return fill(console, count, start, written, [attr](fakecell &cell) { cell.attr = attr; });
+}
+
+BOOL WriteConsoleOutputA(HANDLE console, const CHAR_INFO *cells, COORD size, COORD from, PSMALL_RECT region)
+{
+    record("WriteConsoleOutputA", {size.X, size.Y, from.X, from.Y, region->Left, region->Top, region->Right,
+                                   region->Bottom});
+    if (console != fakeoutput() || from.X < 0 || from.Y < 0 || from.X >= size.X || from.Y >= size.Y)
+        return 0;
+    int left = std::max<int>(region->Left, 0), top = std::max<int>(region->Top, 0);
+    int right = std::min({(int)region->Right, con.width - 1, region->Left + size.X - from.X - 1});
+    int bottom = std::min({(int)region->Bottom, con.height - 1, region->Top + size.Y - from.Y - 1});
+    if (left > right || top > bottom)
+        return 0;
+    for (int y = top; y <= bottom; y++)
+        for (int x = left; x <= right; x++) {
+            const CHAR_INFO &cell = cells[(from.Y + y - region->Top) * size.X + from.X + x - region->Left];
+            con.at(x, y) = fakecell{(unsigned char)cell.Char.AsciiChar, cell.Attributes};
+        }
+    *region = SMALL_RECT{(SHORT)left, (SHORT)top, (SHORT)right, (SHORT)bottom};
+    return 1;
 }
 
 void Sleep(DWORD milliseconds)

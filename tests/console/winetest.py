@@ -30,27 +30,17 @@ import sys
 import tempfile
 import time
 
-SKIP = 77
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import testkit  # noqa: E402
+from testkit import Failure, check, need  # noqa: E402
+
 TIMEOUT = 120  # seconds for any one awaited screen, generous for a loaded machine
-
-
-class Failure(Exception):
-    pass
-
-
-def need(*tools):
-    for tool in tools:
-        if shutil.which(tool) is None:
-            print(f"{tool} not found: test skipped")
-            sys.exit(SKIP)
 
 
 def built(*paths):
     for path in paths:
         if not os.path.exists(path):
-            if shutil.which("i686-w64-mingw32-g++") is None:
-                print("i686-w64-mingw32-g++ not found: test skipped")
-                sys.exit(SKIP)
+            need("i686-w64-mingw32-g++")
             raise Failure(f"{path} has not been built")
 
 
@@ -114,9 +104,8 @@ def setuptest(exe, host, dialogues, dialoguesh):
                       and line.split()[-1].lstrip("-").isdigit()]
             beyond += any(abs(v) > 2**53 for v in values)
         print(f"random polynomials: {beyond} of 40 reach beyond 2^53")
-        if beyond < 10:
-            raise Failure("too few random polynomials go beyond 2^53 to show the precision")
-    return failed == 0
+        check(beyond >= 10, "too few random polynomials go beyond 2^53 to show the precision")
+    check(failed == 0, f"{failed} runs differ from what was expected")
 
 
 # ---------------------------------------------------------------- engine
@@ -191,13 +180,7 @@ class Console:
             self.keys.append(str(key))
 
     def wait(self, ready, what, timeout=TIMEOUT):
-        end = time.monotonic() + timeout
-        while time.monotonic() < end:
-            got = ready()
-            if got:
-                return got
-            time.sleep(0.1)
-        raise Failure(f"timed out waiting for {what}")
+        return testkit.wait(ready, what, timeout, poll=0.1)
 
     def screenwhere(self, test, what):
         last = [None]
@@ -300,11 +283,6 @@ class WindowConsole(Console):
         self.xdotool("windowfocus", "--sync", self.window)
 
 
-def check(cond, what):
-    if not cond:
-        raise Failure(what)
-
-
 def drive(c, typed):
     """The engine driven by its real keys: Y = X^2 keyed in with the arrows,
     F7, F5 to RUN mode and two turns, Shift+F5 until F4, F8 (and, where
@@ -346,18 +324,15 @@ def drive(c, typed):
     c.screenwhere(lambda s: s.counter() >= 5, "five turns of continuous running")
     print(f"continuous running under Wine: {(time.monotonic() - third) / 2:.2f} s a turn "
           f"(eight pauses of 100 ms), {third - began:.2f} s to the third turn")
+    # F8 after it is the barrier: once the bell is off, the run has stopped
+    # and nothing may change but the marker.
     c.press("F4")
-
-    def stopped(s):
-        n = s.counter()
-        return (s.cursor == (51, 14) and s.row(7) == digits((10 + n) ** 2)
-                and s.row(6) == digits(2 * (10 + n) - 1)
-                and all(s.line(7 + k)[52] == " " for k in range(8)))
-    s = c.screenwhere(stopped, "the run to stop")
-    time.sleep(2)
-    check(readscreen(c.dump).serial == s.serial, "no turn after the stopping key")
-    check("F5:RUN*" in s.line(23) and "F4:SET  " in s.line(23), "the stopping F4 did not enter SET mode")
+    c.press("F8")
+    s = c.screenwhere(lambda s: "F8:BELL " in s.line(23), "the bell off after the stopping key")
     n = s.counter()
+    check(s.cursor == (51, 14) and s.row(7) == digits((10 + n) ** 2) and s.row(6) == digits(2 * (10 + n) - 1)
+          and all(s.line(7 + k)[52] == " " for k in range(8)), f"the run stopped after {n} turns")
+    check("F5:RUN*" in s.line(23) and "F4:SET  " in s.line(23), "the stopping F4 did not enter SET mode")
     with open(c.log, "rb") as f:
         log = f.read()
     want = b"".join(digits(v).encode() + b"\r\n" for v in [100] + [(10 + t) ** 2 for t in range(1, n + 1)])
@@ -366,11 +341,8 @@ def drive(c, typed):
     # The reference gets the run as a fixed number of turns: the stand-in
     # console turns once a look at its empty keyboard, so it stands for the
     # continuous run by that many single turns.
-    c.keys += ["F5"] * (n - 2)
-
-    c.send("F8")
-    s = c.settle("the bell off")
-    check("F8:BELL " in s.line(23), "F8 switches the bell off")
+    c.keys += ["F5"] * (n - 2) + ["F8"]
+    c.settle("the bell off, as on the stand-in console")
     if typed:
         c.send(194)  # the character with F8's code
         s = c.settle("the bell on again")
@@ -393,6 +365,7 @@ def drive(c, typed):
 
 
 def enginetest(where, vantor32, conrun, conscreen):
+    check(where in ("tmux", "window"), f"no console {where!r}: tmux or window")
     need("wine", "wineboot", "wineserver", *(("tmux",) if where == "tmux" else ("Xvfb", "xdotool", "wineconsole")))
     built(vantor32, conrun)
     with Prefix() as p:
@@ -401,23 +374,9 @@ def enginetest(where, vantor32, conrun, conscreen):
             drive(c, where == "tmux")
         finally:
             c.close()
-    return True
-
-
-def main():
-    try:
-        if len(sys.argv) == 6 and sys.argv[1] == "setup":
-            ok = setuptest(*sys.argv[2:])
-        elif len(sys.argv) == 6 and sys.argv[1] == "engine" and sys.argv[2] in ("tmux", "window"):
-            ok = enginetest(*sys.argv[2:])
-        else:
-            print(__doc__)
-            return 2
-    except (Failure, subprocess.TimeoutExpired) as e:
-        print(f"FAILED: {e}")
-        return 1
-    return 0 if ok else 1
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    testkit.main({"setup": setuptest, "engine": enginetest},
+                 "winetest.py setup VANTORSET32.EXE VANTORSET DIALOGUES DIALOGUE.SH\n"
+                 "       winetest.py engine tmux|window VANTOR32.EXE CONRUN.EXE CONSCREEN", 5, 0)

@@ -12,7 +12,6 @@ or when the build made no such package.
 import gzip
 import os
 import re
-import shutil
 import subprocess
 import sys
 import tempfile
@@ -20,21 +19,10 @@ import zipfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.dirname(os.path.dirname(HERE))
-sys.path.insert(0, os.path.join(SOURCE, 'tests', 'terminal'))
+sys.path[:0] = [os.path.join(SOURCE, 'tests'), os.path.join(SOURCE, 'tests', 'terminal')]
 import e2e  # noqa: E402  the tmux driver of the terminal tests
-
-check = e2e.check
-Failure = e2e.Failure
-
-
-class Skip(Exception):
-    pass
-
-
-def need(*tools):
-    for tool in tools:
-        if not shutil.which(tool):
-            raise Skip(tool + ' is missing')
+import testkit  # noqa: E402
+from testkit import Skip, check, need  # noqa: E402
 
 
 def run(*command, env=None, stdin=None):
@@ -304,19 +292,5 @@ def archives(build, version):
 CHECKS = {f.__name__: f for f in (install, manpages, deb, archives)}
 
 
-def main():
-    if len(sys.argv) != 4 or sys.argv[3] not in CHECKS:
-        sys.exit('usage: check.py BUILD VERSION {%s}' % ','.join(CHECKS))
-    try:
-        CHECKS[sys.argv[3]](os.path.abspath(sys.argv[1]), sys.argv[2])
-    except Skip as skip:
-        print('skipped:', skip)
-        sys.exit(77)
-    except Failure as failure:
-        print('FAILED:', failure)
-        sys.exit(1)
-    print('passed')
-
-
 if __name__ == '__main__':
-    main()
+    testkit.main(CHECKS, 'check.py BUILD VERSION CHECK', 3, 2)

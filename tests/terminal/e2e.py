@@ -9,16 +9,22 @@ and a temporary directory of its own, so scenarios run in parallel. The
 screen is polled until it shows what is expected or a generous time-out
 passes. Exits 77 when tmux is missing.
 """
+import fcntl
 import os
 import re
 import shutil
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
-import time
+import termios
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.dirname(HERE))
+import testkit  # noqa: E402
+from testkit import Failure, check  # noqa: E402
+
 TIMEOUT = 30.0
 
 
@@ -31,10 +37,6 @@ def overlay(screen, x, y, text):
     """The screen with text written over line y from column x."""
     line = screen[y].ljust(x + len(text))
     screen[y] = (line[:x] + text + line[x + len(text):]).rstrip()
-
-
-class Failure(Exception):
-    pass
 
 
 # The run of the program in the pane: the terminal's settings before and
@@ -56,11 +58,12 @@ class Pane:
     count = 0
 
     def __init__(self, vantor, cols, lines, term='tmux-256color', wrapper=WRAPPER):
+        testkit.need('tmux')
         Pane.count += 1
         self.cols, self.lines = cols, lines
         self.dir = tempfile.mkdtemp(prefix='vantor-e2e-')
         self.socket = 'vantor-e2e-%d-%d' % (os.getpid(), Pane.count)
-        self.env = dict(os.environ, LC_ALL='C.UTF-8', VANTOR=vantor)
+        self.env = dict(os.environ, LC_ALL='C.UTF-8', VANTOR=os.path.abspath(vantor))
         self.env.pop('TMUX', None)
         with open(self.path('run.sh'), 'w') as f:
             f.write(wrapper)
@@ -107,14 +110,7 @@ class Pane:
         return self.tmux('display-message', '-p', '#{%s}' % name).strip() == '1'
 
     def wait(self, ready, what, timeout=TIMEOUT):
-        end = time.monotonic() + timeout
-        while True:
-            value = ready()
-            if value:
-                return value
-            if time.monotonic() > end:
-                raise Failure('gave up waiting for ' + what)
-            time.sleep(0.05)
+        return testkit.wait(ready, what, timeout)
 
     def expect(self, expected, what, cursor=None):
         """Waits until the screen is expected, line by line (and the cursor
@@ -131,18 +127,20 @@ class Pane:
             raise Failure('%s: screen differs\n%s\ncursor %s, expected %s' % (
                 what, '\n'.join(diff), self.cursor(), cursor))
 
-    def settled(self, quiet=1.5):
-        """Waits until the screen has not changed for quiet seconds."""
-        last, since = self.screen(), time.monotonic()
-        end = since + TIMEOUT
-        while time.monotonic() - since < quiet:
-            if time.monotonic() > end:
-                raise Failure('the screen never settled')
-            time.sleep(0.1)
-            now = self.screen()
-            if now != last:
-                last, since = now, time.monotonic()
-        return last
+    def marked(self, x, y, mark, what):
+        """Waits until the screen shows the character mark at (x, y), and
+        returns that screen. A key whose one effect is such a mark (F8 and
+        the bell's marker) is a barrier: once the mark shows, every key sent
+        before it has been acted on."""
+        def ready():
+            screen = self.screen()
+            return screen if screen[y][x:x + 1].ljust(1) == mark else None
+        return self.wait(ready, what)
+
+    def queued(self):
+        """The bytes that the terminal holds for the program, not yet read."""
+        with open('/proc/%d/fd/0' % self.pid(), 'rb', buffering=0) as tty:
+            return struct.unpack('i', fcntl.ioctl(tty, termios.FIONREAD, b'\0' * 4))[0]
 
     def status(self):
         path = self.path('status')
@@ -172,11 +170,6 @@ class Pane:
     def stderr(self):
         with open(self.path('stderr.txt'), encoding='utf-8') as f:
             return f.read()
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 def logof(values):
@@ -330,11 +323,12 @@ def palmtop(vantor):
         pane.keys('S-F5')
         pane.wait(lambda: re.search(r'Turns: ([4-9]|\d\d)', pane.screen()[13]),
                   'continuous running to pass 3 turns')
-        pane.keys('F10')
-        got = pane.settled()
+        pane.keys('F10', 'F8')
+        got = pane.marked(33, 15, ' ', 'F8 after the F10 that stops the run')
         check(pane.alive(), 'F10 that stops the run quit the program')
         n = int(got[13].split()[1])
         square(screen, PALMTOP, n)
+        overlay(screen, 33, 15, ' ')
         pane.expect(screen, 'after %d turns' % n, cursor=(36, 11))
 
         pane.keys('F10')
@@ -494,6 +488,7 @@ FAMILIES = {
     'putty': ('xterm', {'F4': ESC + b'[14~', 'F5': ESC + b'[15~', 'Up': ESC + b'OA',
                         'S-F5': [ESC + b'[28~']}),
 }
+F8 = ESC + b'[19~'  # every family's
 F10 = ESC + b'[21~'
 # A sequence no entry lists, full of digits.
 UNKNOWN = ESC + b'[1234;5678;90~'
@@ -518,8 +513,9 @@ def family(vantor, name):
         square(screen, PC, 0, counter=False)
         pane.expect(screen, name + ': digits keyed in', cursor=(51, 12))
         pane.raw(UNKNOWN)
-        time.sleep(0.3)
-        pane.expect(screen, name + ': an unknown sequence', cursor=(51, 12))
+        pane.raw(F8)
+        overlay(screen, 66, 23, ' ')
+        pane.expect(screen, name + ': an unknown sequence, then F8', cursor=(51, 12))
 
         pane.raw(keys['F4'])
         overlay(screen, 37, 23, ' ')
@@ -537,13 +533,16 @@ def family(vantor, name):
         square(screen, PC, 1)
         pane.expect(screen, name + ': F5 turns once', cursor=(51, 14))
 
-        n = 1
+        n, bell = 1, ' '
         for shiftf5 in keys['S-F5']:
             pane.raw(shiftf5)
             pane.wait(lambda: turnsof(pane.screen()[20]) >= n + 3, name + ': continuous running')
             pane.raw(keys['Up'])
-            n = turnsof(pane.settled()[20])
+            pane.raw(F8)
+            bell = '*' if bell == ' ' else ' '
+            n = turnsof(pane.marked(66, 23, bell, name + ': F8 after the stopping key')[20])
             square(screen, PC, n)
+            overlay(screen, 66, 23, bell)
             pane.expect(screen, name + ': stopped after %d turns' % n, cursor=(51, 14))
         pane.raw(F10)
         check(pane.status() == 0, name + ': exit status %d' % pane.status())
@@ -583,8 +582,9 @@ def mouse(vantor):
             for x, y in ((between[0], menu), (between[1], layout['digits'][1] + 7),
                          (f5, menu - 1), (f5, menu + 1)):
                 click(pane, x, y)
-            time.sleep(0.3)
-            pane.expect(screen, term + ': clicks beside the commands', cursor=home)
+            click(pane, f8, menu)
+            overlay(screen, bell, menu, '*')
+            pane.expect(screen, term + ': clicks beside the commands, then on F8', cursor=home)
             click(pane, f5, menu)
             overlay(screen, setmark, menu, ' ')
             overlay(screen, runmark, menu, '*')
@@ -611,7 +611,7 @@ def typeahead(vantor):
         os.kill(pane.pid(), signal.SIGSTOP)
         try:
             pane.keys(*['F5'] * 40)
-            time.sleep(0.5)
+            pane.wait(lambda: pane.queued() >= 40 * len(b'\x1b[15~'), 'forty F5 in the terminal')
         finally:
             os.kill(pane.pid(), signal.SIGCONT)
         pane.wait(lambda: turnsof(pane.screen()[20]) >= 1, 'the first turn')
@@ -747,19 +747,5 @@ SCENARIOS = {f.__name__: f for f in (pc, palmtop, keys, signals, small, resize, 
 SCENARIOS.update(families())
 
 
-def main():
-    if len(sys.argv) != 3 or sys.argv[2] not in SCENARIOS:
-        sys.exit('usage: e2e.py VANTOR {%s}' % ','.join(SCENARIOS))
-    if not shutil.which('tmux'):
-        print('tmux is missing')
-        sys.exit(77)
-    try:
-        SCENARIOS[sys.argv[2]](os.path.abspath(sys.argv[1]))
-    except Failure as failure:
-        print('FAILED:', failure)
-        sys.exit(1)
-    print('passed')
-
-
 if __name__ == '__main__':
-    main()
+    testkit.main(SCENARIOS, 'e2e.py VANTOR SCENARIO', 2, 1)

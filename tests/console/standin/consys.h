@@ -30,6 +30,17 @@ struct SMALL_RECT {
     SHORT Bottom;
 };
 
+// One cell of a block written to the screen buffer: its character (the A
+// calls read AsciiChar) and its attribute.
+struct CHAR_INFO {
+    union {
+        WCHAR UnicodeChar;
+        CHAR AsciiChar;
+    } Char;
+    WORD Attributes;
+};
+typedef SMALL_RECT *PSMALL_RECT;
+
 struct CONSOLE_SCREEN_BUFFER_INFO {
     COORD dwSize;
     COORD dwCursorPosition;
@@ -91,6 +102,11 @@ BOOL SetConsoleCursorPosition(HANDLE console, COORD at);
 BOOL GetConsoleScreenBufferInfo(HANDLE console, PCONSOLE_SCREEN_BUFFER_INFO info);
 BOOL FillConsoleOutputCharacterA(HANDLE console, CHAR c, DWORD count, COORD start, LPDWORD written);
 BOOL FillConsoleOutputAttribute(HANDLE console, WORD attr, DWORD count, COORD start, LPDWORD written);
+// A block of cells, size wide and high, written from its cell at from into
+// the rectangle *region of the screen buffer (corners included); the
+// rectangle is cut to the buffer and to what the block holds past from, and
+// *region is set to the cells written.
+BOOL WriteConsoleOutputA(HANDLE console, const CHAR_INFO *cells, COORD size, COORD from, PSMALL_RECT region);
 void Sleep(DWORD milliseconds);
 
 // The console's input: CONIN$ opened by name, its mode, and its queue of
