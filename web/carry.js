@@ -141,7 +141,7 @@ export function rowkeys(settings, order) {
 // F7 where the log is off and #carry-log asks for it on, so the checked
 // table fills from the carried T on.
 function logkeys() {
-  var box = $('carry-log');
+  var box = /** @type {HTMLInputElement | null} */ ($('carry-log'));
   return box && box.checked && !screen().log ? [keycodes('F7')] : [];
 }
 

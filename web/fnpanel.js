@@ -26,6 +26,7 @@ const SLICE = 12;  // ms of keys pressed back to back before the browser's turn
 
 let job = null;  // the running table: { stopped }
 
+/** @returns {any} a field of the form, or another of the panel's elements */
 function $(id) {
   return document.getElementById(id);
 }
@@ -157,11 +158,11 @@ export function setupfn() {
     if (!spec)
       return;
     box.dataset.state = 'tabulating';
-    box.dataset.resets = 0;
+    box.dataset.resets = '0';
     go.textContent = 'Stop';
     note.textContent = '';
     const done = await tabulate(spec, (lines, resets) => {
-      box.dataset.resets = resets;
+      box.dataset.resets = String(resets);
       note.textContent = `${lines} of ${spec.lines} lines, ${resets} re-sets`;
     });
     delete box.dataset.state;

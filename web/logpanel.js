@@ -224,19 +224,19 @@ function spacer(px) {
 function rowat(item) {
   const at = itemat(item);
   const tr = at.line === undefined ? headrow(at.run) : linerow(at.line);
-  tr.setAttribute('aria-rowindex', item + 2);
+  tr.setAttribute('aria-rowindex', String(item + 2));
   return tr;
 }
 
 let shownrange = '';
 function drawtable(force) {
-  const table = $('log-table');
+  const table = /** @type {HTMLTableElement | null} */ ($('log-table'));
   const body = table && table.tBodies[0];
   if (!body)
     return;
   const scroller = table.parentElement;
   const count = itemcount();
-  table.setAttribute('aria-rowcount', count + 1);
+  table.setAttribute('aria-rowcount', String(count + 1));
   if (!rowpx && count) {
     body.replaceChildren(digits.length ? linerow(0) : rowat(0));
     rowpx = body.rows[0].getBoundingClientRect().height || 20;
@@ -280,6 +280,7 @@ function ticks(u, splits) {
 
 // A scale's range over its data, pad of it to spare on each side; a
 // single value (the first line) gets a span around it.
+/** @param {number} pad @returns {uPlot.Range.Function} */
 function spanof(pad) {
   return (u, min, max) => {
     if (min === null || max === null || !isFinite(min) || !isFinite(max))
@@ -462,7 +463,7 @@ function csv() {
 
 let csvurl = null;
 function linkcsv() {
-  const link = $('log-csv');
+  const link = /** @type {HTMLAnchorElement} */ ($('log-csv'));
   if (csvurl)
     URL.revokeObjectURL(csvurl);
   csvurl = URL.createObjectURL(new Blob([csv()], { type: 'text/csv' }));

@@ -52,7 +52,7 @@ export function setpace(name) {
   if (!(name in PACES))
     return;
   pace = name;
-  const select = document.getElementById('pace');
+  const select = /** @type {HTMLSelectElement | null} */ (document.getElementById('pace'));
   if (select && select.value !== name)
     select.value = name;
   keep(name);
@@ -64,7 +64,7 @@ export function currentpace() {
 
 // #pace shows the kept pace and sets it when changed.
 export function setuppace() {
-  const select = document.getElementById('pace');
+  const select = /** @type {HTMLSelectElement | null} */ (document.getElementById('pace'));
   const name = kept();
   if (name in PACES)
     pace = name;

@@ -81,7 +81,7 @@ function stopping(event) {
 
 // The count asked for, or null with a message beside the field.
 function asked() {
-  const field = $('turn-count');
+  const field = /** @type {HTMLInputElement} */ ($('turn-count'));
   const note = $('turn-note');
   const n = Number(field.value);
   const ok = /^\s*[0-9]+\s*$/.test(field.value) && n >= 1 && n <= MOST;
@@ -97,7 +97,7 @@ function label(button, text) {
 // liverun() gives the engine's run, started again if it has quit.
 export function setupturns(liverun) {
   const button = $('turn-go');
-  const field = $('turn-count');
+  const field = /** @type {HTMLInputElement | null} */ ($('turn-count'));
   if (!button || !field)
     return;
   const idle = () => `Turn ${asked() ?? 'N'} times`;
@@ -112,10 +112,10 @@ export function setupturns(liverun) {
     if (n === null)
       return;
     button.dataset.state = 'turning';
-    button.dataset.done = 0;
+    button.dataset.done = '0';
     label(button, `Stop (0 of ${n})`);
     await turnseries(liverun(), n, (done) => {
-      button.dataset.done = done;
+      button.dataset.done = String(done);
       label(button, `Stop (${done} of ${n})`);
     });
     delete button.dataset.state;
@@ -129,7 +129,7 @@ export function setupturns(liverun) {
     }
   }, true);
   document.addEventListener('click', (event) => {
-    if (series && event.target.closest('#pad, #screen')) {
+    if (series && event.target instanceof Element && event.target.closest('#pad, #screen')) {
       stop();
       event.stopImmediatePropagation();
     }

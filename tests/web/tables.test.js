@@ -17,8 +17,6 @@ const h = require('./harness');
 const env = h.enginetests();
 const TEN31 = 10n ** 31n;
 
-const line = (digits) => digits.padStart(31, '0') + '\r\n';
-
 async function menu(page) {
   return (await h.screenlines(page)).find((l) => /QUIT/.test(l));
 }
