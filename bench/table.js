@@ -9,8 +9,9 @@
 // - the main thread's time per F5 turn (Chromium's own task durations)
 //   with 10, 10,000 and 100,000 lines stored in ENGINE.LOG, the log on
 //   (each turn adds a line to the table and a point to the chart) and off,
-//   TURNS turns each, at the pace as built, the page left alone for longer
-//   than a turn so that nothing else runs in it meanwhile;
+//   TURNS turns each, at the pace as built, each turn given 900 ms, longer
+//   than it takes, so that nothing else runs in it meanwhile, and less
+//   than the second after which the chart becomes a picture;
 // - the page's start with 100,000 stored lines: from navigation to the
 //   engine waiting for its first key with every stored line counted in
 //   the table (aria-rowcount), and to the first frame after that.
@@ -111,7 +112,7 @@ async function turncost(browser, base, n, log) {
   for (let i = 0; i < TURNS; i++) {
     const before = await metrics(p.cdp);
     await key(p.cdp, 116, 'F5');
-    await p.page.waitForTimeout(1000);
+    await p.page.waitForTimeout(900);
     const after = await metrics(p.cdp);
     times.push((after.TaskDuration - before.TaskDuration) * 1000);
   }

@@ -38,7 +38,7 @@ import * as exact from './exact.js';
 
 const CHARTHEIGHT = 220;
 const STILL = 1000;       // ms without a draw before the chart becomes a picture
-const MOSTPOINTS = 2048;  // points a series keeps on the chart
+const MOSTPOINTS = 1024;  // points a series keeps on the chart
 const MOSTRUNS = 24;      // the runs the chart shows, the last ones
 const OVERSCAN = 12;      // rows rendered beyond those in view, each side
 const GROUP = 5;          // printed lines per group
@@ -50,6 +50,7 @@ const runs = [];     // the sections: { start, title, heading, checked, points }
 let pending = false;
 let rowpx = 0;       // a row's height, once measured
 let following = true;  // the table's end stays in view as lines come
+let afresh = true;     // every row to be made again at the next draw
 let plot = null, chartruns = -1, chartdirty = false;
 
 function $(id) {
@@ -68,6 +69,7 @@ function newrun(options) {
     runs.pop();
   runs.push(run);
   chartdirty = true;
+  afresh = true;
   return run;
 }
 
@@ -154,6 +156,7 @@ function store(line) {
 // check's cell, and the exact value at X for the chart's curve.
 function mark(i, m) {
   marks[i] = m;
+  stale.add(i);
   const run = runs[runof(i)];
   addpoint(run.points, Number(m.x), Number(m.value));
   if (m.exact !== undefined)
@@ -228,8 +231,34 @@ function rowat(item) {
   return tr;
 }
 
-let shownrange = '';
-function drawtable(force) {
+// The rows in the page: those of the items from view.first up to
+// view.last, between the two spacers; a new line, or a new mark, adds or
+// redraws its row alone, and rows leave the page as they leave the range.
+let view = { first: 0, last: 0 };
+const inpage = new Map();  // item: its row
+const stale = new Set();   // lines marked since their rows were made
+let spacers = null;        // [top, bottom], while the table has items
+let headpx = 0;            // the header's height, measured with rowpx
+let setscroll = -1;        // the scroll position the panel set itself
+
+function itemofline(i) {
+  return i + runof(i) + 1;
+}
+
+// Rows for the items from first up to last, in a fragment.
+function rowsfor(first, last) {
+  const part = document.createDocumentFragment();
+  for (let item = first; item < last; item++) {
+    const tr = rowat(item);
+    inpage.set(item, tr);
+    part.appendChild(tr);
+  }
+  return part;
+}
+
+// Brings the rows in the page up to the items in view; whole, every row
+// made again (after a reset or a new run).
+function drawtable(whole) {
   const table = /** @type {HTMLTableElement | null} */ ($('log-table'));
   const body = table && table.tBodies[0];
   if (!body)
@@ -237,31 +266,52 @@ function drawtable(force) {
   const scroller = table.parentElement;
   const count = itemcount();
   table.setAttribute('aria-rowcount', String(count + 1));
-  if (!rowpx && count) {
-    body.replaceChildren(digits.length ? linerow(0) : rowat(0));
-    rowpx = body.rows[0].getBoundingClientRect().height || 20;
-  }
-  const head = table.tHead ? table.tHead.getBoundingClientRect().height : 0;
-  if (following)
-    scroller.scrollTop = count * rowpx + head;  // as far as it goes
-  const top = Math.max(0, scroller.scrollTop - head);
-  const first = Math.max(0, Math.floor(top / rowpx) - OVERSCAN);
-  const last = Math.min(count, Math.ceil((top + scroller.clientHeight) / rowpx) + OVERSCAN);
-  const range = `${first} ${last} ${count}`;
-  if (range === shownrange && !force)
-    return;
-  shownrange = range;
-  if (!count) {
+  if (!count || whole || !spacers) {
     body.replaceChildren();
-    return;
+    inpage.clear();
+    stale.clear();
+    view = { first: 0, last: 0 };
+    spacers = count ? [spacer(0), spacer(0)] : null;
+    if (!spacers)
+      return;
+    body.append(...spacers);
   }
-  const rows = [spacer(first * rowpx)];
-  for (let item = first; item < last; item++)
-    rows.push(rowat(item));
-  rows.push(spacer((count - last) * rowpx));
-  body.replaceChildren(...rows);
-  if (following)
+  if (!rowpx) {
+    const probe = digits.length ? linerow(0) : rowat(0);
+    spacers[0].after(probe);
+    rowpx = probe.getBoundingClientRect().height || 20;
+    headpx = table.tHead ? table.tHead.getBoundingClientRect().height : 0;
+    probe.remove();
+  }
+  const inview = Math.ceil(scroller.clientHeight / rowpx);
+  const top = following ? count - inview : Math.floor(Math.max(0, scroller.scrollTop - headpx) / rowpx);
+  const first = Math.max(0, top - OVERSCAN);
+  const last = Math.min(count, top + inview + OVERSCAN);
+  for (const [item, tr] of inpage)
+    if (item < first || item >= last) {
+      tr.remove();
+      inpage.delete(item);
+    }
+  for (const i of stale) {
+    const item = itemofline(i);
+    const old = inpage.get(item);
+    if (old) {
+      const tr = rowat(item);
+      old.replaceWith(tr);
+      inpage.set(item, tr);
+    }
+  }
+  stale.clear();
+  const kept = inpage.size ? [Math.max(first, view.first), Math.min(last, view.last)] : [last, last];
+  spacers[0].after(rowsfor(first, kept[0]));
+  spacers[1].before(rowsfor(kept[1], last));
+  spacers[0].cells[0].style.height = `${first * rowpx}px`;
+  spacers[1].cells[0].style.height = `${(count - last) * rowpx}px`;
+  view = { first, last };
+  if (following) {
     scroller.scrollTop = scroller.scrollHeight;
+    setscroll = scroller.scrollTop;
+  }
 }
 
 // --- The chart.
@@ -395,7 +445,8 @@ function picture(u, version) {
 
 function draw() {
   pending = false;
-  drawtable(true);
+  drawtable(afresh);
+  afresh = false;
   drawchart();
 }
 
@@ -522,11 +573,15 @@ export function setup() {
     return;
   const scroller = table.parentElement;
   scroller.addEventListener('scroll', () => {
+    if (scroller.scrollTop === setscroll)
+      return;  // the panel's own, keeping the end in view
+    setscroll = -1;
     following = scroller.scrollHeight - scroller.scrollTop - scroller.clientHeight < rowpx;
     drawtable(false);
   }, { passive: true });
   window.addEventListener('resize', () => {
     rowpx = 0;
+    afresh = true;
     const box = $('log-chart');
     if (plot && box && box.clientWidth)
       plot.setSize({ width: box.clientWidth, height: CHARTHEIGHT });
