@@ -139,6 +139,13 @@ function facet(s) {
 
 // --- Lines and their marks.
 
+// A line's signed value as a double, for the chart: read straight from its
+// digits, without the exact value a BigInt would give.
+function approx(line) {
+  const v = Number(line);
+  return line.charCodeAt(0) >= 53 ? v - 1e31 : v;  // from '5' on, negative
+}
+
 function store(line) {
   line = String(line).replace(/\r?\n$/, '');
   if (!/^[0-9]{31}$/.test(line))
@@ -147,7 +154,7 @@ function store(line) {
   digits.push(line);
   marks.push(null);
   if (!run.checked)
-    addpoint(run.points, digits.length, Number(exact.signed(BigInt(line))));
+    addpoint(run.points, digits.length, approx(line));
   return digits.length - 1;
 }
 
