@@ -80,9 +80,9 @@ function checker(spec, k) {
 }
 
 // Keys the settings of line k in, the log switched on (or off and on, so
-// that its first line is logged), and the check from then on.
-function setat(spec, k, self) {
-  const settings = fn.settingsat(spec, k);
+// that its first line is logged), and the check from then on. Resolves to
+// the run, or null if the engine ended.
+function setat(spec, k, settings, self) {
   const x = fn.xat(spec, k).toString();
   section({
     title: k === 0 ? fn.heading(spec) : `re-set at X = ${x}`,
@@ -90,50 +90,46 @@ function setat(spec, k, self) {
     checked: true,
   });
   return typing([
-    () => (screen().set ? [] : [keycodes('F4')]).concat(rowkeys({ t: settings.t, d: settings.d }, spec.order)),
+    () => (screen().set ? [] : [keycodes('F4')]).concat(rowkeys(settings, spec.order)),
     (run) => {
       startcheck(run, checker(spec, k), () => { self.stopped = true; });
       return screen().log ? [keycodes('F7'), keycodes('F7')] : [keycodes('F7')];
     },
-  ], true).then((run) => (run ? { run, settings } : null));
+  ], true);
 }
 
-// The table's runs, one after the other, each turned until its end or
-// until, re-setting, the next line would be off.
+// The table's steps (fntable.js's plan), each once the engine has taken
+// the one before: settings keyed in, or a turn.
 async function tabulate(spec, onprogress) {
   const self = { stopped: false };
   job = self;
-  let k = 0, resets = 0;
+  /** @type {EngineRun | null} */
+  let run = null;
+  let lines = 0, resets = -1;
+  let since = performance.now();
   try {
-    while (k < spec.lines && !self.stopped) {
-      const set = await setat(spec, k, self);
-      if (!set)
+    for (const step of fn.plan(spec)) {
+      if (self.stopped)
         break;
-      const ahead = fn.ahead(spec, k, set.settings);
-      let n = 1;
-      let since = performance.now();
-      while (k + n < spec.lines && !self.stopped) {
-        if (!ahead.next() && spec.reset)
-          break;
-        if (!set.run.press(keycodes('F5')) || !(await set.run.settled()))
-          self.stopped = true;
-        else
-          n++;
-        onprogress(k + n, resets);
-        if (performance.now() - since > SLICE) {
-          await breathe();
-          since = performance.now();
-        }
+      if (step.set !== undefined) {
+        run = await setat(spec, step.set, step.settings, self);
+        resets++;
+      } else if (!run || !run.press(keycodes('F5')) || !(await run.settled())) {
+        run = null;
       }
-      k += n;
-      if (k < spec.lines && !self.stopped)
-        onprogress(k, ++resets);
+      if (!run)
+        break;
+      onprogress(++lines, resets);
+      if (performance.now() - since > SLICE) {
+        await breathe();
+        since = performance.now();
+      }
     }
   } finally {
     if (job === self)
       job = null;
   }
-  return { lines: k, resets, stopped: self.stopped };
+  return { lines, resets: Math.max(resets, 0), stopped: lines < spec.lines };
 }
 
 export function setupfn() {

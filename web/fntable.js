@@ -96,9 +96,17 @@ function domain(spec) {
   return null;
 }
 
+// decimal.js at a precision, rounding ties away from zero, one per precision.
+const contexts = new Map();
+function context(precision) {
+  if (!contexts.has(precision))
+    contexts.set(precision, Decimal.clone({ precision, rounding: Decimal.ROUND_HALF_UP }));
+  return contexts.get(precision);
+}
+
 // The value of the function at X as a Decimal of the given precision.
 function value(name, x, precision) {
-  const D = Decimal.clone({ precision, rounding: Decimal.ROUND_HALF_UP });
+  const D = context(precision);
   const X = new D(x);
   switch (name) {
     case 'log10': return D.log10(X);
@@ -109,7 +117,7 @@ function value(name, x, precision) {
     default: {
       // Degrees taken modulo 360 exactly first, so that a large X keeps
       // every digit of its angle.
-      const Dp = Decimal.clone({ precision: precision + 5, rounding: Decimal.ROUND_HALF_UP });
+      const Dp = context(precision + 5);
       const angle = new Dp(x).mod(360).times(Dp.acos(-1)).div(180);
       return new D(Dp[name](angle));
     }
@@ -152,7 +160,7 @@ export function settingsat(spec, k) {
   // F(0) then moves one unit, of 10^-(d+g), towards f(X), so that the run's
   // first line is right.
   const want = expected(spec, k) * 10n ** BigInt(spec.guard);
-  if (rounddown(column[n], spec.guard) * 10n ** BigInt(spec.guard) !== want)
+  if (roundoff(column[n], spec.guard) * 10n ** BigInt(spec.guard) !== want)
     column[n] += column[n] > want ? -1n : 1n;
   const t = column[n];
   const d = [];
@@ -220,7 +228,7 @@ function signed(r) {
 }
 
 // Rounds v / 10^places to nearest, ties away from zero.
-export function rounddown(v, places) {
+export function roundoff(v, places) {
   const unit = 10n ** BigInt(places);
   const size = v < 0n ? -v : v;
   const q = (size * 2n + unit) / (unit * 2n);
@@ -230,7 +238,7 @@ export function rounddown(v, places) {
 // A row's 31 digits, read as the engine's T, shown to d decimals: in units
 // of 10^-d.
 export function shown(spec, digits) {
-  return rounddown(signed(BigInt(digits)), spec.guard);
+  return roundoff(signed(BigInt(digits)), spec.guard);
 }
 
 // units of 10^-d as a decimal with d places.
@@ -261,10 +269,6 @@ export function heading(spec) {
     ` ${spec.decimals} decimals (order ${spec.order}, ${spec.guard} guard digits)`;
 }
 
-export function written(name) {
-  return WRITTEN[name];
-}
-
 // A check of the line k: { ok, off } where off is the engine's shown value
 // less the function's, in units of the last decimal.
 export function check(spec, digits, k) {
@@ -282,23 +286,24 @@ export function ahead(spec, k, settings) {
     next() {
       turn(rows);
       at++;
-      return rounddown(signed(rows[7]), spec.guard) === expected(spec, at);
+      return roundoff(signed(rows[7]), spec.guard) === expected(spec, at);
     },
   };
 }
 
-// The table's runs, each { k, lines }: from line 0, each run as long as its
-// lines show the function's value, the next one re-set where the one before
-// would be off; one run of every line where the spec does not re-set.
-export function runs(spec) {
-  const out = [];
+// The table as the page keys it, step by step, each made ahead of the
+// engine: { set: k, settings } keys in the settings of line k (the first
+// line, and each re-set), { turn: k } turns the engine to line k. Re-setting,
+// a run ends just before the first line that would be off; without, one run
+// makes every line.
+export function* plan(spec) {
   for (let k = 0; k < spec.lines;) {
-    const run = ahead(spec, k, settingsat(spec, k));
+    const settings = settingsat(spec, k);
+    yield { set: k, settings };
+    const run = ahead(spec, k, settings);
     let n = 1;
     while (k + n < spec.lines && (run.next() || !spec.reset))
-      n++;
-    out.push({ k, lines: n });
+      yield { turn: k + n++ };
     k += n;
   }
-  return out;
 }

@@ -139,11 +139,11 @@ function facet(s) {
 
 // --- Lines and their marks.
 
-// A line's signed value as a double, for the chart: read straight from its
-// digits, without the exact value a BigInt would give.
+// A line's signed value as a double, for the chart: a positive one read
+// straight from its digits, with no BigInt, which a start with 100,000
+// stored lines would make for each.
 function approx(line) {
-  const v = Number(line);
-  return line.charCodeAt(0) >= 53 ? v - 1e31 : v;  // from '5' on, negative
+  return line.charCodeAt(0) >= 53 ? Number(exact.signed(BigInt(line))) : Number(line);  // from '5' on, negative
 }
 
 function store(line) {

@@ -46,21 +46,27 @@ function mine(name, x, d) {
   return BigInt(Math.sign(v) * Math.round(Math.abs(v)));
 }
 
-// The engine's run of a table: each run's settings on BigInt rows of 31
-// digits, turned as the engine turns them; each line's T as ENGINE.LOG
-// would hold it, with the line's number.
+// The engine's run of a table as the page keys it: each run's settings on
+// BigInt rows of 31 digits, turned as the engine turns them; each line's T
+// as ENGINE.LOG would hold it, with the line's number.
 function engine(s) {
   const lines = [];
-  for (const run of fn.runs(s)) {
-    const rows = fn.rowsof(fn.settingsat(s, run.k), s.order);
-    for (let i = 0; i < run.lines; i++) {
-      if (i)
-        for (let k = 1; k < 8; k++)
-          rows[k] = (rows[k] + rows[k - 1]) % TEN31;
-      lines.push({ k: run.k + i, digits: rows[7].toString().padStart(31, '0'), first: i === 0 });
+  let rows = null;
+  for (const step of fn.plan(s)) {
+    if (step.set !== undefined) {
+      rows = fn.rowsof(step.settings, s.order);
+    } else {
+      for (let k = 1; k < 8; k++)
+        rows[k] = (rows[k] + rows[k - 1]) % TEN31;
     }
+    lines.push({ k: step.set ?? step.turn, digits: rows[7].toString().padStart(31, '0') });
   }
   return lines;
+}
+
+// The lines where the page keys in settings.
+function sets(s) {
+  return [...fn.plan(s)].filter((step) => step.set !== undefined).map((step) => step.set);
 }
 
 test('tables re-set where needed show every line to the last decimal', () => {
@@ -94,10 +100,11 @@ test('tables re-set where needed show every line to the last decimal', () => {
 
 test('a run ends just before the first line that would be off, and goes on from there without re-setting', () => {
   const s = spec({ name: 'sin', from: '0', step: '0.5', decimals: '10', order: '4', lines: '400' });
-  const runs = fn.runs(s);
-  assert.ok(runs.length > 1, 'the sines need re-setting');
+  const resets = sets(s);
+  assert.ok(resets.length > 1, 'the sines need re-setting');
   const plain = spec({ name: 'sin', from: '0', step: '0.5', decimals: '10', order: '4', lines: '400', reset: false });
-  assert.deepEqual(fn.runs(plain), [{ k: 0, lines: 400 }]);
+  assert.deepEqual(sets(plain), [0]);
+  assert.deepEqual(engine(plain).map((line) => line.k), [...Array(400).keys()], 'every line, by turns');
   // Unset, the engine's own turns depart at the first re-set's line, and
   // not before: the lines before are those of the first run.
   const rows = fn.rowsof(fn.settingsat(plain, 0), plain.order);
@@ -114,7 +121,7 @@ test('a run ends just before the first line that would be off, and goes on from 
       break;
     }
   }
-  assert.deepEqual(first, [runs[1].k]);
+  assert.deepEqual(first, [resets[1]]);
 });
 
 test('settings: the backward differences of the fixed-point values, highest order first', () => {
@@ -138,7 +145,7 @@ test('settings: the backward differences of the fixed-point values, highest orde
 test('rounding to nearest, ties away from zero, and the shown text', () => {
   const cases = [[15n, 1, 2n], [14n, 1, 1n], [-15n, 1, -2n], [-14n, 1, -1n], [5n, 1, 1n], [-5n, 1, -1n], [4999n, 4, 0n], [5000n, 4, 1n]];
   for (const [v, places, want] of cases)
-    assert.equal(fn.rounddown(v, places), want, `${v} / 10^${places}`);
+    assert.equal(fn.roundoff(v, places), want, `${v} / 10^${places}`);
   const s = spec({ decimals: '3' });
   assert.equal(fn.format(s, -5n), '-0.005');
   assert.equal(fn.format(s, 12345n), '12.345');
