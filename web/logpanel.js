@@ -20,7 +20,8 @@
 // Once the chart has been still for STILL ms, it shows as a picture of its
 // canvas (an img), the canvas itself hidden: a canvas on the page is handed
 // to the compositor again at every frame the page draws, as the engine's
-// screen does eight times a turn, and a picture is not.
+// screen does eight times a turn, and a picture is not. Out of view, the
+// chart is not drawn at all until it comes into view.
 //
 // "Print the table" (#log-print) lays the whole table out as a published
 // table (#log-print-view, shown in print alone, see panels.css), and so
@@ -52,6 +53,7 @@ let rowpx = 0;       // a row's height, once measured
 let following = true;  // the table's end stays in view as lines come
 let afresh = true;     // every row to be made again at the next draw
 let plot = null, chartruns = -1, chartdirty = false;
+let chartseen = true;  // some of the chart is in view: it is drawn only then
 
 function $(id) {
   return document.getElementById(id);
@@ -399,7 +401,7 @@ function chartdata(shown) {
 
 function drawchart() {
   const box = $('log-chart');
-  if (!box || !chartdirty || typeof uPlot !== 'function')
+  if (!box || !chartdirty || typeof uPlot !== 'function' || (plot && !chartseen))
     return;
   chartdirty = false;
   const shown = shownruns();
@@ -589,11 +591,18 @@ export function setup() {
   window.addEventListener('resize', () => {
     rowpx = 0;
     afresh = true;
-    const box = $('log-chart');
     if (plot && box && box.clientWidth)
       plot.setSize({ width: box.clientWidth, height: CHARTHEIGHT });
     schedule();
   });
+  // The chart out of view is drawn once it comes into view again.
+  const box = $('log-chart');
+  if (box && window.IntersectionObserver)
+    new IntersectionObserver((entries) => {
+      chartseen = entries[entries.length - 1].isIntersecting;
+      if (chartseen && chartdirty)
+        schedule();
+    }).observe(box);
   const print = $('log-print');
   if (print)
     print.addEventListener('click', () => {
