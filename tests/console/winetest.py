@@ -324,15 +324,20 @@ def drive(c, typed):
     c.screenwhere(lambda s: s.counter() >= 5, "five turns of continuous running")
     print(f"continuous running under Wine: {(time.monotonic() - third) / 2:.2f} s a turn "
           f"(eight pauses of 100 ms), {third - began:.2f} s to the third turn")
-    # F8 after it is the barrier: once the bell is off, the run has stopped
-    # and nothing may change but the marker.
+    # F8 after it is the barrier: once the menu is drawn again with the bell
+    # off and the cursor is back, the run has stopped and nothing may have
+    # changed but the marker.
     c.press("F4")
     c.press("F8")
-    s = c.screenwhere(lambda s: "F8:BELL " in s.line(23), "the bell off after the stopping key")
+
+    def bellswitched(s):
+        menu = s.line(23)
+        return "F8:BELL " in menu and "F5:RUN*" in menu and "F7:LOG*" in menu and s.cursor == (51, 14)
+    s = c.screenwhere(bellswitched, "the bell off after the stopping key")
     n = s.counter()
-    check(s.cursor == (51, 14) and s.row(7) == digits((10 + n) ** 2) and s.row(6) == digits(2 * (10 + n) - 1)
+    check(s.row(7) == digits((10 + n) ** 2) and s.row(6) == digits(2 * (10 + n) - 1)
           and all(s.line(7 + k)[52] == " " for k in range(8)), f"the run stopped after {n} turns")
-    check("F5:RUN*" in s.line(23) and "F4:SET  " in s.line(23), "the stopping F4 did not enter SET mode")
+    check("F4:SET  " in s.line(23), "the stopping F4 entered SET mode")
     with open(c.log, "rb") as f:
         log = f.read()
     want = b"".join(digits(v).encode() + b"\r\n" for v in [100] + [(10 + t) ** 2 for t in range(1, n + 1)])
