@@ -23,8 +23,9 @@
 
 #include "exact.h"
 
-// The calculator's program-wide state as it is at program start: every
-// static of the calculator, zero as the program starts.
+// The calculator's program-wide state as it is at program start. Every
+// static of the calculator belongs here: one that is left out carries one
+// input's answers into the next, which the checks below then report.
 static void fresh()
 {
     order = 0;
