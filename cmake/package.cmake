@@ -1,11 +1,13 @@
 # Installing and packaging, with CMake's own install and CPack.
 #
-# cmake --install puts the POSIX programs, their manual pages (compressed),
-# the README, the copyright file and the change log under the prefix, in the
-# GNU directories. The target `package` makes, in build/dist:
+# cmake --install puts the POSIX programs, their manual pages, a user's
+# README (package/README) and the change log, all three compressed, and the
+# copyright file under the prefix, in the GNU directories. The target
+# `package` makes, in build/dist:
 #   vantor_<version>_<arch>.deb  the POSIX programs as a Debian package
-#   vantor-<version>-dos.zip     VANTOR.COM, VANTSET.COM and README.TXT
-#   vantor-<version>-win32.zip   Vantor32.exe, VantorSet32.exe and README.TXT
+#   vantor-<version>-dos.zip     VANTOR.COM, VANTSET.COM, README.TXT, LICENSE
+#   vantor-<version>-win32.zip   Vantor32.exe, VantorSet32.exe, README.TXT,
+#                                LICENSE
 #   vantor-<version>-web.zip     the web page's folder and the LICENSE file
 # Each archive is an install component of its own, left out of a plain
 # cmake --install, and is made only when its cross build is part of this
@@ -24,10 +26,11 @@ if(TARGET vantor)
   install(TARGETS vantor)
 endif()
 install(TARGETS vantorset)
-install(FILES README.md ${packagedir}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${packagedir}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
-# The manual pages and the change log carry the version; they are installed
-# as gzip -9n makes them, with no name or time stamp inside, as Debian wants.
+# The manual pages, the README and the change log carry the version; they
+# are installed as gzip -9n makes them, with no name or time stamp inside,
+# as Debian wants.
 # compress(SOURCE): ${stagedir}/NAME.gz from SOURCE configured, NAME its
 # file name, appended to the list `compressed`.
 set(compressed)
@@ -44,19 +47,23 @@ function(compress source)
 endfunction()
 compress(${CMAKE_SOURCE_DIR}/man/vantor.1)
 compress(${CMAKE_SOURCE_DIR}/man/vantorset.1)
+compress(${packagedir}/README)
 compress(${packagedir}/changelog)
 add_custom_target(compressed ALL DEPENDS ${compressed})
 install(FILES ${stagedir}/vantor.1.gz ${stagedir}/vantorset.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${stagedir}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${stagedir}/README.gz ${stagedir}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # archive(COMPONENT FOLDER PROGRAM...): the archive of COMPONENT, one folder
-# FOLDER with the programs and package/COMPONENT/README.TXT in CR LF lines.
+# FOLDER with the programs, package/COMPONENT/README.TXT and the LICENSE,
+# both in CR LF lines.
 set(archives)
 function(archive component folder)
   set(readme ${stagedir}/${component}/README.TXT)
   configure_file(${packagedir}/${component}/README.TXT ${readme} @ONLY NEWLINE_STYLE DOS)
+  configure_file(${CMAKE_SOURCE_DIR}/LICENSE ${stagedir}/${component}/LICENSE @ONLY NEWLINE_STYLE DOS)
   install(PROGRAMS ${ARGN} DESTINATION ${folder} COMPONENT ${component} EXCLUDE_FROM_ALL)
-  install(FILES ${readme} DESTINATION ${folder} COMPONENT ${component} EXCLUDE_FROM_ALL)
+  install(FILES ${readme} ${stagedir}/${component}/LICENSE DESTINATION ${folder} COMPONENT ${component}
+    EXCLUDE_FROM_ALL)
   set(archives ${archives} ${component} PARENT_SCOPE)
 endfunction()
 if(TARGET vantor_com AND TARGET vantset)

@@ -62,34 +62,108 @@ struct regs {
 
 class Adapter : public ::testing::Test {
 protected:
-    // An 80x25 console whose cells each carry an attribute of their own, so
-    // that a character write that touched an attribute shows.
+    // The adapter on a console buffer of any size, 80x25 unless said, whose
+    // cells each carry an attribute of their own, so that a character write
+    // that touched an attribute shows.
     void open(int width = 80, int height = 25, WORD attr = 0x07)
     {
         con.reset(width, height, attr, '.');
         for (int i = 0; i < width * height; i++)
             con.cells[i].attr = (WORD)(i % 251);
-        consoleopen();
-        con.calls.clear();
+        conout = fakeoutput();
     }
     void SetUp() override { open(); }
 };
 
-TEST(ConsoleSetup, CodePagesThenOutputHandle)
+// The console's own buffer as the user left it: '?' in 1Eh, the console's
+// attribute for new output, the cursor on line 3.
+void userconsole(int width, int height)
 {
-    con.reset(80, 25);
+    con.reset(width, height, 0x1E, '?');
+    con.cursor = {4, 3};
+}
+
+bool userbufferkept(int width, int height)
+{
+    return con.own.width == width && con.own.height == height && con.own.cursor.X == 4
+        && con.own.cursor.Y == 3 && con.own.attribute == 0x1E
+        && con.own.cells == std::vector<fakecell>((size_t)width * height, fakecell{'?', 0x1E});
+}
+
+// The code pages first; then the engine draws in a screen buffer of its
+// own, in the attribute the console had, which the console shows in place
+// of its own; at exit the console's own buffer is shown again as it was.
+TEST(ConsoleSetup, CodePagesThenABufferOfItsOwn)
+{
+    userconsole(80, 25);
     conout = nullptr;
     consoleopen();
-    ASSERT_EQ(con.calls.size(), 3u);
+    ASSERT_GE(con.calls.size(), 2u);
     EXPECT_EQ(con.calls[0].name, "SetConsoleCP");
     EXPECT_EQ(con.calls[1].name, "SetConsoleOutputCP");
-    EXPECT_EQ(con.calls[2].name, "GetStdHandle");
     EXPECT_EQ(con.inputcp, 437u);
     EXPECT_EQ(con.outputcp, 437u);
-    EXPECT_EQ(con.calls[2].args[0], (long)STD_OUTPUT_HANDLE);
-    EXPECT_EQ(conout, fakeoutput());
+    EXPECT_EQ(conout, fakemade());
+    EXPECT_TRUE(con.shown);
+    EXPECT_EQ(con.attribute, 0x1E);
+    EXPECT_EQ(con.calls.back().name, "SetConsoleActiveScreenBuffer");
+    EXPECT_EQ(con.count("FillConsoleOutputCharacterA") + con.count("FillConsoleOutputAttribute"), 0);
+    EXPECT_TRUE(userbufferkept(80, 25));
     consoleclose();
+    EXPECT_FALSE(con.shown);
+    EXPECT_TRUE(userbufferkept(80, 25));
     EXPECT_EQ(con.outputcp, 437u) << "the code pages stay as set";
+}
+
+// A console smaller than 80x25 gets a buffer and window of at least 80x25
+// where it can show them; a larger one keeps its size. A break between key
+// reads shows the console's own buffer before the system ends the program.
+TEST(ConsoleSetup, SmallConsolesGrowTo80x25)
+{
+    struct {
+        int width, height, buffer[2], window[4];
+    } cases[] = {
+        {60, 20, {80, 25}, {0, 0, 79, 24}},   {100, 20, {100, 25}, {0, 0, 99, 24}},
+        {80, 25, {80, 25}, {0, 0, 79, 24}},   {120, 300, {120, 300}, {0, 0, 119, 24}},
+        {40, 300, {80, 300}, {0, 0, 79, 24}},
+    };
+    for (auto c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        userconsole(c.width, c.height);
+        consoleopen();
+        EXPECT_TRUE(con.shown);
+        EXPECT_EQ(std::vector<int>({con.width, con.height}), std::vector<int>(c.buffer, c.buffer + 2));
+        EXPECT_EQ(std::vector<int>({con.window.Left, con.window.Top, con.window.Right, con.window.Bottom}),
+                  std::vector<int>(c.window, c.window + 4));
+        EXPECT_TRUE(userbufferkept(c.width, c.height));
+        ASSERT_NE(con.breakhandler, nullptr);
+        EXPECT_EQ(con.breakhandler(CTRL_C_EVENT), FALSE) << "the system's handling follows";
+        EXPECT_FALSE(con.shown);
+    }
+}
+
+// Where the console cannot show 80x25 (a terminal's size), the engine says
+// so in one line and ends with status 1.
+TEST(ConsoleSetupDeathTest, TooSmallAConsoleIsRefused)
+{
+    for (auto size : {COORD{79, 25}, COORD{70, 20}, COORD{100, 24}}) {
+        userconsole(size.X, size.Y);
+        con.largest = size;
+        EXPECT_EXIT(consoleopen(), testing::ExitedWithCode(1),
+            "^Vantor32: the console is " + std::to_string(size.X) + "x" + std::to_string(size.Y)
+                + "; the engine needs 80x25\n$");
+    }
+}
+
+// A console that makes no second buffer: the engine draws on its own.
+TEST(ConsoleSetup, NoSecondBufferDrawsOnTheConsolesOwn)
+{
+    userconsole(80, 25);
+    con.nosecond = true;
+    consoleopen();
+    EXPECT_EQ(conout, fakeoutput());
+    EXPECT_FALSE(con.made);
+    consoleclose();
 }
 
 TEST_F(Adapter, OtherInterruptsAreNotAnswered)

@@ -1,8 +1,11 @@
-// conrun DUMP PROGRAM: a test helper for Wine. Starts PROGRAM in this
-// console and, while it runs, reads the console's screen buffer back every
-// 50 ms; each time the cells or the cursor change it writes them to DUMP
-// (through DUMP.tmp, so a reader never sees half a dump). When PROGRAM ends,
-// a last dump follows and its exit status goes to DUMP.exit.
+// conrun DUMP PROGRAM: a test helper for Wine. Writes one line, "conrun:"
+// and PROGRAM, to this console, starts PROGRAM and, while it runs, reads the
+// screen buffer that the console shows back every 50 ms; each time the cells
+// or the cursor change it writes them to DUMP (through DUMP.tmp, so a reader
+// never sees half a dump). When PROGRAM ends, a last dump of the buffer it
+// drew on follows (the last one shown that was not the console's own), the
+// console's own buffer goes to DUMP.after, and PROGRAM's exit status to
+// DUMP.exit.
 //
 // A dump is one text line "width height cursorx cursory attribute serial",
 // then two bytes a cell, line by line: the character in the console's output
@@ -12,7 +15,7 @@
 #include <stdio.h>
 #include <string.h>
 
-static char dumppath[MAX_PATH], temppath[MAX_PATH + 4];
+static char dumppath[MAX_PATH], temppath[MAX_PATH + 12];
 static CHAR_INFO cells[200 * 300];
 static char screen[sizeof cells / 2 + 64], lastscreen[sizeof screen];
 static int lastsize = -1;
@@ -47,13 +50,15 @@ static int readscreen(HANDLE out)
     return n;
 }
 
-static void dump(HANDLE out)
+// A dump of the buffer out to path, unless it is the one written last there.
+static void dump(HANDLE out, const char *path)
 {
     int n = readscreen(out);
-    if (n == 0 || (n == lastsize && memcmp(screen, lastscreen, n) == 0))
+    if (n == 0 || (n == lastsize && memcmp(screen, lastscreen, n) == 0 && path == dumppath))
         return;
     memcpy(lastscreen, screen, n);
     lastsize = n;
+    snprintf(temppath, sizeof temppath, "%s.tmp", path);
     FILE *f = fopen(temppath, "wb");
     if (!f)
         return;
@@ -61,7 +66,13 @@ static void dump(HANDLE out)
     fprintf(f, "%s %u\n", screen, ++serial);
     fwrite(screen + head + 1, 1, n - head - 1, f);
     fclose(f);
-    MoveFileExA(temppath, dumppath, MOVEFILE_REPLACE_EXISTING);
+    MoveFileExA(temppath, path, MOVEFILE_REPLACE_EXISTING);
+}
+
+static HANDLE openoutput(void)
+{
+    return CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL,
+                       OPEN_EXISTING, 0, NULL);
 }
 
 int main(int argc, char **argv)
@@ -71,9 +82,13 @@ int main(int argc, char **argv)
         return 2;
     }
     snprintf(dumppath, sizeof dumppath, "%s", argv[1]);
-    snprintf(temppath, sizeof temppath, "%s.tmp", argv[1]);
-    HANDLE out = CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                             NULL, OPEN_EXISTING, 0, NULL);
+    printf("conrun: %s\n", argv[2]);
+    fflush(stdout);
+    // The console's own buffer, and what it shows before the program.
+    HANDLE own = openoutput();
+    static char before[sizeof screen];
+    int beforesize = readscreen(own);
+    memcpy(before, screen, beforesize);
     STARTUPINFOA start;
     memset(&start, 0, sizeof start);
     start.cb = sizeof start;
@@ -82,9 +97,26 @@ int main(int argc, char **argv)
         fprintf(stderr, "conrun: cannot start %s\n", argv[2]);
         return 2;
     }
-    while (WaitForSingleObject(child.hProcess, 50) == WAIT_TIMEOUT)
-        dump(out);
-    dump(out);
+    // The buffer shown, opened anew each time; one that shows other than
+    // the console's own did is the program's, and is kept open so that it
+    // can be read once the program has ended.
+    HANDLE drawn = INVALID_HANDLE_VALUE;
+    for (int running = 1; running;) {
+        running = WaitForSingleObject(child.hProcess, 50) == WAIT_TIMEOUT;
+        HANDLE shown = openoutput();
+        int n = readscreen(shown);
+        if (n && (n != beforesize || memcmp(screen, before, n) != 0)) {
+            if (drawn != INVALID_HANDLE_VALUE)
+                CloseHandle(drawn);
+            drawn = shown;
+        } else {
+            CloseHandle(shown);
+        }
+        dump(drawn != INVALID_HANDLE_VALUE ? drawn : own, dumppath);
+    }
+    char afterpath[MAX_PATH + 8];
+    snprintf(afterpath, sizeof afterpath, "%s.after", argv[1]);
+    dump(own, afterpath);
     DWORD status = 0;
     GetExitCodeProcess(child.hProcess, &status);
     char exitpath[MAX_PATH + 8];

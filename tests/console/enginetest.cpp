@@ -243,9 +243,10 @@ TEST(ConsoleEngine, CarryRingsTheBellWhileItIsOn)
     EXPECT_EQ(con.putout, "\x07");
 }
 
-// The quit screen: the whole buffer cleared in the attribute the console
-// had for new output at start (the corner becomes the buffer's size), the
-// cursor home, then 2000 spaces written.
+// The quit screen, in the engine's own buffer: the whole buffer cleared in
+// the attribute the console had for new output at start (the corner becomes
+// the buffer's size), the cursor home, then 2000 spaces written. The
+// console's own buffer is shown again untouched.
 TEST(ConsoleEngine, QuitClearsTheBufferInTheStartAttribute)
 {
     struct {
@@ -254,12 +255,15 @@ TEST(ConsoleEngine, QuitClearsTheBufferInTheStartAttribute)
     for (auto c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
         session s = run({"9", f10}, c.width, c.height, 0x1F);
+        ASSERT_EQ((int)s.end.cells.size(), c.width * c.height);
         for (int i = 0; i < c.width * c.height; i++) {
-            fakecell want = i < c.cleared ? fakecell{' ', 0x1F} : fakecell{'?', 0x07};
+            fakecell want = i < c.cleared ? fakecell{' ', 0x1F} : fakecell{' ', 0x07};
             ASSERT_EQ(s.end.cells[i], want) << "cell " << i;
         }
         EXPECT_TRUE(s.end.cursorat(0, 0));
         EXPECT_EQ(s.status, 0);
+        EXPECT_FALSE(con.shown);
+        EXPECT_EQ(con.own.cells, std::vector<fakecell>((size_t)c.width * c.height, fakecell{'?', 0x07}));
     }
 }
 

@@ -12,11 +12,16 @@
 
 fakeconsole con;
 
-static int outputtag, inputtag;
+static int outputtag, madetag, inputtag;
 
 HANDLE fakeoutput(void)
 {
     return &outputtag;
+}
+
+HANDLE fakemade(void)
+{
+    return &madetag;
 }
 
 HANDLE fakeinput(void)
@@ -24,15 +29,25 @@ HANDLE fakeinput(void)
     return &inputtag;
 }
 
+static void blank(fakebuffer &b, int w, int h, WORD attr, unsigned char fill)
+{
+    b.width = w;
+    b.height = h;
+    b.cells.assign((size_t)w * h, fakecell{fill, attr});
+    b.cursor = {0, 0};
+    b.attribute = attr;
+    b.window = {0, 0, (SHORT)(w - 1), (SHORT)((h < 25 ? h : 25) - 1)};
+}
+
 void fakeconsole::reset(int w, int h, WORD attr, unsigned char fill)
 {
-    width = w;
-    height = h;
-    cells.assign((size_t)w * h, fakecell{fill, attr});
-    cursor = {0, 0};
-    attribute = attr;
+    blank(*this, w, h, attr, fill);
     inputcp = outputcp = 0;
     calls.clear();
+    own = fakebuffer();
+    made = shown = nosecond = false;
+    largest = {255, 255};
+    breakhandler = nullptr;
     input.clear();
     peekidle = 0;
     idlepolls = 0;
@@ -46,7 +61,7 @@ void fakeconsole::reset(int w, int h, WORD attr, unsigned char fill)
     sleptms = 0;
 }
 
-std::string fakeconsole::line(int y) const
+std::string fakebuffer::line(int y) const
 {
     std::string s;
     for (int x = 0; x < width; x++)
@@ -67,9 +82,19 @@ static void record(const char *name, std::vector<long> args)
     con.calls.push_back(fakecall{name, std::move(args)});
 }
 
-static bool inside(COORD at)
+// The buffer that a handle stands for, null for any other handle.
+static fakebuffer *bufferof(HANDLE console)
 {
-    return at.X >= 0 && at.Y >= 0 && at.X < con.width && at.Y < con.height;
+    if (console == fakeoutput())
+        return con.made ? &con.own : &con;
+    if (console == fakemade() && con.made)
+        return &con;
+    return nullptr;
+}
+
+static bool inside(const fakebuffer *b, COORD at)
+{
+    return at.X >= 0 && at.Y >= 0 && at.X < b->width && at.Y < b->height;
 }
 
 HANDLE GetStdHandle(DWORD which)
@@ -95,23 +120,25 @@ BOOL SetConsoleOutputCP(UINT codepage)
 BOOL SetConsoleCursorPosition(HANDLE console, COORD at)
 {
     record("SetConsoleCursorPosition", {at.X, at.Y});
-    if (console != fakeoutput() || !inside(at))
+    fakebuffer *b = bufferof(console);
+    if (!b || !inside(b, at))
         return 0;
-    con.cursor = at;
+    b->cursor = at;
     return 1;
 }
 
 BOOL GetConsoleScreenBufferInfo(HANDLE console, PCONSOLE_SCREEN_BUFFER_INFO info)
 {
     record("GetConsoleScreenBufferInfo", {});
-    if (console != fakeoutput())
+    fakebuffer *b = bufferof(console);
+    if (!b)
         return 0;
-    info->dwSize = {(SHORT)con.width, (SHORT)con.height};
-    info->dwCursorPosition = con.cursor;
-    info->wAttributes = con.attribute;
-    SHORT bottom = (SHORT)(con.height < 25 ? con.height - 1 : 24);
-    info->srWindow = {0, 0, (SHORT)(con.width - 1), bottom};
-    info->dwMaximumWindowSize = {(SHORT)con.width, (SHORT)(bottom + 1)};
+    info->dwSize = {(SHORT)b->width, (SHORT)b->height};
+    info->dwCursorPosition = b->cursor;
+    info->wAttributes = b->attribute;
+    info->srWindow = b->window;
+    info->dwMaximumWindowSize = {(SHORT)(b->width < con.largest.X ? b->width : con.largest.X),
+                                 (SHORT)(b->height < con.largest.Y ? b->height : con.largest.Y)};
     return 1;
 }
 
@@ -119,13 +146,14 @@ BOOL GetConsoleScreenBufferInfo(HANDLE console, PCONSOLE_SCREEN_BUFFER_INFO info
 template <typename F> static BOOL fill(HANDLE console, DWORD count, COORD start, LPDWORD written, F put)
 {
     *written = 0;
-    if (console != fakeoutput() || !inside(start))
+    fakebuffer *b = bufferof(console);
+    if (!b || !inside(b, start))
         return 0;
-    long first = (long)start.Y * con.width + start.X;
-    long total = (long)con.cells.size();
+    long first = (long)start.Y * b->width + start.X;
+    long total = (long)b->cells.size();
     long n = count < (DWORD)(total - first) ? (long)count : total - first;
     for (long i = 0; i < n; i++)
-        put(con.cells[first + i]);
+        put(b->cells[first + i]);
     *written = (DWORD)n;
     return 1;
 }
@@ -142,21 +170,112 @@ BOOL FillConsoleOutputAttribute(HANDLE console, WORD attr, DWORD count, COORD st
     return fill(console, count, start, written, [attr](fakecell &cell) { cell.attr = attr; });
 }
 
+// A new buffer has the size and the window of the console's own, each cell
+// a space in the console's default colours, 07h, which are also its
+// attribute for new output; its cursor is home. It is not shown until it is
+// made the active buffer. This console makes one.
+HANDLE CreateConsoleScreenBuffer(DWORD access, DWORD share, const SECURITY_ATTRIBUTES *security, DWORD flags,
+                                 void *data)
+{
+    record("CreateConsoleScreenBuffer", {(long)access, (long)share, (long)flags});
+    if (con.nosecond || con.made || security || data || flags != CONSOLE_TEXTMODE_BUFFER)
+        return INVALID_HANDLE_VALUE;
+    con.own = con;
+    con.made = true;
+    blank(con, con.own.width, con.own.height, 0x07, ' ');
+    con.window = con.own.window;
+    return fakemade();
+}
+
+BOOL SetConsoleActiveScreenBuffer(HANDLE console)
+{
+    record("SetConsoleActiveScreenBuffer", {console == fakemade() ? 1L : 0L});
+    fakebuffer *b = bufferof(console);
+    if (!b)
+        return 0;
+    con.shown = con.made && b == &con;
+    return 1;
+}
+
+// A buffer's new size keeps its cells at their places, new cells blank in
+// its attribute; it cannot be smaller than its window. The cursor stays.
+BOOL SetConsoleScreenBufferSize(HANDLE console, COORD size)
+{
+    record("SetConsoleScreenBufferSize", {size.X, size.Y});
+    fakebuffer *b = bufferof(console);
+    if (!b || size.X <= b->window.Right - b->window.Left || size.Y <= b->window.Bottom - b->window.Top
+        || size.X <= b->window.Right || size.Y <= b->window.Bottom)
+        return 0;
+    std::vector<fakecell> cells((size_t)size.X * size.Y, fakecell{' ', b->attribute});
+    for (int y = 0; y < size.Y && y < b->height; y++)
+        for (int x = 0; x < size.X && x < b->width; x++)
+            cells[(size_t)y * size.X + x] = b->at(x, y);
+    b->cells = cells;
+    b->width = size.X;
+    b->height = size.Y;
+    return 1;
+}
+
+// The window in buffer coordinates (absolute) or moved by the given amounts
+// at each edge; within the buffer and no larger than the console can show.
+BOOL SetConsoleWindowInfo(HANDLE console, BOOL absolute, const SMALL_RECT *window)
+{
+    record("SetConsoleWindowInfo", {absolute, window->Left, window->Top, window->Right, window->Bottom});
+    fakebuffer *b = bufferof(console);
+    if (!b)
+        return 0;
+    SMALL_RECT w = *window;
+    if (!absolute)
+        w = {(SHORT)(b->window.Left + w.Left), (SHORT)(b->window.Top + w.Top),
+             (SHORT)(b->window.Right + w.Right), (SHORT)(b->window.Bottom + w.Bottom)};
+    if (w.Left < 0 || w.Top < 0 || w.Right < w.Left || w.Bottom < w.Top || w.Right >= b->width
+        || w.Bottom >= b->height || w.Right - w.Left >= con.largest.X || w.Bottom - w.Top >= con.largest.Y)
+        return 0;
+    b->window = w;
+    return 1;
+}
+
+BOOL SetConsoleTextAttribute(HANDLE console, WORD attr)
+{
+    record("SetConsoleTextAttribute", {attr});
+    fakebuffer *b = bufferof(console);
+    if (!b)
+        return 0;
+    b->attribute = attr;
+    return 1;
+}
+
+// The buffers stay as they are, to be looked at.
+BOOL CloseHandle(HANDLE handle)
+{
+    record("CloseHandle", {handle == fakemade() ? 1L : 0L});
+    return bufferof(handle) != nullptr;
+}
+
+BOOL SetConsoleCtrlHandler(PHANDLER_ROUTINE handler, BOOL add)
+{
+    record("SetConsoleCtrlHandler", {add});
+    if (add)
+        con.breakhandler = handler;
+    return 1;
+}
+
 BOOL WriteConsoleOutputA(HANDLE console, const CHAR_INFO *cells, COORD size, COORD from, PSMALL_RECT region)
 {
     record("WriteConsoleOutputA", {size.X, size.Y, from.X, from.Y, region->Left, region->Top, region->Right,
                                    region->Bottom});
-    if (console != fakeoutput() || from.X < 0 || from.Y < 0 || from.X >= size.X || from.Y >= size.Y)
+    fakebuffer *b = bufferof(console);
+    if (!b || from.X < 0 || from.Y < 0 || from.X >= size.X || from.Y >= size.Y)
         return 0;
     int left = std::max<int>(region->Left, 0), top = std::max<int>(region->Top, 0);
-    int right = std::min({(int)region->Right, con.width - 1, region->Left + size.X - from.X - 1});
-    int bottom = std::min({(int)region->Bottom, con.height - 1, region->Top + size.Y - from.Y - 1});
+    int right = std::min({(int)region->Right, b->width - 1, region->Left + size.X - from.X - 1});
+    int bottom = std::min({(int)region->Bottom, b->height - 1, region->Top + size.Y - from.Y - 1});
     if (left > right || top > bottom)
         return 0;
     for (int y = top; y <= bottom; y++)
         for (int x = left; x <= right; x++) {
             const CHAR_INFO &cell = cells[(from.Y + y - region->Top) * size.X + from.X + x - region->Left];
-            con.at(x, y) = fakecell{(unsigned char)cell.Char.AsciiChar, cell.Attributes};
+            b->at(x, y) = fakecell{(unsigned char)cell.Char.AsciiChar, cell.Attributes};
         }
     *region = SMALL_RECT{(SHORT)left, (SHORT)top, (SHORT)right, (SHORT)bottom};
     return 1;
@@ -264,13 +383,17 @@ void fakeconsole::type(int c)
 HANDLE CreateFileA(LPCSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security, DWORD creation,
                    DWORD flags, HANDLE model)
 {
-    con.inputcalls++;
     (void)security;
     (void)flags;
     (void)model;
-    bool conin = std::string(name) == "CONIN$" && access == (GENERIC_READ | GENERIC_WRITE)
-        && share == (FILE_SHARE_READ | FILE_SHARE_WRITE) && creation == OPEN_EXISTING;
-    return conin ? fakeinput() : INVALID_HANDLE_VALUE;
+    bool console = access == (GENERIC_READ | GENERIC_WRITE) && share == (FILE_SHARE_READ | FILE_SHARE_WRITE)
+        && creation == OPEN_EXISTING;
+    if (std::string(name) == "CONOUT$") {
+        record("CreateFileA", {});
+        return !console ? INVALID_HANDLE_VALUE : con.shown ? fakemade() : fakeoutput();
+    }
+    con.inputcalls++;
+    return console && std::string(name) == "CONIN$" ? fakeinput() : INVALID_HANDLE_VALUE;
 }
 
 BOOL GetConsoleMode(HANDLE console, LPDWORD mode)

@@ -23,13 +23,31 @@ struct fakecall {
     std::vector<long> args;
 };
 
-struct fakeconsole {
+// One screen buffer: its cells, cursor, attribute for new output, and its
+// window, the part of it that the console shows while it is the active one.
+struct fakebuffer {
     int width = 0, height = 0;
     std::vector<fakecell> cells;
     COORD cursor = {0, 0};
-    WORD attribute = 0;  // the attribute for new output
+    WORD attribute = 0;
+    SMALL_RECT window = {0, 0, -1, -1};
+    fakecell &at(int column, int line) { return cells[line * width + column]; }
+    std::string line(int y) const;  // the characters of one line
+};
+
+// The console. Its fakebuffer is the buffer that a program draws on: the
+// console's own at first, and the program's once it has made one, when the
+// console's own is kept in own.
+struct fakeconsole : fakebuffer {
     UINT inputcp = 0, outputcp = 0;
     std::vector<fakecall> calls;
+
+    fakebuffer own;
+    bool made = false;    // the program made a buffer of its own
+    bool shown = false;   // the program's buffer, not the console's own, is shown
+    bool nosecond = false;  // the console makes no second buffer
+    COORD largest = {255, 255};  // the largest window that the console can show
+    PHANDLER_ROUTINE breakhandler = nullptr;
 
     // The keyboard: the console's queue of input events, filled by press
     // and type. ReadConsoleInputA takes the next event (blocking is
@@ -61,19 +79,20 @@ struct fakeconsole {
     int sleeps = 0;
     unsigned sleptms = 0;
 
-    // A fresh buffer of width x height cells, each fill character in attr,
-    // which is also the current attribute; the cursor at (0, 0); no calls.
+    // A fresh console of one buffer of width x height cells, each fill
+    // character in attr, which is also the current attribute; the cursor at
+    // (0, 0), the window its first 25 lines; no calls.
     void reset(int w, int h, WORD attr = 0x07, unsigned char fill = ' ');
-    fakecell &at(int column, int line) { return cells[line * width + column]; }
-    std::string line(int y) const;  // the characters of one line
     int count(const std::string &name) const;  // calls of that name
 };
 
 extern fakeconsole con;
 
-// The handle GetStdHandle gives for standard output, and the one CreateFileA
-// gives for CONIN$; any other is refused.
+// The handle GetStdHandle gives for standard output, the console's own
+// buffer; the one CreateConsoleScreenBuffer gives; and the one CreateFileA
+// gives for CONIN$. Any other is refused.
 HANDLE fakeoutput(void);
+HANDLE fakemade(void);
 HANDLE fakeinput(void);
 
 // The keys that press knows by name.

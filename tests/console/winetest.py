@@ -7,7 +7,7 @@
       many with values far beyond 2^53, whose reports must equal those of the
       host program VANTORSET digit for digit.
 
-  winetest.py engine tmux|window VANTOR32.EXE CONRUN.EXE CONSCREEN
+  winetest.py engine tmux|window|small VANTOR32.EXE CONRUN.EXE CONSCREEN
       Vantor32.exe in a real console, under conrun.exe, which dumps the
       console's cells as they change: `wine cmd` in an 80x25 tmux pane, keys
       sent with tmux send-keys; or Wine's console window on an Xvfb display,
@@ -15,7 +15,10 @@
       Shift+F5, F7, F8, F10; in tmux also a code page 437 character with a
       command's code). Each settled screen must equal the one CONSCREEN gives
       for the same keys on the stand-in console, and the rows, the counter,
-      ENGINE.LOG and the quit are checked against values worked out here.
+      ENGINE.LOG and the quit are checked against values worked out here;
+      after the quit the console shows its own lines again, the one conrun
+      wrote before the start among them. small: `wine cmd` in a 70x20 pane,
+      which Wine cannot make larger: the engine refuses in one line.
 
 Each run has its own Wine prefix under a temporary folder and its own tmux
 socket, so runs can go side by side. Exits 77 (skipped) when wine, tmux (Xvfb,
@@ -205,6 +208,20 @@ class Console:
         subprocess.run([self.conscreen, out] + sizes + self.keys, cwd=self.ref, check=True, timeout=60)
         return readscreen(out)
 
+    def status(self):
+        exitfile = self.dump + ".exit"
+        self.wait(lambda: os.path.exists(exitfile), "the program to end")
+        with open(exitfile) as f:
+            return int(f.read())
+
+    def restored(self):
+        """After the program, the console's own buffer as conrun found it:
+        conrun's line, written before the program started, on the screen."""
+        after = readscreen(self.dump + ".after")
+        check(after and "conrun: Vantor32.exe" in after.text(),
+              "the line written before the program is gone: " + (after.text() if after else "no dump"))
+        return after
+
     def settle(self, what):
         """Waits until the console equals the stand-in's after the same keys."""
         want = self.reference()
@@ -218,16 +235,16 @@ class Console:
 
 
 class TmuxConsole(Console):
-    """`wine cmd` in an 80x25 tmux pane: Wine's console on a terminal, the
-    keys sent with send-keys."""
+    """`wine cmd` in a tmux pane, 80x25 unless said: Wine's console on a
+    terminal, the keys sent with send-keys."""
 
-    def __init__(self, *args):
+    def __init__(self, *args, size=(80, 25)):
         super().__init__(*args)
         self.tmux = ["tmux", "-L", f"vantor-wine-{os.getpid()}", "-f", "/dev/null"]
         command = "env " + " ".join(f"{k}={shlex.quote(self.prefix.env[k])}"
                                     for k in ("WINEPREFIX", "WINEDEBUG", "LANG", "LC_ALL")) + " wine cmd"
-        subprocess.run(self.tmux + ["new-session", "-d", "-x", "80", "-y", "25", "-c", self.run, command],
-                       env=self.prefix.env, check=True, timeout=60)
+        subprocess.run(self.tmux + ["new-session", "-d", "-x", str(size[0]), "-y", str(size[1]), "-c", self.run,
+                                    command], env=self.prefix.env, check=True, timeout=60)
 
     def close(self):
         subprocess.run(self.tmux + ["kill-server"], stderr=subprocess.DEVNULL, timeout=60, check=False)
@@ -354,29 +371,49 @@ def drive(c, typed):
         check("F8:BELL*" in s.line(23), "the character 194 acts as F8")
     print("F8 switches the bell")
 
-    # F10: exit status 0, the whole console blank in its attribute from the
-    # start, the cursor home.
+    # F10: exit status 0, the engine's whole buffer blank in the console's
+    # attribute from the start, the cursor home; and the console's own
+    # buffer shown again as it was, with the line written before the start.
     c.send("F10")
-    exitfile = c.dump + ".exit"
-    c.wait(lambda: os.path.exists(exitfile), "the program to end")
-    with open(exitfile) as f:
-        check(f.read().strip() == "0", "exit status 0")
+    check(c.status() == 0, "exit status 0")
     s = readscreen(c.dump)
     check(set(s.chars) == {0x20} and set(s.attrs) == {s.attr}, "the quit screen is blank")
     check(s.cursor == (0, 0), "the cursor home after quitting")
     with open(c.log, "rb") as f:
         check(f.read() == want, "nothing logged by quitting")
-    print("F10 quits with status 0")
+    c.restored()
+    print("F10 quits with status 0, the console's own lines shown again")
+
+
+def refused(c):
+    """A console smaller than 80x25 that cannot be made larger (a terminal's
+    size): one line in the console's own buffer and status 1."""
+    c.start()
+    check(c.status() == 1, "exit status 1 in a console too small")
+    after = c.restored()
+    said = [line.strip() for line in after.text().splitlines() if line.startswith("Vantor32:")]
+    want = f"Vantor32: the console is {after.width}x{after.height}; the engine needs 80x25"
+    check(said == [want], f"the refusal says {said}, expected {want!r}")
+    print(f"refused in a console of {after.width}x{after.height}: {want}")
 
 
 def enginetest(where, vantor32, conrun, conscreen):
-    check(where in ("tmux", "window"), f"no console {where!r}: tmux or window")
-    need("wine", "wineboot", "wineserver", *(("tmux",) if where == "tmux" else ("Xvfb", "xdotool", "wineconsole")))
+    check(where in ("tmux", "window", "small"), f"no console {where!r}: tmux, window or small")
+    need("wine", "wineboot", "wineserver", *(("tmux",) if where != "window" else ("Xvfb", "xdotool", "wineconsole")))
     built(vantor32, conrun)
     with Prefix() as p:
-        c = (TmuxConsole if where == "tmux" else WindowConsole)(p, vantor32, conrun, conscreen)
+        if where == "small":
+            c = TmuxConsole(p, vantor32, conrun, conscreen, size=(70, 20))
+        else:
+            c = (TmuxConsole if where == "tmux" else WindowConsole)(p, vantor32, conrun, conscreen)
         try:
-            drive(c, where == "tmux")
+            if where == "small":
+                refused(c)
+            else:
+                drive(c, where == "tmux")
+            if where != "window":
+                pane = c.pane()
+                check("conrun: Vantor32.exe" in pane, "the terminal lost the line written before:\n" + pane)
         finally:
             c.close()
 
@@ -384,4 +421,4 @@ def enginetest(where, vantor32, conrun, conscreen):
 if __name__ == "__main__":
     testkit.main({"setup": setuptest, "engine": enginetest},
                  "winetest.py setup VANTORSET32.EXE VANTORSET DIALOGUES DIALOGUE.SH\n"
-                 "       winetest.py engine tmux|window VANTOR32.EXE CONRUN.EXE CONSCREEN", 5, 0)
+                 "       winetest.py engine tmux|window|small VANTOR32.EXE CONRUN.EXE CONSCREEN", 5, 0)

@@ -23,8 +23,9 @@
 
 #include "exact.h"
 
-// The calculator's program-wide state as it is at program start: every
-// static of the calculator, zero as the program starts.
+// The calculator's program-wide state as it is at program start. Every
+// static of the calculator belongs here: one that is left out carries one
+// input's answers into the next, which the checks below then report.
 static void fresh()
 {
     order = 0;
@@ -32,7 +33,10 @@ static void fresh()
     xstart = 0;
     memset(answer, 0, sizeof answer);
     memset(diff, 0, sizeof diff);
-    rounded = 0;
+    inexact = 0;
+    ended = 0;
+    memset(noteline, 0, sizeof noteline);
+    notelength = 0;
 }
 
 static void fail(const char *what, const std::string &want, const std::string &got)

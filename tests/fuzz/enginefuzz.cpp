@@ -3,8 +3,9 @@
 // each, the operator's cursor is on a row and a place and the screen's cursor
 // on the grid cell the engine parks it on, the screen shows the rows, the
 // turn counter and the menu for the engine's state, every cell holds a
-// character and a colour that the layout draws, and ENGINE.LOG has only
-// gained whole lines of 31 digits and CR LF, the last of them T.
+// character and a colour that the layout draws, nothing stands beyond the
+// BIOS's screen or was written with the cursor off it, and ENGINE.LOG has
+// only gained whole lines of 31 digits and CR LF, the last of them T.
 //
 // An input is one byte of set-up and then the key codes, one byte each:
 //   bit 0      the palmtop layout (40x16) instead of the PC's
@@ -12,6 +13,8 @@
 //              /dev/full (no line can be written), else a file
 //   bits 3-4   how many polls continuous running finds no key waiting, so
 //              how many turns each Shift+F5 makes
+//   bits 5-7   where there is a tick clock: 0 for its start in the day, else
+//              how many ticks before midnight it starts
 //
 // What a layout draws is learnt once from the engine itself, by a tour of
 // every drawing operation in each layout: every character and colour that
@@ -146,7 +149,6 @@ void learn(bool palmtop)
                 for (const event &e : machine.record)
                     if (e.what == kind::video && e.ah == 0x02)
                         l.menu[s][g][b][e.dh] = sim::text(0, e.dh, gridcolumns);
-                logon = 0;
             }
 }
 
@@ -181,10 +183,10 @@ void checklog()
     logseen += more;
 }
 
-// The count as the counter shows it, with the blank after it.
-std::string counttext()
+// Whether the screen shows the text at (column, line).
+bool shows(int column, int line, const std::string &text)
 {
-    return std::to_string((long)turns) + " ";
+    return memcmp(&grid.chars[line][column], text.data(), text.size()) == 0;
 }
 
 void check(bool running)
@@ -196,13 +198,18 @@ void check(bool running)
     if (currow < 0 || currow > 7 || curplace < 1 || curplace > 31)
         fail("the cursor is off the rows", std::to_string(currow) + " " + std::to_string(curplace));
     for (int y = 0; y < gridlines; y++)
-        for (int x = 0; x < gridcolumns; x++)
+        for (int x = 0; x < gridcolumns; x++) {
             if (!l.chars[grid.chars[y][x]] || !l.attrs[grid.attrs[y][x]])
                 fail("a cell the layout never draws", sim::text(0, y, gridcolumns));
+            if ((x >= machine.columns || y >= machine.lines) && grid.chars[y][x] != ' ')
+                fail("a character beyond the BIOS's screen", sim::text(0, y, gridcolumns));
+        }
+    if (grid.offscreen)
+        fail("a character written with the cursor off the screen");
     checklog();
     if (!running) {
         for (int y = 0; y < gridlines; y++)
-            if (sim::text(0, y, gridcolumns) != std::string(gridcolumns, ' '))
+            if (!shows(0, y, std::string(gridcolumns, ' ')))
                 fail("the quit screen is not clear", sim::text(0, y, gridcolumns));
         if (grid.curx != 0 || grid.cury != 0)
             fail("the cursor is not home after the quit");
@@ -218,14 +225,15 @@ void check(bool running)
     if (!parked)
         fail("the screen's cursor is off its place", std::to_string(x) + "," + std::to_string(y));
     for (int r = 0; r < 8; r++)
-        if (sim::text(xorigin, yorigin + r, 2) != std::string(1, labels[r]) + ":"
-            || sim::rowdigits(r) != rows[r])
+        if (!shows(xorigin, yorigin + r, std::string(1, labels[r]) + ":")
+            || !shows(xorigin + 3, yorigin + r, rows[r]))
             fail("a row on the screen is not the row", sim::text(0, yorigin + r, gridcolumns));
-    std::string counter = "Turns: " + counttext();
-    if (sim::text(xorigin + 14, counterline(), (int)counter.size()) != counter)
-        fail("the counter is not the count", sim::text(0, counterline(), gridcolumns) + counttext());
+    // The count, and the blank after it.
+    std::string counter = "Turns: " + std::to_string((long)turns) + " ";
+    if (!shows(xorigin + 14, counterline(), counter))
+        fail("the counter is not the count", sim::text(0, counterline(), gridcolumns) + counter);
     for (const auto &line : l.menu[setmode][logon][bellon])
-        if (sim::text(0, line.first, gridcolumns) != line.second)
+        if (!shows(0, line.first, line.second))
             fail("the menu is not the state", sim::text(0, line.first, gridcolumns));
 }
 
@@ -259,6 +267,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     prepare(data[0] & 1, data[0] >> 1 & 3);
     long holdpolls = data[0] >> 3 & 3;
+    if (data[0] >> 5)
+        machine.ticks = ticksperday - (data[0] >> 5);
     for (size_t i = 1; i < size; i++)
         machine.keys.push_back(data[i]);
     for (long n = 0; n < (long)size; n++)
@@ -271,5 +281,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (status != 0 && status != -1)
         fail("exit status", std::to_string(status));
     check(status == -1);
+    // What the input allocated is given back within it, so that libFuzzer
+    // has no reason to suspect a leak and run the input again.
+    sim::reset();
     return 0;
 }

@@ -40,13 +40,46 @@ def files(root):
 
 
 # What cmake --install puts under the prefix, and nothing more.
-INSTALLED = ['bin/vantor', 'bin/vantorset', 'share/doc/vantor/README.md',
+INSTALLED = ['bin/vantor', 'bin/vantorset', 'share/doc/vantor/README.gz',
              'share/doc/vantor/changelog.gz', 'share/doc/vantor/copyright',
              'share/man/man1/vantor.1.gz', 'share/man/man1/vantorset.1.gz']
 
 # The worked example of vantor(1), Y = X^2 from X = 10: T, row 1 and row 2
 # keyed in, the log switched on, RUN mode, two turns.
 EXAMPLE_KEYS = ['Left', 'Left', '1', '0', '0', 'Up', 'Left', '1', '9', 'Up', '2', 'F7', 'F5']
+
+
+# What every user's document says, beside its own: how to key a number of
+# several digits (the keys of Y = X^2 from X = 10 written out) and what
+# ENGINE.LOG holds; the DOS one also how to get the programs onto the HP
+# 95LX.
+USERDOC = ['Left Left 1 0 0', 'Up Left 1 9', 'Up 2', 'ENGINE.LOG', '31 digits', '33 bytes a line',
+           'after every turn']
+USERDOCS = {'README': USERDOC + ['vantorset', 'Shift+F5', 'F10', 'Ctrl+Z', 'man vantor'],
+            'dos': USERDOC + ['HP 95LX', 'memory card', 'serial link', 'DOS prompt'],
+            'win32': USERDOC}
+
+
+def userdoc(text, which):
+    """A user's document says what USERDOCS asks, in lines of at most 79
+    columns, with no word of the build's."""
+    text = text.replace('\r\n', '\n')
+    words = ' '.join(text.split())
+    missing = [w for w in USERDOCS[which] if w not in words]
+    check(not missing, '%s: the document does not say %s' % (which, missing))
+    wide = [line for line in text.split('\n') if len(line) > 79]
+    check(not wide, '%s: lines wider than 79 columns: %s' % (which, wide))
+    check(not re.search(r'cmake|test\.sh|build/', text), '%s: a developer\'s document' % which)
+
+
+def gzipped(path):
+    """The contents of a file as gzip -9n makes it: no name and no time
+    inside, so the package is the same from one build to the next."""
+    with open(path, 'rb') as f:
+        data = f.read()
+    check(data[:3] == b'\x1f\x8b\x08' and not data[3] & 0x08 and data[4:8] == b'\0\0\0\0',
+          '%s: not compressed by gzip -n' % path)
+    return gzip.decompress(data).decode()
 
 
 def manpage(path):
@@ -94,6 +127,7 @@ def install(build, version):
             check(files(top) == [prefix + '/' + f for f in INSTALLED],
                   'installed in %s: %s' % (top, files(top)))
             root = os.path.join(top, prefix)
+            userdoc(gzipped(os.path.join(root, 'share/doc/vantor/README.gz')), 'README')
             for name in ('square', 'eofcoef'):
                 run('bash', os.path.join(SOURCE, 'tests/setup/dialogue.sh'),
                     os.path.join(SOURCE, 'tests/setup/dialogues'), name,
@@ -179,6 +213,7 @@ def deb(build, version):
             kind = run('file', '-b', os.path.join(tmp, 'usr/bin', program))
             check(kind.startswith('ELF') and ', stripped' in kind, '%s: %s' % (program, kind))
         licence(os.path.join(tmp, 'usr/share/doc/vantor/copyright'))
+        userdoc(gzipped(os.path.join(tmp, 'usr/share/doc/vantor/README.gz')), 'README')
 
     # Info tags shown too: the hardening ones are of that level.
     lintian = subprocess.run(['lintian', '--fail-on', 'error', '--display-info', path],
@@ -229,7 +264,7 @@ def archive(build, version, which):
         raise Skip('no %s programs in this build' % which)
     with zipfile.ZipFile(path) as z:
         names = sorted(n for n in z.namelist() if not n.endswith('/'))
-        want = sorted(folder + '/' + n for n in programs + ['README.TXT'])
+        want = sorted(folder + '/' + n for n in programs + ['README.TXT', 'LICENSE'])
         check(names == want, '%s holds %s' % (path, names))
         if which == 'dos':
             check(all(dosname(n) for n in names), 'not 8.3 names: %s' % names)
@@ -237,12 +272,17 @@ def archive(build, version, which):
             with open(os.path.join(build, which, name), 'rb') as f:
                 check(z.read(folder + '/' + name) == f.read(), '%s is not the built program' % name)
         readme = z.read(folder + '/README.TXT')
-    check(readme.isascii() and readme.endswith(b'\r\n')
-          and readme.count(b'\n') == readme.count(b'\r\n') == readme.count(b'\r'),
-          '%s: README.TXT is not ASCII text in CR LF lines' % which)
+        licence = z.read(folder + '/LICENSE')
+    for name, text in (('README.TXT', readme), ('LICENSE', licence)):
+        check(text.isascii() and text.endswith(b'\r\n')
+              and text.count(b'\n') == text.count(b'\r\n') == text.count(b'\r'),
+              '%s: %s is not ASCII text in CR LF lines' % (which, name))
+    with open(os.path.join(SOURCE, 'LICENSE'), 'rb') as f:
+        check(licence == f.read().replace(b'\n', b'\r\n'), '%s: LICENSE is not the LICENSE file' % which)
     text = readme.decode()
     check(all(n in text for n in programs) and version in text,
           '%s: README.TXT names neither its programs nor the version' % which)
+    userdoc(text, which)
     if which == 'win32':
         need('file')
         with tempfile.TemporaryDirectory(prefix='vantor-zip-') as tmp:

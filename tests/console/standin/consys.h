@@ -88,6 +88,12 @@ typedef INPUT_RECORD *PINPUT_RECORD;
 #define ENHANCED_KEY 0x0100
 
 #define STD_OUTPUT_HANDLE ((DWORD)-11)
+#define CONSOLE_TEXTMODE_BUFFER 1u
+#define CTRL_C_EVENT 0u
+#define CTRL_BREAK_EVENT 1u
+#define WINAPI
+#define TRUE 1
+#define FALSE 0
 #define INVALID_HANDLE_VALUE ((HANDLE)(long)-1)
 #define GENERIC_READ 0x80000000u
 #define GENERIC_WRITE 0x40000000u
@@ -109,8 +115,26 @@ BOOL FillConsoleOutputAttribute(HANDLE console, WORD attr, DWORD count, COORD st
 BOOL WriteConsoleOutputA(HANDLE console, const CHAR_INFO *cells, COORD size, COORD from, PSMALL_RECT region);
 void Sleep(DWORD milliseconds);
 
-// The console's input: CONIN$ opened by name, its mode, and its queue of
-// events, read one by one or looked at without taking them.
+// Screen buffers: a new one made, the one the console shows chosen, a
+// buffer's size and its window (the part of it the console shows) set, its
+// attribute for new output set; a handle closed.
+HANDLE CreateConsoleScreenBuffer(DWORD access, DWORD share, const SECURITY_ATTRIBUTES *security, DWORD flags,
+                                 void *data);
+BOOL SetConsoleActiveScreenBuffer(HANDLE console);
+BOOL SetConsoleScreenBufferSize(HANDLE console, COORD size);
+BOOL SetConsoleWindowInfo(HANDLE console, BOOL absolute, const SMALL_RECT *window);
+BOOL SetConsoleTextAttribute(HANDLE console, WORD attr);
+BOOL CloseHandle(HANDLE handle);
+
+// The handler of Ctrl+C, Ctrl+Break and the console's closing; FALSE passes
+// the event on to the next handler, in the end the system's, which ends the
+// program.
+typedef BOOL (*PHANDLER_ROUTINE)(DWORD event);
+BOOL SetConsoleCtrlHandler(PHANDLER_ROUTINE handler, BOOL add);
+
+// The console opened by name: CONIN$, its input, or CONOUT$, the screen
+// buffer it shows at the time. The input's mode, and its queue of events,
+// read one by one or looked at without taking them.
 HANDLE CreateFileA(LPCSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security, DWORD creation,
                    DWORD flags, HANDLE model);
 BOOL GetConsoleMode(HANDLE console, LPDWORD mode);
