@@ -18,11 +18,10 @@ import * as fn from './fntable.js';
 import { typing, rowkeys, startcheck } from './carry.js';
 import { keycodes } from '../engine/web/keys.js';
 import { readscreen } from '../engine/web/screen.js';
-import { stopping } from './turns.js';
+import { stopping, turnonce } from './turns.js';
 import { section } from './logpanel.js';
 
 const FIELDS = ['fn-name', 'fn-from', 'fn-step', 'fn-decimals', 'fn-order', 'fn-lines'];
-const SLICE = 12;  // ms of keys pressed back to back before the browser's turn
 
 let job = null;  // the running table: { stopped }
 
@@ -33,10 +32,6 @@ function $(id) {
 
 function screen() {
   return readscreen($('screen'));
-}
-
-function breathe() {
-  return new Promise((wake) => setTimeout(wake, 0));
 }
 
 function form() {
@@ -99,31 +94,28 @@ function setat(spec, k, settings, self) {
 }
 
 // The table's steps (fntable.js's plan), each once the engine has taken
-// the one before: settings keyed in, or a turn.
-async function tabulate(spec, onprogress) {
+// the one before: settings keyed in, or a turn; onreset(resets) after each
+// re-set.
+async function tabulate(spec, onreset) {
   const self = { stopped: false };
   job = self;
   /** @type {EngineRun | null} */
   let run = null;
   let lines = 0, resets = -1;
-  let since = performance.now();
   try {
     for (const step of fn.plan(spec)) {
       if (self.stopped)
         break;
       if (step.set !== undefined) {
         run = await setat(spec, step.set, step.settings, self);
-        resets++;
-      } else if (!run || !run.press(keycodes('F5')) || !(await run.settled())) {
+        if (++resets)
+          onreset(resets);
+      } else if (!run || !(await turnonce(run))) {
         run = null;
       }
       if (!run)
         break;
-      onprogress(++lines, resets);
-      if (performance.now() - since > SLICE) {
-        await breathe();
-        since = performance.now();
-      }
+      lines++;
     }
   } finally {
     if (job === self)
@@ -157,10 +149,8 @@ export function setupfn() {
     box.dataset.resets = '0';
     go.textContent = 'Stop';
     note.textContent = '';
-    const done = await tabulate(spec, (lines, resets) => {
-      box.dataset.resets = String(resets);
-      note.textContent = `${lines} of ${spec.lines} lines, ${resets} re-sets`;
-    });
+    note.textContent = `Tabulating ${spec.lines} lines.`;
+    const done = await tabulate(spec, (resets) => { box.dataset.resets = String(resets); });
     delete box.dataset.state;
     go.textContent = 'Tabulate';
     note.textContent = `${done.stopped ? 'Stopped after' : 'Done:'} ${done.lines} of ${spec.lines} lines, ` +

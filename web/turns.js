@@ -17,14 +17,24 @@ const MOST = 100000;
 const SLICE = 12;  // ms of keys pressed back to back before the browser's turn
 
 let series = null;  // the running series: { stop }
+let since = 0;      // when the browser last had a turn between presses
 
 function $(id) {
   return document.getElementById(id);
 }
 
-// A wait of 0 ms, in which the browser takes keys and draws.
-function breathe() {
-  return new Promise((wake) => setTimeout(wake, 0));
+// F5 pressed for the engine of run, as an operator presses it, once it
+// waits for a key. Resolves to whether the engine took it and waits again.
+// Presses made back to back for SLICE ms are followed by a wait of 0 ms, in
+// which the browser takes keys and draws.
+export async function turnonce(run) {
+  if (!run.press(F5) || !(await run.settled()))
+    return false;
+  if (performance.now() - since > SLICE) {
+    await new Promise((wake) => setTimeout(wake, 0));
+    since = performance.now();
+  }
+  return true;
 }
 
 // The turn counter on the engine's screen, or null where it shows none.
@@ -39,21 +49,14 @@ async function turnseries(run, count, onturn) {
   series = self;
   let done = 0;
   let last = counter();
-  let since = performance.now();
   try {
-    while (done < count && !self.stopped) {
-      if (!run.press(F5) || !(await run.settled()))
-        break;
+    while (done < count && !self.stopped && await turnonce(run)) {
       const now = counter();
       if (now !== last) {
         done++;
         onturn(done);
       }
       last = now;
-      if (performance.now() - since > SLICE) {
-        await breathe();
-        since = performance.now();
-      }
     }
   } finally {
     if (series === self)
