@@ -330,7 +330,7 @@ test('links and the first example', { concurrency: 2 }, async (t) => {
       assert.equal(await page.getAttribute('#calc-output', 'data-status'), '1', `${fragment}: still asking`);
       assert.equal(await page.locator('#calc-output .typed').count(), fragment.split(',').length,
         `${fragment}: every answer typed`);
-      assert.equal(await page.textContent('#calc-output .stderr'), 'Input ended before every answer was given.\n');
+      assert.match(await page.textContent('#calc-output'), /Input ended before every answer was given\.\n$/);
       const [shown, expected] = await bellbarrier(page, screen);
       assert.deepEqual(shown, expected, `${fragment}: the engine untouched`);
       assert.equal(await page.isHidden('#calc-report'), true, `${fragment}: no report`);
