@@ -12,16 +12,16 @@
 // complete its dialogue, carries its report into the engine and then types
 // the keys that after(run) gives, if given. setup() joins the operator to
 // the calculator's runs, the printed table's lines and the report's buttons.
-// typing, rowkeys and startcheck are the carry's parts, which the tables of
-// functions (fnpanel.js) use too.
+// typing, rowkeys, settingsof and startcheck are the carry's parts, which
+// the tables of functions (fnpanel.js) use too.
 
 import * as calc from './calc.js';
 import * as exact from './exact.js';
 import { section, watchlines } from './logpanel.js';
-import { currentrun, liverun } from './page.js';
 import { currentpace } from './pace.js';
+import { currentrun, liverun } from './page.js';
 import { keycodes } from '../engine/web/keys.js';
-import { readscreen } from '../engine/web/screen.js';
+import { readscreen } from './reading.js';
 
 var BATCH = 8;      // codes given at once, well within any type-ahead limit
 var STEPS = 40;     // a long carry is typed in about this many steps
@@ -102,21 +102,19 @@ export function typing(parts, quick) {
   }).then(function (ok) {
     busy = false;
     buttons();
-    $('calc-report').dataset.typed = String(++typed);
+    $('calc-report').dataset.typed = ++typed;
     run.hold(false);
     return ok ? run : null;
   });
 }
 
-// The keys that put settings into an engine in SET mode: F1 clears every
-// row and puts the cursor on T's units; each row from T upwards is keyed
-// from its highest digit after moving left, a negative one as its
-// magnitude and then F3 (its ten's complement); rows left 0 need no key;
-// Up to the next row; F5 leaves SET mode, the engine ready to turn.
-export function rowkeys(settings, order) {
-  var rows = [settings.t];
-  for (var n = 1; n <= order; n++)
-    rows.push(settings.d[n]);
+// The keys that put rows into an engine in SET mode: F1 clears every row
+// and puts the cursor on T's units; each row from T upwards (values: T,
+// then d1, d2, ...) is keyed from its highest digit after moving left, a
+// negative one as its magnitude and then F3 (its ten's complement); rows
+// left 0 need no key; Up to the next row.
+export function rowkeys(values) {
+  var rows = values.slice();
   while (rows.length > 1 && exact.row(rows[rows.length - 1]) === 0n)
     rows.pop();
   var keys = [keycodes('F1')];
@@ -134,8 +132,20 @@ export function rowkeys(settings, order) {
     if (v < 0n)
       keys.push(keycodes('F3'));
   });
-  keys.push(keycodes('F5'));
   return keys;
+}
+
+// The settings of a report, T first, then d1 .. d<order>.
+export function settingsof(settings, order) {
+  return [settings.t].concat(settings.d.slice(1, order + 1));
+}
+
+// Gives the engine the screen's focus once the page has typed, so the
+// keyboard's next key goes on from there.
+function focusscreen(run) {
+  if (run)
+    $('screen').focus({ preventScroll: true });
+  return run;
 }
 
 // F7 where the log is off and #carry-log asks for it on, so the checked
@@ -145,9 +155,10 @@ function logkeys() {
   return box && box.checked && !screen().log ? [keycodes('F7')] : [];
 }
 
-// Carries the report's printed settings, or the page's exact ones; the
-// check starts once they are in, as a run of the table of its own, then
-// the log is switched on as asked. Then types the keys after(run) gives.
+// Carries the report's printed settings, or the page's exact ones, F5
+// leaving SET mode with the engine ready to turn; the check starts once
+// they are in, as a run of the table of its own, then the log is switched
+// on as asked. Then types the keys after(run) gives.
 function carry(which, after) {
   var r = report;
   if (!r)
@@ -155,19 +166,17 @@ function carry(which, after) {
   stopcheck(null);
   return typing([
     function () {
-      return (screen().set ? [] : [keycodes('F4')]).concat(rowkeys(which === 'exact' ? r.exact : r.printed, r.poly.order));
+      var values = settingsof(which === 'exact' ? r.exact : r.printed, r.poly.order);
+      return (screen().set ? [] : [keycodes('F4')]).concat(rowkeys(values), [keycodes('F5')]);
     },
     function (run) {
-      var from = r.echo + ' from X = ' + r.poly.x;
-      section({ title: from + (which === 'exact' ? ", this page's exact settings" : ", the calculator's report"),
-        heading: from, checked: true });
-      startcheck(run, polycheck(r, which));
-      note('The engine holds ' + from + ', keyed in from ' +
-        (which === 'exact' ? "this page's exact settings" : "the calculator's report") +
-        '. Each line it logs from now on shows its X and whether its T is the polynomial\'s exact value there.');
-      return logkeys().concat(after ? after(run) : []);
+      checkpoly(run, { poly: r.poly, echo: r.echo, rounded: r.rounded, which: which, x0: r.poly.x });
+      return logkeys();
     },
-  ]);
+    function (run) {
+      return after ? after(run) : [];
+    },
+  ]).then(focusscreen);
 }
 
 // --- The check of the printed table.
@@ -176,23 +185,35 @@ function note(text) {
   $('log-check').textContent = text;
 }
 
-// The check of a carried polynomial: the carry left X at the turn
-// counter's 0, and each line is the polynomial's exact value there, modulo
-// 10^31, or wrong; the first wrong line says why the table departs.
-function polycheck(r, which) {
+// known: what the page knows of the engine's run, { poly, echo, rounded,
+// which, x0 }, x0 the X at which the turn counter stands at 0. Its lines
+// from now on are a run of the table of their own, checked against the
+// polynomial.
+function checkpoly(run, known) {
+  var from = known.echo + ' from X = ' + known.x0;
+  var keyed = known.which === 'exact' ? "this page's exact settings" : "the calculator's report";
+  section({ title: from + ', ' + keyed, heading: from, checked: true });
+  startcheck(run, polycheck(known), null, known);
+  note('The engine holds ' + from + ', keyed in from ' + keyed +
+    '. Each line it logs from now on shows its X and whether its T is the polynomial\'s exact value there.');
+}
+
+// The check of a known polynomial: each line is its exact value at X,
+// modulo 10^31, or wrong; the first wrong line says why the table departs.
+function polycheck(known) {
   var departed = false;
   return {
     mark: function (digits, n) {
-      var x = r.poly.x + n;
-      var held = exact.row(exact.value(r.poly.coef, x));
+      var x = known.x0 + n;
+      var held = exact.row(exact.value(known.poly.coef, x));
       var ok = BigInt(digits) === held;
       var right = exact.signed(held);
       if (!ok && !departed) {
         departed = true;
         note('From X = ' + x + ' on, the table departs from the polynomial' +
-          (which === 'exact' || !r.rounded.length ? '.'
-            : ': the calculator\'s ' + r.rounded.join(', ') + ' ' +
-              (r.rounded.length > 1 ? 'were' : 'was') + ' rounded, as it computes in doubles,' +
+          (known.which === 'exact' || !known.rounded.length ? '.'
+            : ': the calculator\'s ' + known.rounded.join(', ') + ' ' +
+              (known.rounded.length > 1 ? 'were' : 'was') + ' rounded, as it computes in doubles,' +
               ' which are exact only up to 2^53. "Key in the exact settings" gives the exact table.'));
       }
       return {
@@ -206,15 +227,16 @@ function polycheck(r, which) {
 // From now on each line the engine logs is marked by checker.mark(digits,
 // turns), turns being the counter the screen shows once the line is
 // stored; onstop, where given, hears of the check's end by a hand edit or
-// a fresh engine.
-export function startcheck(run, checker, onstop) {
+// a fresh engine; known, where given, is the polynomial the run holds.
+export function startcheck(run, checker, onstop, known) {
   stopcheck(null);
-  check = { run: run, checker: checker, onstop: onstop, pending: [] };
+  check = { run: run, checker: checker, onstop: onstop, known: known || null, pending: [] };
   run.onkey = onkey;
   run.onshown = onshown;
 }
 
-// The lines from here on are not checked, a run of their own, and why.
+// The lines from here on are not checked, a run of the table of their
+// own, and why.
 function stopcheck(why) {
   if (!check)
     return;
@@ -225,9 +247,9 @@ function stopcheck(why) {
   if (why) {
     note(why);
     section({ title: why });
+    if (onstop)
+      onstop();
   }
-  if (why && onstop)
-    onstop();
 }
 
 // Each key as the engine reads it, its codes; the screen shows the mode it
@@ -236,7 +258,7 @@ function stopcheck(why) {
 function onkey(codes) {
   var digit = codes.length === 1 && codes[0] >= 48 && codes[0] <= 57;
   if (!busy && (digit || EDITS.indexOf(String(codes)) >= 0) && screen().set)
-    stopcheck('The rows were changed by hand: the lines from here on are not checked.');
+    stopcheck('The rows were changed by hand after the carry: the lines from here on are not checked.');
 }
 
 // Once the screen is up to date after a line is stored, its counter says
@@ -264,8 +286,8 @@ function onlogged(digits, mark) {
 // --- The report beside the calculator.
 
 function buttons() {
-  ['calc-carry', 'calc-carry-exact'].forEach(function (id) {
-    /** @type {HTMLButtonElement} */ ($(id)).disabled = busy || !report;
+  ['calc-carry', 'calc-carry-exact', 'calc-copy'].forEach(function (id) {
+    $(id).disabled = busy || !report;
   });
 }
 
@@ -275,7 +297,7 @@ function showreport() {
   buttons();
   if (!report)
     return;
-  /** @type {HTMLAnchorElement} */ ($('calc-link')).href = location.href.split('#')[0] + '#answers=' + report.poly.words.join(',');
+  $('calc-copied').textContent = '';
   var exactbox = $('calc-exact');
   exactbox.hidden = !report.rounded.length;
   if (!report.rounded.length)
@@ -318,6 +340,45 @@ function onfinish(status, answered) {
     carry('printed', after.then);
 }
 
+// The link whose answers give the report's polynomial again, put on the
+// clipboard; where the browser refuses, shown to be copied by hand.
+function copylink() {
+  if (!report)
+    return;
+  var link = location.href.split('#')[0] + '#answers=' + report.poly.words.join(',');
+  var said = $('calc-copied');
+  $('calc-copy').dataset.link = link;
+  navigator.clipboard.writeText(link).then(function () {
+    said.textContent = 'Link copied: ' + link;
+  }, function () {
+    said.textContent = 'Copy this link: ' + link;
+  });
+}
+
+// What the page knows of the engine's run while it checks its lines
+// against a polynomial, or null: { poly, echo, rounded, which, x0 }.
+export function knownrun() {
+  return check ? check.known : null;
+}
+
+// Keys rows back into the engine (each engine row's 31 digits, the 7th
+// difference first), in SET mode or then leaving it, and checks its lines
+// from then on where the run is known, its counter starting at 0 again.
+export function rekey(rows, set, known) {
+  stopcheck(null);
+  var values = rows.slice().reverse().map(function (digits) { return BigInt(digits); });
+  return typing([
+    function () {
+      return (screen().set ? [] : [keycodes('F4')]).concat(rowkeys(values), set ? [] : [keycodes('F5')]);
+    },
+    function (run) {
+      if (known)
+        checkpoly(run, known);
+      return [];
+    },
+  ]).then(focusscreen);
+}
+
 export function answer(lines, then) {
   calc.answer(lines);
   auto = { then: then };
@@ -328,4 +389,5 @@ export function setup() {
   watchlines(onlogged);
   $('calc-carry').addEventListener('click', function () { carry('printed'); });
   $('calc-carry-exact').addEventListener('click', function () { carry('exact'); });
+  $('calc-copy').addEventListener('click', copylink);
 }

@@ -15,9 +15,9 @@
 // its re-sets, for tests and automation.
 
 import * as fn from './fntable.js';
-import { typing, rowkeys, startcheck } from './carry.js';
+import { typing, rowkeys, settingsof, startcheck } from './carry.js';
 import { keycodes } from '../engine/web/keys.js';
-import { readscreen } from '../engine/web/screen.js';
+import { readscreen } from './reading.js';
 import { stopping, turnonce } from './turns.js';
 import { section } from './logpanel.js';
 
@@ -85,7 +85,7 @@ function setat(spec, k, settings, self) {
     checked: true,
   });
   return typing([
-    () => (screen().set ? [] : [keycodes('F4')]).concat(rowkeys(settings, spec.order)),
+    () => (screen().set ? [] : [keycodes('F4')]).concat(rowkeys(settingsof(settings, spec.order)), [keycodes('F5')]),
     (run) => {
       startcheck(run, checker(spec, k), () => { self.stopped = true; });
       return screen().log ? [keycodes('F7'), keycodes('F7')] : [keycodes('F7')];

@@ -31,9 +31,10 @@
 // is emptied), add(line) one more line once it is stored; a line is the 31
 // digits, with or without its CR LF. section(options) starts a run.
 // watchlines(f) has f called with each added line's digits and a function
-// mark(m) that shows the line's check (see mark below). chart() is the
-// uPlot instance, once drawn: uPlot is the page's global, where the build
-// has it.
+// mark(m) that shows the line's check (see mark below). checks() and
+// putchecks() give the lines' checks and put them back (after a reload).
+// chart() is the uPlot instance, once drawn: uPlot is the page's global,
+// where the build has it.
 
 import * as exact from './exact.js';
 
@@ -563,6 +564,45 @@ export function add(line) {
 // print, the title where not given), checked (its lines are marked) }.
 export function section(options) {
   newrun(options);
+  schedule();
+}
+
+// Every line's check, as its mark shows it ({ x, check, exact }), or null
+// where the line is not checked.
+export function checks() {
+  return marks.map(function (mark) { return mark.check ? { x: mark.x, check: mark.check, exact: mark.exact } : null; });
+}
+
+// The lines' checks put back, as checks() gave them (after a reload).
+export function putchecks(list) {
+  list.forEach(function (given, i) {
+    var mark = marks[i];
+    if (!given || !mark)
+      return;
+    mark.x = given.x;
+    mark.check = given.check;
+    mark.exact = given.exact;
+    if (mark.tr)
+      showmark(mark);
+  });
+}
+
+// Every line's check ({ x, check, exact }, exact what a wrong line should
+// be, or what follows "off"), or null where the line is not checked.
+export function checks() {
+  return marks.map((m) => (m ? { x: m.x, check: m.check, exact: m.check === 'ok' ? undefined : m.note.replace(/^: should be /, '') } : null));
+}
+
+// The lines' checks put back, as checks() gave them (after a reload); the
+// lines are shown as they were, their values as ENGINE.LOG holds them.
+export function putchecks(list) {
+  list.forEach((given, i) => {
+    if (!given || i >= digits.length)
+      return;
+    const note = given.check === 'wrong' ? `: should be ${given.exact}` : given.check === 'off' ? given.exact : '';
+    marks[i] = { x: given.x, value: signed(i), check: given.check, note };
+    stale.add(i);
+  });
   schedule();
 }
 

@@ -10,7 +10,7 @@
 // data-state is "turning" while it runs, for tests and automation.
 
 import { keycodes } from '../engine/web/keys.js';
-import { readscreen } from '../engine/web/screen.js';
+import { readscreen } from './reading.js';
 
 const F5 = keycodes('F5');
 const MOST = 100000;
