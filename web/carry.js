@@ -102,7 +102,7 @@ export function typing(parts, quick) {
   }).then(function (ok) {
     busy = false;
     buttons();
-    $('calc-report').dataset.typed = ++typed;
+    $('calc-report').dataset.typed = String(++typed);
     run.hold(false);
     return ok ? run : null;
   });
@@ -287,7 +287,7 @@ function onlogged(digits, mark) {
 
 function buttons() {
   ['calc-carry', 'calc-carry-exact', 'calc-copy'].forEach(function (id) {
-    $(id).disabled = busy || !report;
+    /** @type {HTMLButtonElement} */ ($(id)).disabled = busy || !report;
   });
 }
 

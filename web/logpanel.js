@@ -567,26 +567,6 @@ export function section(options) {
   schedule();
 }
 
-// Every line's check, as its mark shows it ({ x, check, exact }), or null
-// where the line is not checked.
-export function checks() {
-  return marks.map(function (mark) { return mark.check ? { x: mark.x, check: mark.check, exact: mark.exact } : null; });
-}
-
-// The lines' checks put back, as checks() gave them (after a reload).
-export function putchecks(list) {
-  list.forEach(function (given, i) {
-    var mark = marks[i];
-    if (!given || !mark)
-      return;
-    mark.x = given.x;
-    mark.check = given.check;
-    mark.exact = given.exact;
-    if (mark.tr)
-      showmark(mark);
-  });
-}
-
 // Every line's check ({ x, check, exact }, exact what a wrong line should
 // be, or what follows "off"), or null where the line is not checked.
 export function checks() {
