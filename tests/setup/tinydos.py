@@ -4,8 +4,9 @@ stand-in for DOS: one boot runs the program once for each input, and gives
 back each run's standard output, standard error and exit status.
 
     tinydos.py x87 TINYDOS.BIN VANTSET.COM X87MODEL COUNT
-        x87model's polynomials, whose values lie far beyond 2^53: each report
-        must be the one that the x87 arithmetic gives, the exit status 0.
+        x87model's polynomials, whose values lie far beyond 2^53 or around
+        it: each report must be the one that the x87 arithmetic gives,
+        standard error the warning where it rounds, the exit status 0.
     tinydos.py dialogues TINYDOS.BIN VANTSET.COM DIR...
         the calculator's dialogues DIR/NAME.in: standard output must equal
         NAME.out, standard error NAME.err or be empty where there is none,
@@ -71,14 +72,15 @@ def x87(boot, com, model, count, work):
     inputs = [open(os.path.join(work, n + ".IN"), "rb").read() for n in names]
     runs = run(boot, com, inputs, work)
     failed = len(names) - len(runs)
-    for name, given, (out, _, status) in zip(names, inputs, runs):
+    for name, given, (out, err, status) in zip(names, inputs, runs):
         report = [line for line in out.decode().replace("\r", "").split("\n")
                   if line.startswith(("d", " T: "))]
         want = open(os.path.join(work, name + ".EXP")).read().splitlines()
-        if report != want or status != "0":
-            print("%s (%s): exit status %s, report (expected, then got):"
+        err, wanterr = err.replace(b"\r", b""), open(os.path.join(work, name + ".ERR"), "rb").read()
+        if report != want or err != wanterr or status != "0":
+            print("%s (%s): exit status %s, report and standard error (expected, then got):"
                   % (name, given.decode().strip(), status))
-            print("\n".join(want + report))
+            print("\n".join(want), wanterr, "\n".join(report), err, sep="\n")
             failed += 1
     print("VANTSET.COM in QEMU: %d of %d reports as the x87 model computes them"
           % (len(names) - failed, len(names)))
