@@ -12,6 +12,8 @@
 //   options.onbell    called at each bell, for its visible half
 //   options.onwaiting called when the engine waits for a key with none at hand
 //   options.ondone    called once the quit screen is shown
+//   options.pause     gives each pause of a turn in ms, or below 0 for none
+//                     (the page's pace); 100 ms where not given
 // The run takes keys as the codes the engine's key read gives: press(codes)
 // for one key, keydown(event) for the physical keyboard and tap(x, y) for a
 // cell of the screen (the menu line's commands). As a PC's keyboard buffer,
@@ -81,6 +83,7 @@ function codesof(event, cp437of) {
   return c > 0 ? [c] : null;
 }
 
+/** @returns {EngineRun} */
 export function startengine(options) {
   var screen = options.screen;
   var keys = [];       // the keys not yet read, each its codes
@@ -89,7 +92,9 @@ export function startengine(options) {
   var held = null;     // the user's keys while the page types
   var settling = [];   // settled()'s resolves, until the engine waits or quits
   var over = false;    // the engine has quit
+  /** @type {EngineModule} */
   var module = {};
+  /** @type {EngineRun} */
   var run;
 
   // A key leaves the buffer when its first code is read, as on the PC,
@@ -152,6 +157,9 @@ export function startengine(options) {
       options.onwaiting();
       settle(true);
       return new Promise(function (resolve) { waiting = resolve; });
+    },
+    pause: function () {
+      return options.pause ? options.pause() : 100;
     },
     bell: function () {
       options.onbell();
