@@ -9,8 +9,8 @@
 // time is read alike in all three from the system: the CPU time of the main
 // thread of every page process of the browser (Chromium's renderers,
 // Firefox's content processes, WebKit's web processes; /proc's schedstat,
-// in nanoseconds), before and after each F5 turn, 900 ms a turn, more than
-// its seven pauses. Measured on the engine's page (Y = X from 1, RUN mode,
+// in nanoseconds), before and after each F5 turn, over 900 ms, more than
+// its seven pauses, and on the engine's page until it waits again. Measured on the engine's page (Y = X from 1, RUN mode,
 // the log off) and on the floor (bench/floor.html: one line of text changed
 // eight times a turn with seven 100 ms pauses, the least a page can do for
 // a turn), each open alone in the browser, TURNS turns each (default 20),
@@ -52,13 +52,16 @@ function pagecpu() {
 
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-// n F5 turns of a page: the main threads' time of each.
-async function turns(page, n) {
+// n F5 turns of a page: the main threads' time of each, over 900 ms and,
+// on the engine's page, until the engine waits again.
+async function turns(page, n, engine) {
   const times = [];
   for (let i = 0; i < n; i++) {
     const before = pagecpu();
     await page.press('F5');
     await pause(900);
+    if (engine)
+      await page.idle();
     times.push(pagecpu() - before);
   }
   return times;
@@ -72,7 +75,7 @@ async function engineturns(browser, url, n) {
   await page.focus('#screen');
   await page.keys('1', 'ArrowUp', '1', 'F5');  // T counts up by one; RUN mode
   await pause(900);
-  const times = await turns(page, n);
+  const times = await turns(page, n, true);
   const made = Number(/Turns: (\d+)/.exec(await page.line(20))[1]);
   await page.close();
   return { times, made };
