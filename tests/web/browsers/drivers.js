@@ -559,4 +559,4 @@ async function launch(options = {}) {
   };
 }
 
-module.exports = { launch, site, WAIT };
+module.exports = { launch, site };
