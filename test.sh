@@ -16,7 +16,8 @@ need=(
   "g++-mingw-w64-i686:i686-w64-mingw32-g++" "wine:wine" "wine32:i386:/usr/lib/wine/wineserver32"
   "wine64:/usr/lib/wine/wine64" "xvfb:Xvfb" "xdotool:xdotool" "dosbox:dosbox" "qemu-system-x86:qemu-system-i386"
   "dpkg-dev:dpkg-shlibdeps" "lintian:lintian" "man-db:lexgrog" "groff-base:groff" "file:file"
-  "emscripten:emcc" "esbuild:esbuild" "chromium:/usr/bin/chromium" "nodejs:node" "npm:npm"
+  "emscripten:emcc" "esbuild:esbuild" "chromium:/usr/bin/chromium" "firefox-esr:/usr/bin/firefox-esr"
+  "webkit2gtk-driver:/usr/bin/WebKitWebDriver" "nodejs:node" "npm:npm"
   "bcc:bcc" "bin86:ld86" "elks-libc:/usr/lib/bcc/libdos.a"
   "python3-unicorn:/usr/lib/python3/dist-packages/unicorn"
   "python3-capstone:/usr/lib/python3/dist-packages/capstone" "pyflakes3:pyflakes3"
@@ -45,10 +46,11 @@ fi
 
 # The web page's node packages, from web/package-lock.json: esbuild, which
 # bundles its script, uPlot, which the build copies into the page,
-# workbox-build, which writes its service worker, playwright-core, which
-# drives Chromium in its tests, and axe-core, which checks the page's
-# accessibility there: installed anew, as the build itself does, when the
-# lock file is newer than what is installed.
+# workbox-build, which writes its service worker, playwright-core,
+# puppeteer-core and selenium-webdriver, which drive Chromium, Firefox and
+# WebKit in its tests, and axe-core, which checks the page's accessibility
+# there: installed anew, as the build itself does, when the lock file is
+# newer than what is installed.
 if [ ! web/node_modules/.package-lock.json -nt web/package-lock.json ]; then
   if command -v npm >/dev/null 2>&1; then
     (cd web && npm ci --no-audit --no-fund --loglevel=error) || echo "npm could not install web/'s packages"

@@ -7,7 +7,8 @@
 // 32 bits on every compiler, which is all the products and quotients need.
 //
 // Only what the calculator uses: a 32-bit integer made real, add, subtract
-// and multiply at working precision, the rounding to double, and a whole
+// and multiply at working precision, the rounding to double, whether any of
+// them rounded (inexact, as a coprocessor's precision flag), and a whole
 // number written out in decimal. Every value is finite, and the calculator's
 // are whole numbers below 2^260, so there is no infinity, no NaN and nothing
 // below 1 but zero to look after.
@@ -22,6 +23,8 @@ typedef struct {
     int exp;
     limb m[4];
 } real;
+
+static int inexact; // 1 once a result has been rounded, at either precision
 
 // Significant bits at working precision and in a double.
 #define WIDE 64
@@ -59,7 +62,7 @@ static int iszero(real *r)
 
 // Keeps the leading bits of *r's significand, rounded to nearest with ties
 // to even; extra holds the 16 bits that follow the significand, and sticky
-// is 1 when any bit after those is set.
+// is 1 when any bit after those is set. Sets inexact when a bit let go is.
 static void keep(real *r, int bits, limb extra, int sticky)
 {
     int k = bits / 16, i, lastword = (bits - 1) / 16;
@@ -71,6 +74,8 @@ static void keep(real *r, int bits, limb extra, int sticky)
     for (i = k + 1; i < 4; i++)
         if (r->m[i])
             below = 1;
+    if (above || below)
+        inexact = 1;
     r->m[lastword] &= (limb)~(last - 1);
     for (i = lastword + 1; i < 4; i++)
         r->m[i] = 0;
@@ -165,7 +170,7 @@ static int smaller(real *a, real *b)
 // *r = a + b, or a - b when negate is 1, at working precision. The smaller
 // operand, shifted to the larger one's places, is added or taken away
 // exactly in ten words; an operand whose top bit lies more than 66 places
-// below the larger one's cannot move its rounding.
+// below the larger one's cannot move its rounding, but makes it inexact.
 static void wideadd(real *r, real *a, real *b, int negate)
 {
     limb s[10], t[10];
@@ -189,6 +194,7 @@ static void wideadd(real *r, real *a, real *b, int negate)
     if (d > 66) {
         *r = *big;
         r->sign = bigsign;
+        inexact = 1;
         return;
     }
     for (i = 0; i < 10; i++)
@@ -284,13 +290,6 @@ static void minus(real *r, real *a, real *b) // r = a - b
 {
     wideadd(r, a, b, 1);
     todouble(r);
-}
-
-// Whether |r| has reached 2^53, from where doubles no longer hold every
-// whole number.
-static int huge(real *r)
-{
-    return !iszero(r) && r->exp >= 53;
 }
 
 // The whole number *r (below 2^319) in decimal, a negative one with a

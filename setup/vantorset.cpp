@@ -5,17 +5,20 @@
 //
 // One source for every build: POSIX, Win32, the web page and 16-bit DOS, in
 // the common subset of C89 and C++ (the DOS build compiles it as C). The
-// calls into the C library are kept to printf, scanf("%179s"), fflush(stdout)
-// and fputs to stderr. Numbers are converted from the answer word here, not
-// by the library, so that a number out of range for its variable can count
-// as no number on every build. The plain integer of the order is 16 bits in
-// the DOS build; the coefficients and X are int32, 32 bits on every build.
+// calls into the C library are kept to printf, sprintf, scanf("%179s"),
+// fflush(stdout) and fputs to stderr. Numbers are converted from the answer
+// word here, not by the library, so that a number out of range for its
+// variable can count as no number on every build, and an answer not taken
+// as written can be noted on standard error. The plain integer of the order
+// is 16 bits in the DOS build; the coefficients and X are int32, 32 bits on
+// every build.
 //
 // The arithmetic of the report goes through the few operations below. They
 // are plain double arithmetic on every build but DOS, where softx87.h does
 // them in software on 16- and 32-bit integers as a maths coprocessor would:
 // each sum and product at its working precision, rounded to double where
-// the value is stored.
+// the value is stored. Either way each operation sets inexact when its
+// result was rounded, which the warning after the report tells.
 
 #include <limits.h>
 #include <stdio.h>
@@ -47,18 +50,45 @@ typedef int plain;
 #else
 typedef double real;
 
-static void fromint(real *r, long n) { *r = (double)n; }                // r = n
-static void addint(real *r, long n) { *r = *r + n; }                    // r = r + n
-static void timesint(real *r, long c, real *x) { *r = c * *x; }        // r = c * x
-static void step(real *r, long c, real *x) { *r = (*r + c) * *x; }      // r = (r + c) * x
-static void minus(real *r, real *a, real *b) { *r = *a - *b; }         // r = a - b
+static int inexact; // 1 once an operation has rounded its result
 
-// Whether *r has reached 2^53, from where doubles no longer hold every whole
-// number.
-static int huge(real *r)
+// a + b, with inexact set when the sum was rounded: the rounding error,
+// found exactly by the sum's error-free transformation (two more sums and
+// three differences, each rounded to nearest as written), is not zero.
+static double sum(double a, double b)
 {
-    return *r >= 9007199254740992.0 || *r <= -9007199254740992.0;
+    double s = a + b, bb = s - a;
+    if ((a - (s - bb)) + (b - bb) != 0)
+        inexact = 1;
+    return s;
 }
+
+// *high + *low = a, each half with at most 26 significant bits, so that the
+// product of two halves is a double exactly.
+static void halves(double a, double *high, double *low)
+{
+    double t = 134217729.0 * a; // 2^27 + 1
+    *high = t - (t - a);
+    *low = a - *high;
+}
+
+// a * b, with inexact set when the product was rounded: the product of the
+// halves, less the rounded product, gives its rounding error exactly.
+static double product(double a, double b)
+{
+    double p = a * b, ah, al, bh, bl;
+    halves(a, &ah, &al);
+    halves(b, &bh, &bl);
+    if (al * bl - (((p - ah * bh) - al * bh) - ah * bl) != 0)
+        inexact = 1;
+    return p;
+}
+
+static void fromint(real *r, long n) { *r = (double)n; }                      // r = n
+static void addint(real *r, long n) { *r = sum(*r, (double)n); }              // r = r + n
+static void timesint(real *r, long c, real *x) { *r = product((double)c, *x); } // r = c * x
+static void step(real *r, long c, real *x) { *r = product(sum(*r, (double)c), *x); } // r = (r + c) * x
+static void minus(real *r, real *a, real *b) { *r = sum(*a, -*b); }            // r = a - b
 
 // *r as a whole decimal number, negative ones with a leading minus.
 static char *whole(real *r)
@@ -74,48 +104,154 @@ static int32 coef[8];
 static int32 xstart;
 static char answer[180];
 static real diff[8][8]; // diff[0][7] is Y(X), printed as T
-static int rounded;     // a value formed has reached 2^53
+static int ended;       // the input has ended at a Ctrl+Z
 
 // Reads the next word of standard input into answer; a word longer than 179
 // characters is cut there and its rest is the next word. The prompt is put on
-// the screen first. Returns 0 at end of input.
+// the screen first. Returns 0 at end of input. On DOS, Ctrl+Z (which F6
+// also types) ends the input, as for every DOS program: what stands before
+// it is the last word.
 static int readword(void)
 {
     fflush(stdout);
-    return scanf("%179s", answer) == 1;
-}
-
-// Converts the optional sign and decimal digits at the start of word into
-// *number, as "%d" would, when the number lies within lo .. hi (lo < -9 and
-// hi > 9). Returns 0, leaving *number as it was, for a word that does not
-// begin with a number or whose number lies outside the range. The magnitude
-// is gathered unsigned, so that lo itself is reached without overflow.
-static int convert(const char *word, int32 lo, int32 hi, int32 *number)
-{
-    int negative = *word == '-';
-    uint32 limit, sum = 0;
-    if (*word == '-' || *word == '+')
-        word++;
-    if (*word < '0' || *word > '9')
+    if (ended || scanf("%179s", answer) != 1)
         return 0;
-    limit = negative ? 0 - (uint32)lo : (uint32)hi;
-    for (; *word >= '0' && *word <= '9'; word++) {
-        uint32 digit = (uint32)(*word - '0');
-        if (sum > (limit - digit) / 10)
-            return 0;
-        sum = sum * 10 + digit;
+#if defined PORT_CTRLZ && PORT_CTRLZ
+    {
+        char *at = answer;
+        while (*at && *at != 26)
+            at++;
+        if (*at) {
+            *at = 0;
+            ended = 1;
+            return at > answer;
+        }
     }
-    *number = negative && sum ? -(int32)(sum - 1) - 1 : (int32)sum;
+#endif
     return 1;
 }
 
-// Reads one answer and converts it into *number within lo .. hi; a word that
-// is no number leaves *number unchanged. Returns 0 at end of input.
-static int readnumber(int32 lo, int32 hi, int32 *number)
+// How convert found a word.
+#define NONUMBER 0 // it does not begin with a number
+#define WRITTEN 1  // it is a number and nothing else
+#define LEADING 2  // it begins with a number, followed by other characters
+#define TOOBIG 3   // it begins with a number outside the range
+
+// Converts the optional sign and decimal digits at the start of word into
+// *number, as "%d" would, when the number lies within lo .. hi (lo < -9 and
+// hi > 9); otherwise (NONUMBER, TOOBIG) *number is left as it was. The
+// magnitude is gathered unsigned, so that lo itself is reached without
+// overflow.
+static int convert(const char *word, int32 lo, int32 hi, int32 *number)
 {
+    int negative = *word == '-';
+    uint32 limit, total = 0;
+    if (*word == '-' || *word == '+')
+        word++;
+    if (*word < '0' || *word > '9')
+        return NONUMBER;
+    limit = negative ? 0 - (uint32)lo : (uint32)hi;
+    for (; *word >= '0' && *word <= '9'; word++) {
+        uint32 digit = (uint32)(*word - '0');
+        if (total > (limit - digit) / 10)
+            return TOOBIG;
+        total = total * 10 + digit;
+    }
+    *number = negative && total ? -(int32)(total - 1) - 1 : (int32)total;
+    return *word ? LEADING : WRITTEN;
+}
+
+#define SHOWN 20 // characters of an answer that a note shows
+
+static char noteline[100]; // the note being put together, and its length
+static int notelength;
+
+static void add(const char *text)
+{
+    while (*text)
+        noteline[notelength++] = *text++;
+    noteline[notelength] = 0;
+}
+
+static void addnumber(long n)
+{
+    char digits[16];
+    sprintf(digits, "%ld", n);
+    add(digits);
+}
+
+// Adds the first length characters of word, at most SHOWN of them, in
+// double quotes where quotes is 1; a longer word is cut, with "..." after
+// it. A control character shows as '?', so that a stray key's escape
+// sequence cannot move the cursor, and the cut never splits a UTF-8
+// character.
+static void addword(const char *word, int length, int quotes)
+{
+    int n = length;
+    if (n > SHOWN)
+        for (n = SHOWN; n > SHOWN - 3 && ((unsigned char)word[n] & 0xC0) == 0x80; n--)
+            ;
+    if (quotes)
+        add("\"");
+    for (; n > 0; n--, word++)
+        noteline[notelength++] = (unsigned char)*word < 32 || *word == 127 ? '?' : *word;
+    noteline[notelength] = 0;
+    if (quotes)
+        add("\"");
+    if (length > SHOWN)
+        add("...");
+}
+
+// Writes one line on standard error for an answer not taken as written,
+// which convert found to be of kind and turned into number. The order
+// (isorder 1) counts only from 2 to 7; every other answer is read once, so
+// one that is no number is taken as the value it started with.
+static void tell(int kind, int32 number, int isorder)
+{
+    int length = 0, digits = 0;
+    while (answer[length])
+        length++;
+    if (answer[0] == '-' || answer[0] == '+')
+        digits++;
+    while (answer[digits] >= '0' && answer[digits] <= '9')
+        digits++;
+    notelength = 0;
+    add("Note: ");
+    if (isorder && kind != NONUMBER && (kind == TOOBIG || number < 2 || number > 7)) {
+        add("the order must be 2 to 7");
+    } else if (kind == NONUMBER && isorder) {
+        addword(answer, length, 1);
+        add(" is not a number; the order must be 2 to 7");
+    } else if (kind == NONUMBER) {
+        addword(answer, length, 1);
+        add(" is not a number; taken as ");
+        addnumber(number);
+    } else if (kind == TOOBIG) {
+        addword(answer, digits, 0);
+        add(" does not fit in 32 bits; taken as ");
+        addnumber(number);
+    } else if (kind == LEADING) {
+        addword(answer, length, 1);
+        add(" read as ");
+        addnumber(number);
+    } else {
+        return;
+    }
+    add("\n");
+    fflush(stdout);
+    fputs(noteline, stderr);
+}
+
+// Reads one answer and converts it into *number within lo .. hi, noting an
+// answer not taken as written; isorder is 1 for the order. Returns 0 at end
+// of input.
+static int readnumber(int32 lo, int32 hi, int32 *number, int isorder)
+{
+    int kind;
     if (!readword())
         return 0;
-    convert(answer, lo, hi, number);
+    kind = convert(answer, lo, hi, number);
+    tell(kind, *number, isorder);
     return 1;
 }
 
@@ -155,18 +291,18 @@ static int dialogue(void)
     int k;
     do {
         printf("Enter order of polynomial (2-7)? ");
-        if (!readnumber(PLAINMIN, PLAINMAX, &given))
+        if (!readnumber(PLAINMIN, PLAINMAX, &given, 1))
             return 0;
         printf("\n");
     } while (given < 2 || given > 7);
     order = (plain)given;
 
     printf("Enter constant: ");
-    if (!readnumber(INTMIN, INTMAX, &coef[0]))
+    if (!readnumber(INTMIN, INTMAX, &coef[0], 0))
         return 0;
     for (k = 1; k <= order; k++) {
         printf("Enter coefficient of %d%s order term: ", k, suffix(k));
-        if (!readnumber(INTMIN, INTMAX, &coef[k]))
+        if (!readnumber(INTMIN, INTMAX, &coef[k], 0))
             return 0;
     }
     printf("\n");
@@ -174,17 +310,10 @@ static int dialogue(void)
     echo();
 
     printf("\nStarting value for X? ");
-    if (!readnumber(INTMIN, INTMAX, &xstart))
+    if (!readnumber(INTMIN, INTMAX, &xstart, 0))
         return 0;
     printf("\n");
     return 1;
-}
-
-// Notes a value formed that doubles may no longer hold exactly.
-static void watch(real *v)
-{
-    if (huge(v))
-        rounded = 1;
 }
 
 // *v = Y(*x) by Horner's rule over all eight coefficients, highest first.
@@ -192,13 +321,9 @@ static void horner(real *v, real *x, int32 *c)
 {
     int k;
     timesint(v, c[7], x);
-    watch(v);
-    for (k = 6; k >= 1; k--) {
+    for (k = 6; k >= 1; k--)
         step(v, c[k], x);
-        watch(v);
-    }
     addint(v, c[0]);
-    watch(v);
 }
 
 // Fills row 0 of diff with Y at X-7 .. X and rows 1 to 7 with the backward
@@ -215,10 +340,8 @@ static void tabulate(void)
         addint(&x, 1L);
     }
     for (r = 1; r < 8; r++)
-        for (c = 1; c < 8; c++) {
+        for (c = 1; c < 8; c++)
             minus(&diff[r][c], &diff[r - 1][c], &diff[r - 1][c - 1]);
-            watch(&diff[r][c]);
-        }
 }
 
 static void report(void)
@@ -232,7 +355,25 @@ static void report(void)
 #if SETUP_OPTIONS
 // setup/options.cpp: --help and --version; -1 when there is no argument.
 int setupoptions(int argc, char **argv);
+#endif
 
+#if SETUP_HOLD
+// setup/win32/hold.cpp: in a console window of its own, which closes when
+// the program ends, waits for a key.
+void holdwindow(void);
+#else
+#define holdwindow()
+#endif
+
+// Ends the program with status, standard output written out first.
+static int finish(int status)
+{
+    fflush(stdout);
+    holdwindow();
+    return status;
+}
+
+#if SETUP_OPTIONS
 int main(int argc, char **argv)
 {
     int status = setupoptions(argc, argv);
@@ -246,16 +387,16 @@ int main()
         printf("\n");
         fflush(stdout);
         fputs("Input ended before every answer was given.\n", stderr);
-        return 1;
+        return finish(1);
     }
     tabulate();
     report();
-    if (rounded) {
+    if (inexact) {
         // After the report, on standard error, so that what standard output
         // carries stays the report alone.
         fflush(stdout);
-        fputs("Warning: values reached 2^53 and were rounded, so these settings are not exact"
-              " and the table will not be exact.\n", stderr);
+        fputs("Warning: values beyond 2^53 were rounded, so these settings are not exact\n"
+              "and the table will not be exact.\n", stderr);
     }
-    return 0;
+    return finish(0);
 }

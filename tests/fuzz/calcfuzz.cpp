@@ -33,7 +33,10 @@ static void fresh()
     xstart = 0;
     memset(answer, 0, sizeof answer);
     memset(diff, 0, sizeof diff);
-    rounded = 0;
+    inexact = 0;
+    ended = 0;
+    memset(noteline, 0, sizeof noteline);
+    notelength = 0;
 }
 
 static void fail(const char *what, const std::string &want, const std::string &got)

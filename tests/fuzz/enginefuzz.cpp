@@ -149,7 +149,6 @@ void learn(bool palmtop)
                 for (const event &e : machine.record)
                     if (e.what == kind::video && e.ah == 0x02)
                         l.menu[s][g][b][e.dh] = sim::text(0, e.dh, gridcolumns);
-                logon = 0;
             }
 }
 

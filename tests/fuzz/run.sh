@@ -14,5 +14,3 @@ work=$(mktemp -d) || exit 1
 trap 'rm -rf "$work"' EXIT
 "$target" -seed=1 -runs="$runs" -max_len="$maxlen" -timeout=60 -error_exitcode=1 \
   -timeout_exitcode=1 -artifact_prefix="$PWD/" "$work" "$corpus"
-status=$?
-exit $status

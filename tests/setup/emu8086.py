@@ -3,9 +3,9 @@
 first instruction that an 8088 lacks and on every coprocessor instruction,
 under the palmtop's DOS 3.22.
 
-    emu8086.py VANTSET.COM DIALOGUEDIR X87MODEL COUNT
+    emu8086.py VANTSET.COM X87MODEL COUNT DIALOGUEDIR...
 
-Every dialogue DIR/NAME.in: standard output must equal NAME.out with each
+Every dialogue DIR/NAME.in of each DIALOGUEDIR: standard output must equal NAME.out with each
 line ending in CR LF, standard error NAME.err (or be empty where there is
 none), and the exit status be the one in NAME.status, or 0. Then COUNT of
 the x87 model's random polynomials beyond 2^53: each report must be the
@@ -37,11 +37,11 @@ def text(path, default=b""):
     return open(path, "rb").read() if os.path.exists(path) else default
 
 
-def dialogues(program, folder):
-    names = sorted(os.path.basename(p)[:-3] for p in glob.glob(os.path.join(folder, "*.in")))
+def dialogues(program, folders):
+    bases = sorted(p[:-3] for folder in folders for p in glob.glob(os.path.join(folder, "*.in")))
     failed = 0
-    for name in names:
-        base = os.path.join(folder, name)
+    for base in bases:
+        name = os.path.basename(base)
         m = run(program, text(base + ".in"))
         out = bytes(m.stdout)
         want = (text(base + ".out"), text(base + ".err"),
@@ -56,7 +56,7 @@ def dialogues(program, folder):
             failed += 1
             print("%s: %s" % (name, "\n".join(problems)))
     print("VANTSET.COM on an emulated 8086: %d of %d dialogues as expected"
-          % (len(names) - failed, len(names)))
+          % (len(bases) - failed, len(bases)))
     return failed
 
 
@@ -82,7 +82,7 @@ def models(program, model, count):
 
 def main():
     program = open(sys.argv[1], "rb").read()
-    failed = dialogues(program, sys.argv[2]) + models(program, sys.argv[3], int(sys.argv[4]))
+    failed = dialogues(program, sys.argv[4:]) + models(program, sys.argv[2], int(sys.argv[3]))
     return 1 if failed else 0
 
 

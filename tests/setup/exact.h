@@ -1,9 +1,8 @@
 // Exact integer arithmetic for the calculator's tests: whether any value
 // that the calculator forms (each Horner step's result and every cell of the
 // difference table) reaches 2^53, where doubles stop holding every whole
-// number. Below that every value is exact; at the first that reaches it, the
-// computed value has reached it too, so the calculator must warn exactly
-// when this says so.
+// number. Below that every value is exact, so the report must be the exact
+// backward differences (rounds.h tells whether a value was rounded).
 #pragma once
 
 inline bool reaches53(const long long *c, long long x)

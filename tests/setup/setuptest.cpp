@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "exact.h"
+#include "rounds.h"
 
 #include <sys/wait.h>
 
@@ -112,44 +112,45 @@ TEST(SetupConvert, TakesTheNumberAtTheStartOfAWordWithinItsRange)
     struct Case {
         const char *word;
         int lo, hi;
-        bool isnumber;
+        int kind;
         int number;
     } cases[] = {
-        {"7", i32lo, i32hi, true, 7},
-        {"3rd", i32lo, i32hi, true, 3},
-        {"12abc", i32lo, i32hi, true, 12},
-        {"-3", i32lo, i32hi, true, -3},
-        {"+5", i32lo, i32hi, true, 5},
-        {"-0", i32lo, i32hi, true, 0},
-        {"007", i32lo, i32hi, true, 7},
-        {"5-3", i32lo, i32hi, true, 5},
-        {"0x10", i32lo, i32hi, true, 0},
-        {"2147483647", i32lo, i32hi, true, 2147483647},
-        {"-2147483648", i32lo, i32hi, true, i32lo},
-        {"2147483648", i32lo, i32hi, false, 0},
-        {"-2147483649", i32lo, i32hi, false, 0},
-        {"4294967298", i32lo, i32hi, false, 0},
-        {"99999999999999999999999", i32lo, i32hi, false, 0},
-        {"0000000000000000000042", i32lo, i32hi, true, 42},
-        {"32767", i16lo, i16hi, true, 32767},
-        {"-32768", i16lo, i16hi, true, -32768},
-        {"32768", i16lo, i16hi, false, 0},
-        {"-32769", i16lo, i16hi, false, 0},
-        {"65538", i16lo, i16hi, false, 0},
-        {"xyz", i32lo, i32hi, false, 0},
-        {"abc12", i32lo, i32hi, false, 0},
-        {"", i32lo, i32hi, false, 0},
-        {"-", i32lo, i32hi, false, 0},
-        {"+", i32lo, i32hi, false, 0},
-        {"--5", i32lo, i32hi, false, 0},
-        {"+-5", i32lo, i32hi, false, 0},
-        {"-x", i32lo, i32hi, false, 0},
+        {"7", i32lo, i32hi, WRITTEN, 7},
+        {"3rd", i32lo, i32hi, LEADING, 3},
+        {"12abc", i32lo, i32hi, LEADING, 12},
+        {"-3", i32lo, i32hi, WRITTEN, -3},
+        {"+5", i32lo, i32hi, WRITTEN, 5},
+        {"-0", i32lo, i32hi, WRITTEN, 0},
+        {"007", i32lo, i32hi, WRITTEN, 7},
+        {"5-3", i32lo, i32hi, LEADING, 5},
+        {"0x10", i32lo, i32hi, LEADING, 0},
+        {"2147483647", i32lo, i32hi, WRITTEN, 2147483647},
+        {"-2147483648", i32lo, i32hi, WRITTEN, i32lo},
+        {"2147483648", i32lo, i32hi, TOOBIG, 0},
+        {"2147483648x", i32lo, i32hi, TOOBIG, 0},
+        {"-2147483649", i32lo, i32hi, TOOBIG, 0},
+        {"4294967298", i32lo, i32hi, TOOBIG, 0},
+        {"99999999999999999999999", i32lo, i32hi, TOOBIG, 0},
+        {"0000000000000000000042", i32lo, i32hi, WRITTEN, 42},
+        {"32767", i16lo, i16hi, WRITTEN, 32767},
+        {"-32768", i16lo, i16hi, WRITTEN, -32768},
+        {"32768", i16lo, i16hi, TOOBIG, 0},
+        {"-32769", i16lo, i16hi, TOOBIG, 0},
+        {"65538", i16lo, i16hi, TOOBIG, 0},
+        {"xyz", i32lo, i32hi, NONUMBER, 0},
+        {"abc12", i32lo, i32hi, NONUMBER, 0},
+        {"", i32lo, i32hi, NONUMBER, 0},
+        {"-", i32lo, i32hi, NONUMBER, 0},
+        {"+", i32lo, i32hi, NONUMBER, 0},
+        {"--5", i32lo, i32hi, NONUMBER, 0},
+        {"+-5", i32lo, i32hi, NONUMBER, 0},
+        {"-x", i32lo, i32hi, NONUMBER, 0},
     };
     for (const Case &c : cases) {
         int32 number = 12345; // a word that is no number leaves this alone
-        int got = convert(c.word, c.lo, c.hi, &number);
-        EXPECT_EQ(got, c.isnumber ? 1 : 0) << "word \"" << c.word << "\"";
-        EXPECT_EQ(number, c.isnumber ? c.number : 12345) << "word \"" << c.word << "\"";
+        bool isnumber = c.kind == WRITTEN || c.kind == LEADING;
+        EXPECT_EQ(convert(c.word, c.lo, c.hi, &number), c.kind) << "word \"" << c.word << "\"";
+        EXPECT_EQ(number, isnumber ? c.number : 12345) << "word \"" << c.word << "\"";
     }
 }
 
@@ -307,45 +308,124 @@ TEST(SetupHorner, StaysWithinRoundingBoundOfTheTrueValue)
     }
 }
 
-// The warning after the report: given exactly when some value formed reaches
-// 2^53, on polynomials around that edge, as one line on standard error.
-TEST(SetupWarning, IsGivenExactlyWhenAValueReaches2To53)
+// Random polynomials whose values lie around 2^53, where the first rounding
+// comes: the leading coefficient small, the others of every size, and X
+// about where the leading term reaches 2^53, of either sign.
+struct Edge {
+    int n;
+    std::vector<long long> c;
+    long long x;
+};
+
+Edge edgepolynomial(std::mt19937_64 &rng)
+{
+    const long long bounds[] = {0, 9, 1 << 20, 2147483647};
+    Edge e{2 + int(rng() % 6), std::vector<long long>(8, 0), 0};
+    for (int k = 0; k < e.n; k++) {
+        long long b = bounds[rng() % 4];
+        e.c[k] = std::uniform_int_distribution<long long>(-b, b)(rng);
+    }
+    e.c[e.n] = std::uniform_int_distribution<long long>(1, 9)(rng) * (rng() % 2 ? -1 : 1);
+    double edge = std::pow(std::ldexp(1.0, 53) / std::fabs((double)e.c[e.n]), 1.0 / e.n);
+    e.x = std::min((long long)(edge * std::uniform_real_distribution<double>(0.97, 1.03)(rng)),
+                   2147483647LL) * (rng() % 2 ? -1 : 1);
+    return e;
+}
+
+// The warning after the report: given exactly when a value formed was
+// rounded, as the host's floating-point unit tells, on polynomials around
+// that edge; on standard error, in lines of at most 79 columns.
+TEST(SetupWarning, IsGivenExactlyWhenAValueFormedWasRounded)
 {
     std::mt19937_64 rng(2053);
     int warned = 0, quiet = 0;
-    for (int i = 0; i < 300; i++) {
-        int n = 2 + int(rng() % 6);
-        std::vector<long long> c(8, 0);
-        for (int k = 0; k <= n; k++)
-            c[k] = std::uniform_int_distribution<long long>(-9, 9)(rng);
-        c[n] = c[n] ? c[n] : 1;
-        // X around the size where the leading term reaches 2^53.
-        double edge = std::pow(std::ldexp(1.0, 53) / std::fabs((double)c[n]), 1.0 / n);
-        long long x = (long long)(edge * std::uniform_real_distribution<double>(0.9, 1.1)(rng));
-        if (x > 2147483647LL)
-            x = 2147483647LL;
-        if (rng() % 2)
-            x = -x;
-        bool want = reaches53(c.data(), x);
+    const std::string warning = "Warning: values beyond 2^53 were rounded, so these settings are not exact\n"
+                                "and the table will not be exact.\n";
+    for (int i = 0; i < 600; i++) {
+        Edge e = edgepolynomial(rng);
+        bool want = rounds(e.c.data(), e.x, false);
         for (int k = 0; k < 8; k++)
-            coef[k] = (int32)c[k];
-        xstart = (int32)x;
-        rounded = 0;
+            coef[k] = (int32)e.c[k];
+        xstart = (int32)e.x;
+        inexact = 0;
         tabulate();
-        ASSERT_EQ(rounded != 0, want) << "answers: " << answers(n, c, x);
+        ASSERT_EQ(inexact != 0, want) << "answers: " << answers(e.n, e.c, e.x);
         (want ? warned : quiet)++;
-        if (i % 10 == 0) { // the program itself, now and then
-            Ran run = runcalc(answers(n, c, x));
+        if (i % 20 == 0) { // the program itself, now and then
+            Ran run = runcalc(answers(e.n, e.c, e.x));
             EXPECT_EQ(run.status, 0);
-            // One line, or nothing.
-            std::string line = want ? "Warning: " : "";
-            EXPECT_EQ(run.err.substr(0, line.size()), line) << run.err;
-            EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), want ? 1 : 0) << run.err;
-            EXPECT_EQ(run.err.empty(), !want) << run.err;
+            EXPECT_EQ(run.err, want ? warning : "") << "answers: " << answers(e.n, e.c, e.x);
         }
     }
-    EXPECT_GT(warned, 50);
-    EXPECT_GT(quiet, 50);
+    EXPECT_GT(warned, 100);
+    EXPECT_GT(quiet, 100);
+    for (size_t at = 0, end; (end = warning.find('\n', at)) != std::string::npos; at = end + 1)
+        EXPECT_LE(end - at, 79u) << warning.substr(at, end - at);
+}
+
+// The first X from which Y = X^n is rounded, as exact integers tell: below
+// it every value formed is a whole number a double holds (X^2 from 94906266,
+// even, is still exact), from it on one is not.
+TEST(SetupWarning, StartsWhereThePowersAreRounded)
+{
+    struct Case {
+        int n;
+        long long first;
+    } cases[] = {{2, 94906267}, {3, 208065}, {7, 191}};
+    for (const Case &c : cases) {
+        std::vector<long long> coefs(8, 0);
+        coefs[c.n] = 1;
+        for (long long x : {c.first - 1, c.first}) {
+            for (int k = 0; k < 8; k++)
+                coef[k] = (int32)coefs[k];
+            xstart = (int32)x;
+            inexact = 0;
+            tabulate();
+            EXPECT_EQ(inexact != 0, x == c.first) << "X^" << c.n << " from " << x;
+            EXPECT_EQ(rounds(coefs.data(), x, false), x == c.first) << "X^" << c.n << " from " << x;
+        }
+    }
+}
+
+// Each answer not taken as written gets one note on standard error, in
+// order, each line at most 79 columns; standard output is what it would be
+// without them.
+TEST(SetupNotes, SayHowEachAnswerWasRead)
+{
+    struct Case {
+        const char *answers, *notes;
+    } cases[] = {
+        {"2 0 0 1 10", ""},
+        {"+2 -0 007 +1 10", ""},
+        {"2rd 0 0 1 10", "Note: \"2rd\" read as 2\n"},
+        {"99999 -1 - 2 0 0 1 1", "Note: the order must be 2 to 7\nNote: the order must be 2 to 7\n"
+                                 "Note: \"-\" is not a number; the order must be 2 to 7\n"},
+        {"2 0 0 1 -2147483649", "Note: -2147483649 does not fit in 32 bits; taken as 0\n"},
+        {"2 2147483647x 0 1 1", "Note: \"2147483647x\" read as 2147483647\n"},
+        {"2 0 0 1 \xe2\x88\x92" "5", "Note: \"\xe2\x88\x92" "5\" is not a number; taken as 0\n"},
+        {"2 0 0 1 \x1b[A", "Note: \"?[A\" is not a number; taken as 0\n"},
+        {"2 0 0 1 abcdefghijklmnopqrst", "Note: \"abcdefghijklmnopqrst\" is not a number; taken as 0\n"},
+        {"2 0 0 1 abcdefghijklmnopqrstu", "Note: \"abcdefghijklmnopqrst\"... is not a number; taken as 0\n"},
+        // 20 bytes would end inside the tenth two-byte letter: nine are shown.
+        {"2 0 0 1 a\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9",
+         "Note: \"a\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\"... is not a number;"
+         " taken as 0\n"},
+    };
+    for (const Case &c : cases) {
+        Ran run = runcalc(std::string(c.answers) + "\n");
+        EXPECT_EQ(run.err, c.notes) << "answers: " << c.answers;
+        EXPECT_EQ(run.status, 0);
+    }
+    // The widest notes, of the longest word, of each kind.
+    const std::string xs(178, 'x'), nines(178, '9');
+    for (const std::string &answers : {"x" + xs + " 2 0 0 1 1", "2 0 0 1 -" + nines, "2 0 0 1 5" + xs}) {
+        Ran run = runcalc(answers + "\n");
+        EXPECT_NE(run.err, "");
+        for (size_t at = 0, end; (end = run.err.find('\n', at)) != std::string::npos; at = end + 1)
+            EXPECT_LE(end - at, 79u) << run.err.substr(at, end - at);
+    }
+    // Standard output as if the answers had been written as they were read.
+    EXPECT_EQ(runcalc("3.7 1e3 0.5 abc 2x 99999999999\n").out, runcalc("3 1 0 0 2 0\n").out);
 }
 
 } // namespace

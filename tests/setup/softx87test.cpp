@@ -11,9 +11,10 @@
 
 #include <gtest/gtest.h>
 
-#include "exact.h"
+#include "rounds.h"
 
 #include <algorithm>
+#include <cfenv>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -181,32 +182,79 @@ TEST(SoftX87, PrintsWholeNumbersAsPrintfDoes)
     }
 }
 
-// The calculator with this arithmetic: each stored value as the model rounds
-// it, and the warning exactly when a value reaches 2^53.
-TEST(SoftX87, CalculatorWarnsExactlyWhenAValueReaches2To53)
+// Whether the host's long double rounds f(), by its inexact flag.
+template <class F> bool hostrounds(F f)
+{
+    std::feclearexcept(FE_ALL_EXCEPT);
+    f();
+    return std::fetestexcept(FE_INEXACT) != 0;
+}
+
+// inexact is set exactly when the coprocessor would set its precision flag:
+// by a sum, difference or product that its 64 bits cannot hold, and by a
+// rounding to double that changes the value.
+TEST(SoftX87, TellsWhenItRounds)
+{
+    std::mt19937_64 rng(87);
+    std::vector<long double> values = edges(), more = randoms(rng, 300);
+    values.insert(values.end(), more.begin(), more.end());
+    int rounded = 0, exact = 0;
+    for (long double a : values)
+        for (long double b : {values[rng() % values.size()], values[rng() % values.size()],
+                              -a, std::ldexp(a, -64), std::ldexp(a, -70), 3.0L}) {
+            volatile long double va = a, vb = b, out;
+            real ra = toreal(a), rb = toreal(b), r;
+            inexact = 0;
+            wideadd(&r, &ra, &rb, 0);
+            bool want = hostrounds([&] { out = va + vb; });
+            ASSERT_EQ(inexact != 0, want) << (double)a << " + " << (double)b;
+            inexact = 0;
+            wideadd(&r, &ra, &rb, 1);
+            ASSERT_EQ(inexact != 0, hostrounds([&] { out = va - vb; })) << (double)a << " - " << (double)b;
+            inexact = 0;
+            widemul(&r, &ra, &rb);
+            ASSERT_EQ(inexact != 0, hostrounds([&] { out = va * vb; })) << (double)a << " * " << (double)b;
+            inexact = 0;
+            r = ra;
+            todouble(&r);
+            volatile double d;
+            ASSERT_EQ(inexact != 0, hostrounds([&] { d = (double)va; })) << (double)a << " to double";
+            (want ? rounded : exact)++;
+        }
+    EXPECT_GT(rounded, 100);
+    EXPECT_GT(exact, 100);
+}
+
+// The calculator with this arithmetic warns exactly when the host's x87,
+// computing as the DOS build does, rounds a value, on polynomials around
+// 2^53.
+TEST(SoftX87, CalculatorWarnsExactlyWhenAValueFormedWasRounded)
 {
     std::mt19937_64 rng(2053);
+    const long long bounds[] = {0, 9, 1 << 20, 2147483647};
     int warned = 0, quiet = 0;
-    for (int i = 0; i < 400; i++) {
+    for (int i = 0; i < 600; i++) {
         long long c[8] = {};
         int n = 2 + int(rng() % 6);
-        for (int k = 0; k <= n; k++)
-            c[k] = std::uniform_int_distribution<long long>(-20, 20)(rng);
-        c[n] = c[n] ? c[n] : 1;
+        for (int k = 0; k < n; k++) {
+            long long b = bounds[rng() % 4];
+            c[k] = std::uniform_int_distribution<long long>(-b, b)(rng);
+        }
+        c[n] = std::uniform_int_distribution<long long>(1, 20)(rng) * (rng() % 2 ? -1 : 1);
         double edge = std::pow(std::ldexp(1.0, 53) / std::fabs((double)c[n]), 1.0 / n);
-        long long x = (long long)(edge * std::uniform_real_distribution<double>(0.9, 1.1)(rng));
+        long long x = (long long)(edge * std::uniform_real_distribution<double>(0.97, 1.03)(rng));
         x = std::min(x, 2147483647LL) * (rng() % 2 ? -1 : 1);
         for (int k = 0; k < 8; k++)
             coef[k] = (int32)c[k];
         xstart = (int32)x;
-        rounded = 0;
+        inexact = 0;
         tabulate();
-        bool want = reaches53(c, x);
-        ASSERT_EQ(rounded != 0, want) << "order " << n << ", X = " << x;
+        bool want = rounds(c, x, true);
+        ASSERT_EQ(inexact != 0, want) << "order " << n << ", X = " << x;
         (want ? warned : quiet)++;
     }
-    EXPECT_GT(warned, 50);
-    EXPECT_GT(quiet, 50);
+    EXPECT_GT(warned, 100);
+    EXPECT_GT(quiet, 100);
 }
 
 } // namespace

@@ -6,7 +6,7 @@ back each run's standard output, standard error and exit status.
     tinydos.py x87 TINYDOS.BIN VANTSET.COM X87MODEL COUNT
         x87model's polynomials, whose values lie far beyond 2^53: each report
         must be the one that the x87 arithmetic gives, the exit status 0.
-    tinydos.py dialogues TINYDOS.BIN VANTSET.COM DIR
+    tinydos.py dialogues TINYDOS.BIN VANTSET.COM DIR...
         the calculator's dialogues DIR/NAME.in: standard output must equal
         NAME.out, standard error NAME.err or be empty where there is none,
         and the exit status be the one in NAME.status, or 0; CRs are
@@ -85,15 +85,16 @@ def x87(boot, com, model, count, work):
     return 1 if failed else 0
 
 
-def dialogues(boot, com, folder, work):
-    names = sorted(os.path.basename(p)[:-3] for p in glob.glob(os.path.join(folder, "*.in")))
-    inputs = [open(os.path.join(folder, n + ".in"), "rb").read() for n in names]
+def dialogues(boot, com, folders, work):
+    bases = sorted(p[:-3] for folder in folders for p in glob.glob(os.path.join(folder, "*.in")))
+    inputs = [open(base + ".in", "rb").read() for base in bases]
     runs = run(boot, com, inputs, work)
-    failed = len(names) - len(runs)
-    for name, (out, err, status) in zip(names, runs):
-        errfile = os.path.join(folder, name + ".err")
-        statusfile = os.path.join(folder, name + ".status")
-        want = (open(os.path.join(folder, name + ".out"), "rb").read(),
+    failed = len(bases) - len(runs)
+    for base, (out, err, status) in zip(bases, runs):
+        name = os.path.basename(base)
+        errfile = base + ".err"
+        statusfile = base + ".status"
+        want = (open(base + ".out", "rb").read(),
                 open(errfile, "rb").read() if os.path.exists(errfile) else b"",
                 open(statusfile).read().strip() if os.path.exists(statusfile) else "0")
         got = (out.replace(b"\r", b""), err.replace(b"\r", b""), status)
@@ -102,7 +103,7 @@ def dialogues(boot, com, folder, work):
                 print("%s: %s differs\n--- expected\n%s\n--- got\n%s" % (name, what, w, g))
         failed += want != got
     print("VANTSET.COM on an emulated PC: %d of %d dialogues as expected"
-          % (len(names) - failed, len(names)))
+          % (len(bases) - failed, len(bases)))
     return 1 if failed else 0
 
 
@@ -113,7 +114,7 @@ def main():
     with tempfile.TemporaryDirectory() as work:
         if sys.argv[1] == "x87":
             return x87(sys.argv[2], sys.argv[3], sys.argv[4], int(sys.argv[5]), work)
-        return dialogues(sys.argv[2], sys.argv[3], sys.argv[4], work)
+        return dialogues(sys.argv[2], sys.argv[3], sys.argv[4:], work)
 
 
 if __name__ == "__main__":

@@ -1,8 +1,10 @@
 // The calculator panel in headless Chromium: every dialogue of
 // tests/setup/dialogues typed into the input line, line by line, must leave a
 // transcript that, with the typed echo taken out, is the POSIX program's
-// standard output and its standard error (the end-of-input message, or the
-// warning that settings are not exact) and exit status; prompts show before
+// standard output and its standard error (the notes on answers not taken as
+// written, the end-of-input message, the warning that settings are not
+// exact, given from where they are rounded) and exit status; a note shows
+// under the answer it is about, before the next prompt; prompts show before
 // the program waits; Ctrl+D and the end button end the input; "Run again"
 // starts a fresh program. The dialogues run on the panels' own
 // page and, once it is built, on the full page, from file:// and from a
@@ -157,6 +159,22 @@ test('each prompt shows before the program waits, the echo after it', async () =
   });
   // The selection drops the last line end, as Chromium does in a pre.
   assert.equal(selected, got.text.replace(/\n$/, ''), 'the transcript can be selected and copied');
+  await closepage(page);
+});
+
+test('a note shows under its answer, before the next prompt', async () => {
+  const page = await browsepage(browser, panelspage());
+  for (const [line, after] of [['8', 'Enter order of polynomial (2-7)? '], ['2', 'Enter constant: '],
+    ['3.7', '1st order term: ']]) {
+    await page.fill('#calc-input', line);
+    await page.press('#calc-input', 'Enter');
+    await page.waitForFunction((p) => document.getElementById('calc-output').textContent.endsWith(p), after);
+  }
+  const got = await transcript(page);
+  assert.equal(got.text, 'Enter order of polynomial (2-7)? 8\nNote: the order must be 2 to 7\n\n'
+    + 'Enter order of polynomial (2-7)? 2\n\nEnter constant: 3.7\nNote: "3.7" read as 3\n'
+    + 'Enter coefficient of 1st order term: ');
+  assert.equal(got.stderr, 'Note: the order must be 2 to 7\nNote: "3.7" read as 3\n');
   await closepage(page);
 });
 

@@ -1,7 +1,7 @@
 // Shared by the engine's browser tests: the built page (build/web, or
 // VANTOR_WEB) served from a local server or opened from file:// in headless
 // Chromium driven by playwright-core, the engine's screen read back cell by
-// cell, and the expected screens of the other ports' tests.
+// cell, and the expected screens of the other ports' tests (common.js).
 //
 // A missing Chromium or playwright-core ends the test with status 77
 // (skipped), and so does a missing built file that the test names with
@@ -13,19 +13,12 @@
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const { before, after } = require('node:test');
-const http = require('node:http');
 const path = require('node:path');
 const { createRequire } = require('node:module');
-const { pathToFileURL } = require('node:url');
+const common = require('./common');
 
-const root = path.resolve(__dirname, '..', '..');
-const webdir = process.env.VANTOR_WEB || path.join(root, 'build', 'web');
+const { root, skip, needbuilt, serve, DESKTOP } = common;
 const chromiumpath = '/usr/bin/chromium';
-
-function skip(why) {
-  console.log(`skipped: ${why}`);
-  process.exit(77);
-}
 
 let playwright;
 try {
@@ -35,51 +28,6 @@ try {
 }
 if (!fs.existsSync(chromiumpath))
   skip(`no Chromium at ${chromiumpath}`);
-
-function needbuilt(...names) {
-  for (const name of names)
-    if (!fs.existsSync(path.join(webdir, name)))
-      skip(`${path.join(webdir, name)} is not built (the web target)`);
-}
-
-const DESKTOP = { width: 1280, height: 900 };
-const PHONE = { width: 390, height: 844 };
-
-const TYPES = {
-  '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.png': 'image/png',
-  '.webmanifest': 'application/manifest+json',
-};
-
-// A static server of a folder (the build's web folder unless given) on a
-// free local port: { url, server }.
-function listen(dir = webdir) {
-  const server = http.createServer((req, res) => {
-    const name = path.join(dir, path.normalize(decodeURIComponent(req.url.split('?')[0])));
-    const file = name.endsWith(path.sep) ? path.join(name, 'index.html') : name;
-    fs.readFile(file, (err, data) => {
-      if (err) {
-        res.writeHead(404);
-        res.end();
-        return;
-      }
-      res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream' });
-      res.end(data);
-    });
-  });
-  return new Promise((resolve) => {
-    server.listen(0, '127.0.0.1', () => {
-      server.unref();
-      resolve({ url: `http://127.0.0.1:${server.address().port}/`, server });
-    });
-  });
-}
-
-// The same, its address.
-async function serve(dir) {
-  return (await listen(dir)).url;
-}
-
-const fileurl = pathToFileURL(path.join(webdir, 'index.html')).href;
 
 function launch() {
   return playwright.chromium.launch({ executablePath: chromiumpath, headless: true });
@@ -170,26 +118,9 @@ async function keys(page, ...names) {
   await idle(page);
 }
 
-// Every shown cell: its character and its attribute, read back from the
-// colour classes of its line's run, and where the cursor is: the cell of the
-// run marked "cursor" (null while the engine runs, when it is hidden).
+// Every shown cell and the cursor (common.js's screencells).
 function readscreen(page) {
-  return page.evaluate(() => {
-    let cursor = null;
-    const running = document.getElementById('screen').dataset.state === 'running';
-    const cells = [...document.querySelectorAll('#screen > div')].map((line, y) => {
-      const row = [];
-      for (const span of line.children) {
-        const m = /\bf(\d+) b(\d+)\b/.exec(span.className);
-        if (span.classList.contains('cursor') && !running)
-          cursor = [row.length, y];
-        for (const ch of span.textContent)
-          row.push({ ch, attr: m ? Number(m[2]) * 16 + Number(m[1]) : -1 });
-      }
-      return row;
-    });
-    return { cells, cursor };
-  });
+  return page.evaluate(common.screencells);
 }
 
 // The screen's lines as the page's text gives them, trailing blanks dropped.
@@ -202,63 +133,7 @@ async function screenline(page, y) {
   return (await screenlines(page))[y];
 }
 
-// An expected screen of tests/engine/fixtures (the simulated PC's): 80x25
-// characters, attributes and the cursor.
-function loadscreen(name) {
-  const text = fs.readFileSync(path.join(root, 'tests', 'engine', 'fixtures', name), 'utf8');
-  const legend = {};
-  let fill = null, cursor = null, section = null;
-  const chars = [], attrs = [];
-  for (const line of text.replace(/\n$/, '').split('\n')) {
-    if (!section) {
-      const words = line.split(/\s+/);
-      if (words[0] === 'cursor')
-        cursor = [Number(words[1]), Number(words[2])];
-      else if (words[0] === 'attr')
-        legend[words[1]] = parseInt(words[2], 16);
-      else if (words[0] === 'fill')
-        fill = words[1];
-      else if (words[0] === 'text')
-        section = 'text';
-      continue;
-    }
-    if (line === 'attrs')
-      section = 'attrs';
-    else if (section === 'text')
-      chars.push([...line.padEnd(80)]);
-    else
-      attrs.push([...line].map((letter) => legend[letter]));
-  }
-  while (chars.length < 25)
-    chars.push([...''.padEnd(80)]);
-  const cells = chars.map((row, y) => row.map((ch, x) => ({
-    ch, attr: attrs.length ? attrs[y][x] : legend[fill],
-  })));
-  return { cells, cursor };
-}
-
-// The lines of a fixture of tests/terminal (the terminal port's).
-function loadlines(name) {
-  const text = fs.readFileSync(path.join(root, 'tests', 'terminal', 'fixtures', name), 'utf8');
-  return text.replace(/\n$/, '').split('\n');
-}
-
-// The cells of the shown screen that differ from the expected one, over the
-// shown part (40x16 for the palmtop), one line each.
-function screendiff(shown, expected) {
-  const wrong = [];
-  shown.cells.forEach((row, y) => row.forEach((cell, x) => {
-    const want = expected.cells[y][x];
-    if (cell.ch !== want.ch || cell.attr !== want.attr)
-      wrong.push(`(${x},${y}) ${JSON.stringify(cell)} expected ${JSON.stringify(want)}`);
-  }));
-  if (String(shown.cursor) !== String(expected.cursor))
-    wrong.push(`cursor ${shown.cursor} expected ${expected.cursor}`);
-  return wrong;
-}
-
 module.exports = {
-  DESKTOP, PHONE, webdir, fileurl, skip, needbuilt, listen, serve, launch, launchprofile, enginetests, browsepage,
-  onengine, openpage, closepage, idle, keys,
-  readscreen, screenlines, screenline, loadscreen, loadlines, screendiff,
+  ...common, launch, launchprofile, enginetests, browsepage, onengine, openpage, closepage, idle, keys,
+  readscreen, screenlines, screenline,
 };

@@ -1,0 +1,39 @@
+// Whether the calculator rounds a value it forms, told by the host's own
+// floating-point unit: every sum, product and difference of the report's
+// computation done in the host's arithmetic, and the unit's inexact flag read
+// afterwards. With wide false each operation is rounded to double at once, as
+// on every build but DOS; with wide true the sum inside a Horner step and each
+// difference are formed in long double (the x87's 64-bit significand) and
+// every stored value is rounded to double, as the DOS build computes. The
+// calculator must warn exactly when this says so.
+#pragma once
+
+#include <cfenv>
+
+inline bool rounds(const long long *c, long long xstart, bool wide)
+{
+    // volatile: each operation done where it stands, between the flag's
+    // clearing and its reading, never folded at compile time.
+    volatile double table[8][8] = {};
+    std::feclearexcept(FE_ALL_EXCEPT);
+    for (int i = 0; i < 8; i++) {
+        volatile double x = (double)(xstart - 7 + i);
+        volatile double v = wide ? (double)((long double)c[7] * x) : (double)c[7] * x;
+        for (int k = 6; k >= 1; k--) {
+            if (wide) {
+                volatile long double s = (long double)v + (long double)c[k];
+                v = (double)(s * x);
+            } else {
+                volatile double s = v + (double)c[k];
+                v = s * x;
+            }
+        }
+        table[0][i] = wide ? (double)((long double)v + (long double)c[0]) : v + (double)c[0];
+    }
+    for (int r = 1; r < 8; r++)
+        for (int col = 1; col < 8; col++) {
+            double a = table[r - 1][col], b = table[r - 1][col - 1];
+            table[r][col] = wide ? (double)((long double)a - b) : a - b;
+        }
+    return std::fetestexcept(FE_INEXACT) != 0;
+}
