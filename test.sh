@@ -14,7 +14,7 @@ need=(
   "cmake:cmake" "g++:g++" "make:make" "libgtest-dev:/usr/include/gtest/gtest.h"
   "libncurses-dev:/usr/include/ncursesw/curses.h" "tmux:tmux" "python3:python3"
   "g++-mingw-w64-i686:i686-w64-mingw32-g++" "wine:wine" "wine32:i386:/usr/lib/wine/wineserver32"
-  "wine64:/usr/lib/wine/wine64" "xvfb:Xvfb" "xdotool:xdotool" "dosbox:dosbox" "qemu-system-x86:qemu-system-i386"
+  "wine64:/usr/lib/wine/wine64" "xvfb:Xvfb" "xdotool:xdotool" "dosbox:dosbox"
   "dpkg-dev:dpkg-shlibdeps" "lintian:lintian" "man-db:lexgrog" "groff-base:groff" "file:file"
   "emscripten:emcc" "esbuild:esbuild" "chromium:/usr/bin/chromium" "firefox-esr:/usr/bin/firefox-esr"
   "webkit2gtk-driver:/usr/bin/WebKitWebDriver" "nodejs:node" "npm:npm"

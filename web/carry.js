@@ -18,7 +18,7 @@ import * as exact from './exact.js';
 import { watchlines } from './logpanel.js';
 import { currentrun, liverun } from './page.js';
 import { keycodes } from '../engine/web/keys.js';
-import { readscreen } from '../engine/web/screen.js';
+import { readscreen } from './reading.js';
 
 var BATCH = 8;      // codes given at once, well within any type-ahead limit
 var STEPS = 40;     // a long carry is typed in about this many steps
@@ -102,15 +102,13 @@ function typing(parts) {
   });
 }
 
-// The keys that put settings into an engine in SET mode: F1 clears every
-// row and puts the cursor on T's units; each row from T upwards is keyed
-// from its highest digit after moving left, a negative one as its
-// magnitude and then F3 (its ten's complement); rows left 0 need no key;
-// Up to the next row; F5 leaves SET mode, the engine ready to turn.
-function rowkeys(settings, order) {
-  var rows = [settings.t];
-  for (var n = 1; n <= order; n++)
-    rows.push(settings.d[n]);
+// The keys that put rows into an engine in SET mode: F1 clears every row
+// and puts the cursor on T's units; each row from T upwards (values: T,
+// then d1, d2, ...) is keyed from its highest digit after moving left, a
+// negative one as its magnitude and then F3 (its ten's complement); rows
+// left 0 need no key; Up to the next row.
+function rowkeys(values) {
+  var rows = values.slice();
   while (rows.length > 1 && exact.row(rows[rows.length - 1]) === 0n)
     rows.pop();
   var keys = [keycodes('F1')];
@@ -128,12 +126,25 @@ function rowkeys(settings, order) {
     if (v < 0n)
       keys.push(keycodes('F3'));
   });
-  keys.push(keycodes('F5'));
   return keys;
 }
 
-// Carries the report's printed settings, or the page's exact ones; the
-// check starts once they are in. Then types the keys after(run) gives.
+// The settings of a report, T first, then d1 .. d<order>.
+function settingsof(settings, order) {
+  return [settings.t].concat(settings.d.slice(1, order + 1));
+}
+
+// Gives the engine the screen's focus once the page has typed, so the
+// keyboard's next key goes on from there.
+function focusscreen(run) {
+  if (run)
+    $('screen').focus({ preventScroll: true });
+  return run;
+}
+
+// Carries the report's printed settings, or the page's exact ones, F5
+// leaving SET mode with the engine ready to turn; the check starts once
+// they are in. Then types the keys after(run) gives.
 function carry(which, after) {
   var r = report;
   if (!r)
@@ -141,13 +152,14 @@ function carry(which, after) {
   stopcheck(null);
   return typing([
     function () {
-      return (screen().set ? [] : [keycodes('F4')]).concat(rowkeys(which === 'exact' ? r.exact : r.printed, r.poly.order));
+      var values = settingsof(which === 'exact' ? r.exact : r.printed, r.poly.order);
+      return (screen().set ? [] : [keycodes('F4')]).concat(rowkeys(values), [keycodes('F5')]);
     },
     function (run) {
-      startcheck(run, r, which);
+      startcheck(run, { poly: r.poly, echo: r.echo, rounded: r.rounded, which: which, x0: r.poly.x });
       return after ? after(run) : [];
     },
-  ]);
+  ]).then(focusscreen);
 }
 
 // --- The check of the printed table.
@@ -156,12 +168,14 @@ function note(text) {
   $('log-check').textContent = text;
 }
 
-function startcheck(run, r, which) {
-  check = { run: run, poly: r.poly, which: which, rounded: r.rounded, pending: [], departed: false };
+// known: what the page knows of the engine's run, { poly, echo, rounded,
+// which, x0 }, x0 the X at which the turn counter stands at 0.
+function startcheck(run, known) {
+  check = { run: run, known: known, pending: [], departed: false };
   run.onkey = onkey;
   run.onshown = onshown;
-  note('The engine holds ' + r.echo + ' from X = ' + r.poly.x + ', keyed in from ' +
-    (which === 'exact' ? "this page's exact settings" : "the calculator's report") +
+  note('The engine holds ' + known.echo + ' from X = ' + known.x0 + ', keyed in from ' +
+    (known.which === 'exact' ? "this page's exact settings" : "the calculator's report") +
     '. Each line it logs from now on shows its X and whether its T is the polynomial\'s exact value there.');
 }
 
@@ -192,16 +206,16 @@ function onshown() {
   var lines = check.pending;
   check.pending = [];
   lines.forEach(function (line) {
-    var x = check.poly.x + n;
-    var held = exact.row(exact.value(check.poly.coef, x));
+    var x = check.known.x0 + n;
+    var held = exact.row(exact.value(check.known.poly.coef, x));
     var ok = BigInt(line.digits) === held;
     line.mark(x, ok, exact.signed(held).toString());
     if (!ok && !check.departed) {
       check.departed = true;
       note('From X = ' + x + ' on, the table departs from the polynomial' +
-        (check.which === 'exact' || !check.rounded.length ? '.'
-          : ': the calculator\'s ' + check.rounded.join(', ') + ' ' +
-            (check.rounded.length > 1 ? 'were' : 'was') + ' rounded, as it computes in doubles,' +
+        (check.known.which === 'exact' || !check.known.rounded.length ? '.'
+          : ': the calculator\'s ' + check.known.rounded.join(', ') + ' ' +
+            (check.known.rounded.length > 1 ? 'were' : 'was') + ' rounded, as it computes in doubles,' +
             ' which are exact only up to 2^53. "Key in the exact settings" gives the exact table.'));
     }
   });
@@ -219,7 +233,7 @@ function onlogged(digits, mark) {
 // --- The report beside the calculator.
 
 function buttons() {
-  ['calc-carry', 'calc-carry-exact'].forEach(function (id) {
+  ['calc-carry', 'calc-carry-exact', 'calc-copy'].forEach(function (id) {
     $(id).disabled = busy || !report;
   });
 }
@@ -230,7 +244,7 @@ function showreport() {
   buttons();
   if (!report)
     return;
-  $('calc-link').href = location.href.split('#')[0] + '#answers=' + report.poly.words.join(',');
+  $('calc-copied').textContent = '';
   var exactbox = $('calc-exact');
   exactbox.hidden = !report.rounded.length;
   if (!report.rounded.length)
@@ -273,6 +287,45 @@ function onfinish(status, answered) {
     carry('printed', after.then);
 }
 
+// The link whose answers give the report's polynomial again, put on the
+// clipboard; where the browser refuses, shown to be copied by hand.
+function copylink() {
+  if (!report)
+    return;
+  var link = location.href.split('#')[0] + '#answers=' + report.poly.words.join(',');
+  var said = $('calc-copied');
+  $('calc-copy').dataset.link = link;
+  navigator.clipboard.writeText(link).then(function () {
+    said.textContent = 'Link copied: ' + link;
+  }, function () {
+    said.textContent = 'Copy this link: ' + link;
+  });
+}
+
+// What the page knows of the engine's run while it checks its lines, or
+// null: { poly, echo, rounded, which, x0 }.
+export function knownrun() {
+  return check ? check.known : null;
+}
+
+// Keys rows back into the engine (each engine row's 31 digits, the 7th
+// difference first), in SET mode or then leaving it, and checks its lines
+// from then on where the run is known, its counter starting at 0 again.
+export function rekey(rows, set, known) {
+  stopcheck(null);
+  var values = rows.slice().reverse().map(function (digits) { return BigInt(digits); });
+  return typing([
+    function () {
+      return (screen().set ? [] : [keycodes('F4')]).concat(rowkeys(values), set ? [] : [keycodes('F5')]);
+    },
+    function (run) {
+      if (known)
+        startcheck(run, known);
+      return [];
+    },
+  ]).then(focusscreen);
+}
+
 export function answer(lines, then) {
   calc.answer(lines);
   auto = { then: then };
@@ -283,4 +336,5 @@ export function setup() {
   watchlines(onlogged);
   $('calc-carry').addEventListener('click', function () { carry('printed'); });
   $('calc-carry-exact').addEventListener('click', function () { carry('exact'); });
+  $('calc-copy').addEventListener('click', copylink);
 }

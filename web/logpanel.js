@@ -200,6 +200,26 @@ export function add(line) {
     });
 }
 
+// Every line's check, as its mark shows it ({ x, check, exact }), or null
+// where the line is not checked.
+export function checks() {
+  return marks.map(function (mark) { return mark.check ? { x: mark.x, check: mark.check, exact: mark.exact } : null; });
+}
+
+// The lines' checks put back, as checks() gave them (after a reload).
+export function putchecks(list) {
+  list.forEach(function (given, i) {
+    var mark = marks[i];
+    if (!given || !mark)
+      return;
+    mark.x = given.x;
+    mark.check = given.check;
+    mark.exact = given.exact;
+    if (mark.tr)
+      showmark(mark);
+  });
+}
+
 export function watchlines(callback) {
   watcher = callback;
 }

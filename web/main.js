@@ -4,32 +4,44 @@
 // the two programs' scripts (vantorset.js, createCalc, and vantor.js,
 // createEngine), the large ones. The page is set up in this order:
 //
-//   1. the help's remembered fold, at once, so a folded help never shows
-//      open first (guide.js);
+//   1. the remembered folds of the help and the method's panel, at once,
+//      so a folded one never shows open first (fold.js);
 //   and once the whole page is parsed, its programs' scripts included:
 //   2. the printed table (logpanel.js), which the engine's log fills;
-//   3. the engine: its screen, keys, key pad and log, and its first run
+//   3. the work kept before a reload, read and offered before the engine
+//      first waits (resume.js); the method's panel, which reads the
+//      engine's screen as it changes (method.js);
+//   4. the engine: its screen, keys, key pad and log, and its first run
 //      (page.js, with host.js, screen.js, keys.js and storage.js);
-//   4. the operator (carry.js), joined to the calculator's runs and the
+//   5. the operator (carry.js), joined to the calculator's runs and the
 //      table's lines before the calculator first runs;
-//   5. the calculator panel and its first run (calc.js);
-//   6. the example's button and the address's answers (guide.js), which
-//      the operator types into the calculator;
-//   7. the service worker, once the page has loaded (offline.js).
+//   6. the calculator panel and its first run (calc.js);
+//   7. the example's button, the lessons and the address's answers
+//      (guide.js, lessons.js), which the operator types into the
+//      calculator;
+//   8. the service worker, once the page has loaded (offline.js).
 
 import * as calc from './calc.js';
 import * as operator from './carry.js';
 import * as guide from './guide.js';
 import * as table from './logpanel.js';
+import { foldable } from './fold.js';
+import { setuplessons } from './lessons.js';
+import { methodpanel } from './method.js';
 import { keepoffline } from './offline.js';
 import * as page from './page.js';
+import { setupresume } from './resume.js';
 
-guide.fold();
+foldable(document.getElementById('help'), 'vantor-help-folded');
+foldable(document.getElementById('method'), 'vantor-method-folded');
 document.addEventListener('DOMContentLoaded', function () {
   table.setup();
+  setupresume();
+  methodpanel(document.getElementById('method'), document.getElementById('screen'), operator.knownrun);
   page.setup();
   operator.setup();
   calc.setup();
   guide.setup();
+  setuplessons();
   keepoffline();
 });

@@ -15,7 +15,9 @@
 import * as table from './logpanel.js';
 import { hearbell, startengine } from '../engine/web/host.js';
 import { isfkey, keycodes } from '../engine/web/keys.js';
-import { cellscreen, readscreen } from '../engine/web/screen.js';
+import { cellscreen } from '../engine/web/screen.js';
+import { description, news } from './news.js';
+import { readscreen, screentext } from './reading.js';
 import { enginelog } from '../engine/web/storage.js';
 
 var LEGIBLE = 12;  // px: the smallest font size the screen is drawn at
@@ -23,6 +25,7 @@ var MARGIN = 8;    // px of the window's height left beside the screen
 var QUIET = 350;   // ms from one lit bell mark to the next: under 3 a second
 var BELLMARK = 150;  // ms the bell's mark stays lit
 var still = window.matchMedia('(prefers-reduced-motion: reduce)');
+var touch = window.matchMedia('(pointer: coarse)');
 
 var element, screen, run, columns, textlines;
 var downloadurl = null;
@@ -42,10 +45,10 @@ function cellsize() {
 }
 
 // The room the screen has: its container's width, and the window's
-// height (all of it in full screen).
+// height (its container's in full screen, alone or above the pad).
 function room() {
   var box = element.parentNode;
-  var full = document.fullscreenElement === box;
+  var full = !!document.fullscreenElement && document.fullscreenElement.contains(box);
   return { width: box.clientWidth, height: full ? box.clientHeight : window.innerHeight - MARGIN };
 }
 
@@ -96,10 +99,38 @@ var LOGSTATES = {
   open: '',
   elsewhere: 'ENGINE.LOG is being written in another tab of this page; F7 logs here once that tab closes its log.',
   failed: "ENGINE.LOG cannot be kept: the browser's storage for this page cannot be used.",
+  free: 'ENGINE.LOG is free now: the other tab has closed it, and F7 logs here.',
 };
+var refused = null;  // the screen's lines as they were before the engine's refusal
+var waitingfree = false;
 
+// What became of the engine's open of the log. A refusal is said beside
+// the controls and, by the engine, on its message line; once this tab
+// holds the log neither stands any longer: the note goes and the message
+// line shows again what it showed before. While another tab holds it,
+// the note says when that tab lets go.
 function logstate(state) {
-  document.getElementById('log-state').textContent = LOGSTATES[state];
+  var note = document.getElementById('log-state');
+  note.textContent = LOGSTATES[state];
+  if (state === 'open') {
+    if (refused)
+      screentext(element).forEach(function (text, y) {
+        if (/Could not open file ENGINE\.LOG!/.test(text))
+          screen.putline(y, refused[y]);
+      });
+    refused = null;
+    return;
+  }
+  if (!refused)
+    refused = screentext(element).map(function (_, y) { return screen.line(y); });
+  if (state === 'elsewhere' && !waitingfree) {
+    waitingfree = true;
+    enginelog.free(function () {
+      waitingfree = false;
+      if (note.textContent === LOGSTATES.elsewhere)
+        note.textContent = LOGSTATES.free;
+    });
+  }
 }
 
 // The visible half of the bell: the screen's border lit for a moment (the
@@ -119,33 +150,17 @@ function bellmark() {
   setTimeout(function () { box.classList.remove('bell'); }, BELLMARK);
 }
 
-// What the screen shows of the engine's state, read from its text as a
-// sighted user reads it, in the words the live region says.
-function glance() {
-  var shown = readscreen(element);
-  return {
-    mode: shown.run ? 'RUN mode' : 'SET mode',
-    t: shown.t ? 'T ' + shown.t.replace(/^0+(?=\d)/, '') : '',
-    turns: shown.turns !== null ? 'turns ' + shown.turns : '',
-    log: shown.log ? 'log on' : 'log off',
-    bell: shown.bell ? 'bell on' : 'bell off',
-    message: shown.message || '',
-  };
-}
-
 // Once the engine waits for a key: the live region says what changed on
-// the screen since it last spoke (nothing at the first wait, which is
-// the start-up screen).
+// the screen since it last spoke (nothing at the first wait, which is the
+// start-up screen), and the screen's description says all it shows, as
+// rows and values.
 function tell() {
-  var now = glance();
-  var said = [];
-  if (seen)
-    for (var what in now)
-      if (now[what] !== seen[what] && now[what])
-        said.push(now[what]);
+  var now = readscreen(element);
+  var said = news(seen, now);
   seen = now;
-  if (said.length)
-    say(said.join(', ') + '.');
+  if (said)
+    say(said);
+  document.getElementById('screen-words').textContent = description(now);
 }
 
 function say(text) {
@@ -164,6 +179,7 @@ function start() {
   element.dataset.layout = palmtop ? 'hp95' : 'pc';
   size(space, cell);
   seen = null;
+  refused = null;
   document.getElementById('engine-again').hidden = true;
   run = startengine({
     screen: screen,
@@ -187,8 +203,9 @@ function start() {
 }
 
 // The engine's keys reach it wherever the focus is, except in a text
-// field, which keeps its keys; on a button or a link Enter and Space keep
-// their meaning (Tab is no key of the engine). The browser's own meaning
+// field, which keeps its keys; on a button, a link or a summary (which
+// folds and opens its details) Enter and Space keep their meaning (Tab is
+// no key of the engine). The browser's own meaning
 // of F1 to F10 is cancelled everywhere, so no key of the engine reloads
 // the page.
 function onkey(event) {
@@ -200,13 +217,15 @@ function onkey(event) {
       event.preventDefault();
     return;
   }
-  if (target.matches('button, a[href]') && (event.key === 'Enter' || event.key === ' '))
+  if (target.matches('button, a[href], summary') && (event.key === 'Enter' || event.key === ' '))
     return;
   run.keydown(event);
 }
 
 // The engine alone on the whole screen, for a projector or a kiosk; Esc
-// (the browser's) leaves it.
+// (the browser's) leaves it. A touch screen has no Esc and needs the pad:
+// there the key pad stays beneath the screen, with a button that leaves
+// full screen (#engine-exit, shown in full screen only, see learn.css).
 function fullscreen() {
   var box = element.parentNode;
   var button = document.getElementById('engine-fullscreen');
@@ -215,7 +234,11 @@ function fullscreen() {
     return;
   }
   button.addEventListener('click', function () {
-    box.requestFullscreen().catch(function () {});
+    var whole = touch.matches ? document.getElementById('engine') : box;
+    whole.requestFullscreen().catch(function () {});
+  });
+  document.getElementById('engine-exit').addEventListener('click', function () {
+    document.exitFullscreen().catch(function () {});
   });
   document.addEventListener('fullscreenchange', fit);
 }

@@ -102,7 +102,7 @@ void paintpicture(void)
     WriteConsoleOutputA(conout, cells, position(80, 25), position(0, 0), &region);
 }
 
-// The console shows the picture cell by cell whatever the video mode.
+// The console shows the picture in the same way whatever the video mode.
 void showpicture(int mode)
 {
     (void)mode;

@@ -27,9 +27,7 @@
 // cellscreen(element, columns, lines) fills the element with a blank screen
 // of that many cells (the palmtop layout shows only the top left 40x16 of
 // the engine's 80x25) and returns what the engine's port calls.
-// screentext(element) reads such a screen's text back, one string per
-// line, as the page shows it to a reader, and readscreen(element) what it
-// shows of the engine's state, as the user reads it.
+// The page reads such a screen back as a reader sees it (web/reading.js).
 
 var BLINK = 535;  // ms the cursor is lit, then dark, while the engine waits
 var still = window.matchMedia('(prefers-reduced-motion: reduce)');
@@ -180,6 +178,18 @@ export function cellscreen(element, columns, lines) {
       element.dataset.state = state;
     },
 
+    // Line y's cells as they show, and the same put back: the page's own
+    // repair of a line, such as a message that no longer holds.
+    line: function (y) {
+      return { chars: chars[y].slice(), attrs: attrs[y].slice() };
+    },
+    putline: function (y, kept) {
+      chars[y] = kept.chars.slice();
+      attrs[y] = kept.attrs.slice();
+      changed[y] = true;
+      draw();
+    },
+
     // The cell under a point of the page, as [x, y], or null.
     cellat: function (clientX, clientY) {
       var box = element.getBoundingClientRect();
@@ -187,38 +197,5 @@ export function cellscreen(element, columns, lines) {
       var y = Math.floor((clientY - box.top) * lines / box.height);
       return x >= 0 && x < columns && y >= 0 && y < lines ? [x, y] : null;
     },
-  };
-}
-
-/** @param {HTMLElement} element @returns {string[]} */
-export function screentext(element) {
-  return Array.prototype.map.call(element.children, function (line) {
-    return line.textContent;
-  });
-}
-
-// What the screen shows of the engine's state, read from its text as a
-// sighted user reads it: the menu line's markers (a '*' after SET, RUN,
-// LOG or BELL), T's 31 digits and the turn counter where they show, and
-// a message about ENGINE.LOG (null where none shows).
-/** @param {HTMLElement} element */
-export function readscreen(element) {
-  var lines = screentext(element);
-  var text = lines.join('\n');
-  var menu = lines.filter(function (line) { return /QUIT/.test(line); })[0] || '';
-  var t = /T:[│ ](\d{31})/.exec(text);
-  var turns = /Turns: (-?\d+)/.exec(text);
-  var message = /Could not \w+ file ENGINE\.LOG!/.exec(text);
-  function marked(word) {
-    return menu.indexOf(word + '*') >= 0;
-  }
-  return {
-    set: marked('SET'),
-    run: marked('RUN'),
-    log: marked('LOG'),
-    bell: marked('BELL'),
-    t: t ? t[1] : null,
-    turns: turns ? Number(turns[1]) : null,
-    message: message ? message[0] : null,
   };
 }

@@ -160,6 +160,14 @@ export var enginelog = {
   // The engine's close: another tab may open the log now.
   close: unlock,
 
+  // free(callback): the callback once no tab holds the log, as a tab that
+  // was refused it waits to be told. The lock is only looked at: it is
+  // given back as soon as it is had.
+  free: function (callback) {
+    if (navigator.locks)
+      navigator.locks.request(LOCK, function () { callback(); }).catch(function () {});
+  },
+
   read: read,
 
   // watch(watcher): the watcher is called as another tab changes the log,

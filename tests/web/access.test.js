@@ -5,19 +5,11 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const path = require('node:path');
-const { createRequire } = require('node:module');
 const { test } = require('node:test');
 const h = require('./harness');
 
 const env = h.enginetests();
 
-let axepath;
-try {
-  axepath = createRequire(path.join(__dirname, '..', '..', 'web', 'package.json')).resolve('axe-core/axe.min.js');
-} catch {
-  h.skip('axe-core is not installed in web/node_modules (npm ci in web/)');
-}
 
 // Every row set to -1 (31 nines): each step of a turn then carries.
 async function carryeverywhere(page) {
@@ -96,10 +88,7 @@ test('accessible', { concurrency: true }, async (t) => {
     await t.test(`axe-core finds nothing serious on a ${name} page`, async () => {
       const page = await h.openpage(env.browser, env.base, { viewport, touch: viewport === h.PHONE });
       await page.waitForFunction(() => document.getElementById('calc-output').textContent !== '');
-      await page.addScriptTag({ path: axepath });
-      const violations = await page.evaluate(async () => (await window.axe.run()).violations
-        .filter((v) => v.impact === 'serious' || v.impact === 'critical')
-        .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`));
+      const violations = await h.axe(page);
       assert.deepEqual(violations, []);
       await h.closepage(page);
     });
@@ -110,17 +99,19 @@ test('accessible', { concurrency: true }, async (t) => {
     const news = () => page.textContent('#engine-news');
     assert.equal(await news(), '');  // the start-up screen is not read out
     const steps = [
-      [['ArrowLeft', 'ArrowLeft', '1', '0', '0'], 'T 100.'],
-      [['ArrowUp', 'ArrowLeft', '1', '9', 'ArrowUp', '2'], 'T 100.'],  // other rows: nothing new
+      [['ArrowLeft', 'ArrowLeft', '1'], '1 typed, row T now 100, row T, place 30.'],
+      [['0'], 'row T, place 31.'],  // a 0 over a 0: the cursor's move alone shows
+      [['ArrowUp', 'ArrowLeft', '1', '9', 'ArrowUp', '2'], '2 typed, row 2 now 2, row 2, place 31.'],
       [['F5'], 'RUN mode.'],
       [['F5'], 'T 121, turns 1.'],
       [['F7'], 'log on.'],
       [['F8'], 'bell off.'],
-      [['F4'], 'SET mode.'],
-      [['F1'], 'T 0, turns 0.'],
+      [['F4'], 'SET mode, row T, place 31.'],
+      [['F1'], 'turns 0, all rows cleared, row T, place 31.'],
     ];
     for (const [keys, said] of steps) {
-      await h.keys(page, ...keys);
+      for (const key of keys)
+        await h.keys(page, key);
       assert.equal(await news(), said, keys.join(' '));
     }
     await page.keyboard.press('F10');

@@ -23,17 +23,6 @@ function poly(coef) {
   return (x) => coef.reduceRight((y, c) => y * BigInt(x) + BigInt(c), 0n);
 }
 
-// The engine's rows on the screen, labels '7' .. '1' and 'T', in either layout.
-async function rows(page) {
-  const got = {};
-  for (const line of await h.screenlines(page)) {
-    const m = /([1-7T]):\D?(\d{31})/.exec(line);
-    if (m)
-      got[m[1]] = m[2];
-  }
-  return got;
-}
-
 async function mode(page) {
   const menu = (await h.screenlines(page)).find((line) => /QUIT/.test(line));
   return /SET\*/.test(menu) ? 'SET' : 'RUN';
@@ -90,6 +79,17 @@ async function answer(page, answers) {
   await page.waitForSelector('#calc-carry:not([disabled])');
 }
 
+// The link "Copy link" gives: the one it puts on the clipboard (data-link),
+// where the browser lets it (not from file://) the clipboard's text too.
+async function copied(page) {
+  await page.click('#calc-copy');
+  await page.waitForFunction(() => document.getElementById('calc-copied').textContent);
+  const link = await page.getAttribute('#calc-copy', 'data-link');
+  assert.equal(await page.textContent('#calc-copied'), (/^Link copied/.test(await page.textContent('#calc-copied'))
+    ? 'Link copied: ' : 'Copy this link: ') + link);
+  return link;
+}
+
 // Opens the page, answers the calculator and carries the report; returns
 // the page and the report.
 async function carried(answers, options) {
@@ -113,7 +113,7 @@ test('carries', { concurrency: 2 }, async (t) => {
   await t.test('Y = X^2 from X = 10: the report in the rows, RUN mode, lines 100, 121, 144 ok', async () => {
     const { page, rep } = await carried('2 0 0 1 10');
     assert.deepEqual(rep, { d2: '2', d1: '19', T: '100' });
-    assert.deepEqual(await rows(page), rowsof(rep));
+    assert.deepEqual(await h.rows(page), rowsof(rep));
     assert.equal(await mode(page), 'RUN');
     assert.match(await h.screenline(page, 20), /Turns: 0 /);
     await turn(page, 2, true);
@@ -128,7 +128,7 @@ test('carries', { concurrency: 2 }, async (t) => {
     for (const [answers, coef, x] of [['2 -7 5 -3 -4', [-7, 5, -3], -4], ['3 -100 0 0 -2 3', [-100, 0, 0, -2], 3]]) {
       const { page, rep } = await carried(answers);
       assert.ok(Object.values(rep).some((v) => v.startsWith('-')), `${answers}: a negative setting`);
-      assert.deepEqual(await rows(page), rowsof(rep), answers);
+      assert.deepEqual(await h.rows(page), rowsof(rep), answers);
       await turn(page, 4, true);
       const got = await lines(page, 5);
       const y = poly(coef);
@@ -144,7 +144,7 @@ test('carries', { concurrency: 2 }, async (t) => {
     const x0 = 100;
     const y = poly(coef);
     const { page, rep } = await carried(`7 ${coef.join(' ')} ${x0}`);
-    assert.deepEqual(await rows(page), rowsof(rep), 'carried as printed');
+    assert.deepEqual(await h.rows(page), rowsof(rep), 'carried as printed');
 
     // Where the printed settings, turned as the engine turns, leave Y.
     const engine = Object.values(rowsof(rep)).map(BigInt);
@@ -184,7 +184,7 @@ test('carries', { concurrency: 2 }, async (t) => {
     await page.click('#calc-carry-exact');
     await typed(page, 2);
     const exactrows = rowsof(Object.fromEntries(Object.entries(exact).map(([k, v]) => [k, String(v)])));
-    assert.deepEqual(await rows(page), exactrows);
+    assert.deepEqual(await h.rows(page), exactrows);
     await turn(page, 6, false);
     const after = (await lines(page, 12)).slice(6);
     assert.deepEqual(after.map((l) => [l.x, l.digits, l.check]),
@@ -250,7 +250,7 @@ test('carries', { concurrency: 2 }, async (t) => {
     await typed(page);
     const rep = await report(page);
     assert.ok(['T', 'd1', 'd2', 'd3'].every((k) => rep[k].replace('-', '').length > 31), 'wider than a row');
-    const got = await rows(page);
+    const got = await h.rows(page);
     assert.deepEqual(got, rowsof(rep));
     assert.ok(Object.values(got).every((digits) => /^0{0,2}[1-9]/.test(digits)), 'every row keyed in');
     await h.closepage(page);
@@ -261,8 +261,8 @@ test('links and the first example', { concurrency: 2 }, async (t) => {
   await t.test('a link with answers, from file:// too, sets the engine', async () => {
     const page = await h.openpage(env.browser, `${h.fileurl}#answers=3,%2D100,0,0,-2,3`);
     await typed(page);
-    assert.match(await page.getAttribute('#calc-link', 'href'), /^file:.*#answers=3,-100,0,0,-2,3$/);
-    assert.deepEqual(await rows(page), rowsof(await report(page)));
+    assert.match(await copied(page), /^file:.*#answers=3,-100,0,0,-2,3$/);
+    assert.deepEqual(await h.rows(page), rowsof(await report(page)));
     await h.closepage(page);
   });
 
@@ -272,20 +272,20 @@ test('links and the first example', { concurrency: 2 }, async (t) => {
     const text = await page.textContent('#calc-output');
     assert.match(text, /Enter order of polynomial \(2-7\)\? 2\n\nEnter constant: 0\n[^]*Starting value for X\? 10\n/);
     const rep = await report(page);
-    assert.deepEqual(await rows(page), rowsof(rep));
+    assert.deepEqual(await h.rows(page), rowsof(rep));
     assert.equal(await mode(page), 'RUN');
-    const link = await page.getAttribute('#calc-link', 'href');
+    const link = await copied(page);
     assert.match(link, /#answers=2,0,0,1,10$/);
     await h.closepage(page);
 
     // The link to a dialogue typed with retries and junk holds the answers taken.
     const typedpage = await h.openpage(env.browser, env.base);
     await answer(typedpage, '9 3rd 1 0 x -2 5');
-    const own = await typedpage.getAttribute('#calc-link', 'href');
+    const own = await copied(typedpage);
     assert.match(own, /#answers=3,1,0,0,-2,5$/);
     const again = await h.openpage(env.browser, own);
     await typed(again);
-    assert.deepEqual(await rows(again), rowsof(await report(typedpage)));
+    assert.deepEqual(await h.rows(again), rowsof(await report(typedpage)));
     await h.closepage(typedpage);
     await h.closepage(again);
   });

@@ -133,7 +133,35 @@ async function screenline(page, y) {
   return (await screenlines(page))[y];
 }
 
+// What axe-core finds serious or critical on the page as it is, one line
+// per rule: the rule and the elements it names. A missing axe-core ends
+// the test with status 77 (skipped).
+async function axe(page) {
+  let file;
+  try {
+    file = createRequire(path.join(root, 'web', 'package.json')).resolve('axe-core/axe.min.js');
+  } catch {
+    skip('axe-core is not installed in web/node_modules (npm ci in web/)');
+  }
+  await page.addScriptTag({ path: file });
+  return page.evaluate(async () => (await window.axe.run()).violations
+    .filter((v) => v.impact === 'serious' || v.impact === 'critical')
+    .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`));
+}
+
+// The engine's rows on the screen, labels '7' .. '1' and 'T', in either
+// layout: { '7': 31 digits, ..., T: 31 digits }.
+async function rows(page) {
+  const got = {};
+  for (const line of await screenlines(page)) {
+    const m = /([1-7T]):\D?(\d{31})/.exec(line);
+    if (m)
+      got[m[1]] = m[2];
+  }
+  return got;
+}
+
 module.exports = {
   ...common, launch, launchprofile, enginetests, browsepage, onengine, openpage, closepage, idle, keys,
-  readscreen, screenlines, screenline,
+  readscreen, screenlines, screenline, rows, axe,
 };

@@ -129,7 +129,13 @@ test('the calculator panel', { concurrency: true }, async (t) => {
     const page = await browser.open(`${served.url}#answers=3,%2D100,0,0,-2,3`);
     await typed(page);
     assert.match(await page.text('#calc-output'), /Enter order of polynomial \(2-7\)\? 3\n\nEnter constant: -100\n/);
-    const link = await page.attr('#calc-link', 'href');
+    // "Copy link" gives the link, on the clipboard where the browser lets
+    // the page write it, and beside the button in any case.
+    await page.click('#calc-copy');
+    await page.until(() => document.getElementById('calc-copied').textContent !== '', null, 'the link given');
+    const link = await page.attr('#calc-copy', 'data-link');
+    assert.match(await page.text('#calc-copied'), /^(Link copied|Copy this link): /);
+    assert.ok((await page.text('#calc-copied')).endsWith(`: ${link}`), 'the link shown beside the button');
     assert.match(link, /#answers=3,-100,0,0,-2,3$/);
     const want = await reported(page);
     assert.deepEqual(await rows(page), want);

@@ -1,0 +1,247 @@
+// Learning the method in the page: the table of differences beside the
+// engine against differences this test computes itself, through hand
+// edits, a negative polynomial and a turn's carries; every lesson
+// tabulating what it says; and the work kept across a reload.
+//
+//   node tests/web/learn.test.js     (VANTOR_WEB: the build's web folder)
+
+'use strict';
+
+const assert = require('node:assert/strict');
+const { test } = require('node:test');
+const h = require('./harness');
+
+const env = h.enginetests();
+
+const TEN31 = 10n ** 31n;
+const signed = (v) => { const r = ((v % TEN31) + TEN31) % TEN31; return r >= TEN31 / 2n ? r - TEN31 : r; };
+
+// The engine's rows as this test keeps them: index 0 the 7th difference,
+// 7 the value T, signed. A turn adds each row's upper neighbour into it,
+// row 1 first, each with the new value above.
+function turn(rows) {
+  const next = rows.slice();
+  for (let k = 1; k < 8; k++)
+    next[k] = signed(next[k] + next[k - 1]);
+  return next;
+}
+
+// The polynomial c0 + c1 X + ... at x, exactly.
+const value = (coef, x) => coef.reduceRight((y, c) => y * BigInt(x) + BigInt(c), 0n);
+
+// The method's table as shown: per line its X and, per data-row, the value.
+function methodtable(page) {
+  return page.$$eval('#method-table tbody tr', (trs) => trs.map((tr) => {
+    const cells = {};
+    for (const td of tr.querySelectorAll('td'))
+      cells[td.dataset.row] = { value: td.dataset.value, x: td.dataset.x, sum: td.querySelector('.sum')?.textContent || '' };
+    return { x: tr.querySelector('th').textContent, cells };
+  }));
+}
+
+// The lines this test expects: for each entry of the history (turns and
+// rows), the X and the value of every order shown (T, d1, ...).
+function expected(history, orders, x0 = 0) {
+  return history.map(([turns, rows]) => {
+    const cells = {};
+    for (let n = 0; n <= orders; n++)
+      cells[n] = String(rows[n === 0 ? 7 : 7 - n]);
+    return { x: String(x0 + turns), cells };
+  });
+}
+
+function values(table) {
+  return table.map((line) => ({
+    x: line.x,
+    cells: Object.fromEntries(Object.entries(line.cells).map(([n, c]) => [n, c.value])),
+  }));
+}
+
+// Waits until the method's table ends at turn n, its latest line shown.
+async function tableat(page, x) {
+  await h.idle(page);
+  await page.waitForFunction((want) => {
+    const last = document.querySelector('#method-table tbody tr:last-child th');
+    return last && last.textContent === want;
+  }, String(x));
+  return methodtable(page);
+}
+
+test('the table of differences', { concurrency: true }, async (t) => {
+  await t.test('keyed by hand, turned, edited and turned again: the differences as computed here', async () => {
+    const page = await h.openpage(env.browser, env.base);
+    // T = 5, d1 = 3, d2 = -2 (keyed as 2, then F3): a falling parabola.
+    await h.keys(page, '5', 'ArrowUp', '3', 'ArrowUp', '2', 'F3');
+    let rows = [0n, 0n, 0n, 0n, 0n, -2n, 3n, 5n];
+    let table = await tableat(page, 0);
+    assert.deepEqual(values(table), expected([[0, rows]], 2), 'the rows as keyed, at turn 0');
+    // The cursor on row 2: its column is the current one.
+    assert.deepEqual(await page.$$eval('#method-table .current', (els) => [...new Set(els.map((e) => e.dataset.row || e.textContent))]), ['d2', '2']);
+    const history = [[0, rows]];
+    await h.keys(page, 'F5');
+    for (let n = 1; n <= 4; n++) {
+      await h.keys(page, 'F5');
+      rows = turn(rows);
+      history.push([n, rows]);
+    }
+    table = await tableat(page, 4);
+    assert.deepEqual(values(table), expected(history, 2), 'four turns');
+    // The latest line's new numbers as their sums: old value plus the new
+    // value of the row above (T: -3 + -6 ... as computed here).
+    const before = history[3][1];
+    assert.equal(table[4].cells[0].sum, `= ${before[7]} ${rows[6] < 0 ? '\u2212 ' + -rows[6] : '+ ' + rows[6]}`);
+    assert.equal(table[4].cells[1].sum, `= ${before[6]} \u2212 2`);
+    assert.equal(table[4].cells[2].sum, '= -2 + 0');
+    // A hand edit at turn 4: row 1 cleared and set to 7; it takes turn 4's
+    // place, and the turns after it go on from the edited rows.
+    await h.keys(page, 'F4', 'ArrowUp', 'F2', '7');
+    rows = rows.slice();
+    rows[6] = 7n;
+    history[4] = [4, rows];
+    table = await tableat(page, 4);
+    assert.deepEqual(values(table), expected(history, 2), 'the edit in place of turn 4');
+    assert.equal(table[4].cells[0].sum, '', 'an edited line shows no sums');
+    await h.keys(page, 'F5', 'F5', 'F5');
+    for (let n = 5; n <= 6; n++) {
+      rows = turn(rows);
+      history.push([n, rows]);
+    }
+    table = await tableat(page, 6);
+    assert.deepEqual(values(table), expected(history.slice(-6), 2), 'the latest six lines after the edit');
+    // F1 starts the table afresh.
+    await h.keys(page, 'F4', 'F1');
+    table = await tableat(page, 0);
+    assert.equal(table.length, 1);
+    await h.closepage(page);
+  });
+
+  await t.test('a turn\'s additions: the last one shown with the places that carry', async () => {
+    const page = await h.openpage(env.browser, env.base);
+    // T = 95, d1 = 5: T's addition carries out of places 31 and 30.
+    await h.keys(page, 'ArrowLeft', '9', '5', 'ArrowUp', '5', 'F5', 'F5');
+    await page.waitForSelector('.method-step:not([hidden])');
+    const step = await page.$eval('.method-step', (el) => ({ row: el.dataset.row, carries: el.dataset.carries, text: el.textContent }));
+    assert.equal(step.row, '0', 'T was added last');
+    assert.equal(step.carries, '30,31');
+    assert.match(step.text, /Row T adds row 1: 95 \+ 5 = 100\./);
+    assert.equal(await page.$$eval('#method-table .adding', (els) => els.length), 0, 'nothing is being added after the turn');
+    await h.closepage(page);
+  });
+});
+
+// Each lesson's polynomial: the answers' coefficients and first X.
+function polyof(answers) {
+  const order = Number(answers[0]);
+  return { coef: answers.slice(1, order + 2).map(Number), x: Number(answers[order + 2]) };
+}
+
+test('every lesson tabulates what it says, every line ok', { concurrency: 3 }, async (t) => {
+  const page0 = await h.openpage(env.browser, env.base);
+  const lessons = await page0.$$eval('#lessons [data-lesson]', (buttons) => buttons.map((b) => b.dataset.lesson));
+  await h.closepage(page0);
+  assert.deepEqual(lessons, ['squares', 'cubes', 'euler', 'negative', 'bell', 'seventh']);
+  // What each lesson says it shows among its values, and its lines: the
+  // one logged as the log goes on, and one a turn.
+  const claims = {
+    squares: [7, '1', '4', '9', '16'], cubes: [7, '1', '8', '27', '64'], euler: [9, '41', '43', '47', '53', '61'],
+    negative: [7, '3', '2', '-1', '-6'], bell: [8, '10', '5', '2', '1', '2'], seventh: [9, '2097152'],
+  };
+  for (const id of lessons)
+    await t.test(id, async () => {
+      const page = await h.openpage(env.browser, env.base);
+      await page.click(`[data-lesson="${id}"]`);
+      await page.waitForSelector('#calc-report[data-typed="1"]', { state: 'attached' });
+      await h.idle(page);
+      // Every line checked once the engine shows its counter.
+      const [count, ...shows] = claims[id];
+      await page.waitForFunction((n) => {
+        const trs = document.querySelectorAll('#log-table tbody tr');
+        return trs.length === n && [...trs].every((tr) => tr.dataset.check);
+      }, count);
+      const words = await page.$$eval('#calc-output .typed', (spans) => spans.map((s) => s.textContent.trim()));
+      const { coef, x } = polyof(words);
+      const lines = await page.$$eval('#log-table tbody tr', (trs) => trs.map((tr) => ({
+        t: tr.cells[2].textContent, x: tr.dataset.x, check: tr.dataset.check,
+      })));
+      assert.deepEqual(lines.map((l) => l.check), lines.map(() => 'ok'), 'every line ok');
+      assert.deepEqual(lines.map((l) => l.t), lines.map((l) => String(value(coef, Number(l.x)))));
+      assert.equal(lines[0].x, String(x));
+      const ts = lines.map((l) => l.t);
+      for (const claim of shows)
+        assert.ok(ts.includes(claim), `${id}: ${claim} among ${ts}`);
+      assert.match(await page.textContent('#lesson-note'), /\w/, 'the note says what to watch');
+      if (id === 'bell')
+        assert.equal(await page.getAttribute('#screen-room', 'data-bells'), '4', 'four carries out of a row');
+      await h.closepage(page);
+    });
+});
+
+function checks(page) {
+  return page.$$eval('#log-table tbody tr', (trs) => trs.map((tr) => [tr.dataset.x, tr.dataset.check]));
+}
+
+test('the work kept across a reload', { concurrency: true }, async (t) => {
+  await t.test('Resume keys the rows back in, with every line\'s X and check, and X goes on', async () => {
+    const page = await h.openpage(env.browser, env.base);
+    await page.click('[data-lesson="cubes"]');
+    await page.waitForSelector('#calc-report[data-typed="1"]', { state: 'attached' });
+    await h.idle(page);
+    assert.deepEqual(await h.axe(page), [], 'the method\'s table, its addition and the lessons');
+    const rows = await h.rows(page);
+    const marks = await checks(page);
+    assert.equal(marks.length, 7);
+    await page.waitForFunction(() => JSON.parse(localStorage.getItem('vantor-work') || 'null')?.turns === 6);
+    await page.reload();
+    await h.idle(page);
+    await page.waitForSelector('#resume-offer:not([hidden])');
+    assert.match(await page.textContent('#resume-what'), /Y=.*X\^3.* at X = 6, in RUN mode, after 6 turns, with 7 checked lines\./);
+    assert.deepEqual(await h.axe(page), [], 'the offer to resume');
+    await page.waitForFunction((n) => document.querySelectorAll('#log-table tbody tr').length === n, marks.length);
+    assert.deepEqual(await checks(page), marks.map(() => [undefined, undefined]), 'the reload lost the checks');
+    await page.click('#resume');
+    await page.waitForSelector('#calc-report[data-typed="1"]', { state: 'attached' });
+    await h.idle(page);
+    assert.equal(await page.isHidden('#resume-offer'), true);
+    assert.deepEqual(await h.rows(page), rows, 'the rows as before');
+    assert.match((await h.screenlines(page)).join('\n'), /RUN\*/);
+    assert.deepEqual(await checks(page), marks, 'every line\'s X and check as before');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
+    // The counter starts again at 0, and the next turn is X = 7, checked.
+    await h.keys(page, 'F7', 'F5');
+    await page.waitForFunction(() => document.querySelectorAll('#log-table tbody tr[data-check]').length === 9);
+    assert.deepEqual((await checks(page)).slice(-2), [['6', 'ok'], ['7', 'ok']]);
+    assert.match((await h.screenlines(page)).join('\n'), /Turns: 1 /);
+    await h.closepage(page);
+  });
+
+  await t.test('Start afresh forgets the work; hand-keyed rows are offered in SET mode', async () => {
+    const page = await h.openpage(env.browser, env.base);
+    await h.keys(page, 'ArrowLeft', '4', '2', 'ArrowUp', '7', 'F3');
+    await page.waitForFunction(() => JSON.parse(localStorage.getItem('vantor-work') || 'null')?.rows[6] === '9'.repeat(30) + '3');
+    await page.reload();
+    await h.idle(page);
+    await page.waitForSelector('#resume-offer:not([hidden])');
+    assert.equal(await page.textContent('#resume-what'),
+      'Before the page was reloaded the engine held rows keyed by hand, T = 42, in SET mode, after 0 turns.');
+    await page.click('#resume-decline');
+    assert.equal(await page.isHidden('#resume-offer'), true);
+    assert.equal(await page.evaluate(() => localStorage.getItem('vantor-work')), null);
+    await page.reload();
+    await h.idle(page);
+    assert.equal(await page.isHidden('#resume-offer'), true, 'nothing offered after starting afresh');
+    await h.closepage(page);
+  });
+
+  await t.test('using the engine before choosing withdraws the offer', async () => {
+    const page = await h.openpage(env.browser, env.base);
+    await h.keys(page, '3');
+    await page.waitForFunction(() => localStorage.getItem('vantor-work'));
+    await page.reload();
+    await h.idle(page);
+    await page.waitForSelector('#resume-offer:not([hidden])');
+    await h.keys(page, '9');
+    await page.waitForSelector('#resume-offer', { state: 'hidden' });
+    await page.waitForFunction(() => JSON.parse(localStorage.getItem('vantor-work') || 'null')?.rows[7].endsWith('9'));
+    await h.closepage(page);
+  });
+});

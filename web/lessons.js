@@ -1,0 +1,98 @@
+// The lessons (#lessons): ready examples for a class, each a button with
+// data-lesson and a few sentences on what to watch. A lesson answers the
+// calculator's questions, keys the settings it prints into the engine
+// (the operator, carry.js), switches the log on, and the bell where the
+// lesson is about it, and turns the engine a few times; the printed table
+// then checks every line against the polynomial. Nothing is fetched, so
+// every lesson works offline.
+
+import { answer } from './carry.js';
+import { keycodes } from '../engine/web/keys.js';
+import { readscreen } from './reading.js';
+
+// answers: the calculator's dialogue (the order, the coefficients from
+// X^0 up, the first X); turns: how many the lesson makes.
+export const LESSONS = [
+  {
+    id: 'squares', title: 'Squares', answers: ['2', '0', '0', '1', '0'], turns: 6,
+    watch: 'Y = X^2 from X = 0. The 2nd difference stays 2; the 1st grows by it, 1, 3, 5, 7, the odd ' +
+      'numbers; and T grows by the 1st: 1, 4, 9, 16. Every square, by addition alone.',
+  },
+  {
+    id: 'cubes', title: 'Cubes', answers: ['3', '0', '0', '0', '1', '0'], turns: 6,
+    watch: 'Y = X^3 from X = 0. Three differences now: the 3rd stays 6 (3 times 2 times 1), each row ' +
+      'below adds the one above it, and T runs 1, 8, 27, 64.',
+  },
+  {
+    id: 'euler', title: "Euler's primes", answers: ['2', '41', '1', '1', '0'], turns: 8,
+    watch: 'Y = X^2 + X + 41 from X = 0, whose values are prime from X = 0 to 39: 41, 43, 47, 53, 61. ' +
+      'The 1st difference climbs by 2 at each turn, so T adds 2, 4, 6, 8.',
+  },
+  {
+    id: 'negative', title: 'A negative polynomial', answers: ['2', '3', '0', '-1', '0'], turns: 6,
+    watch: 'Y = 3 - X^2 from X = 0. The engine has no sign: from X = 2 on, T is below 0 and the screen ' +
+      "shows its ten's complement, -1 as 31 nines and -6 as 9...94. The table of differences reads " +
+      'the rows as signed values.',
+  },
+  {
+    id: 'bell', title: 'A carry that rings the bell', answers: ['2', '10', '-6', '1', '0'], turns: 7,
+    bell: true,
+    watch: "Y = X^2 - 6X + 10 from X = 0. While T falls (10, 5, 2, 1) the 1st difference is negative, " +
+      "held as its ten's complement, and adding it to T carries out of the row: the bell rings at each " +
+      'of those turns, once more as the 1st difference turns positive, and then no more.',
+  },
+  {
+    id: 'seventh', title: 'The 7th power', answers: ['7', '0', '0', '0', '0', '0', '0', '0', '1', '0'], turns: 8,
+    watch: "Y = X^7 from X = 0, at the engine's full order: all seven differences in use, the 7th staying " +
+      '5040 (7 times 6 times ... times 1). By X = 8 T is 2097152, exact in every digit.',
+  },
+];
+
+// The keys after the carry: the log on, and the bell where the lesson
+// needs it, each unless the screen shows it on already; then the turns.
+export function lessonkeys(lesson, seen) {
+  const keys = [];
+  if (!seen.log)
+    keys.push(keycodes('F7'));
+  if (lesson.bell && !seen.bell)
+    keys.push(keycodes('F8'));
+  for (let i = 0; i < lesson.turns; i++)
+    keys.push(keycodes('F5'));
+  return keys;
+}
+
+// Has the calculator answer a lesson's dialogue, its report carried into
+// the engine and then the lesson's keys typed.
+export function tabulate(lesson) {
+  answer(lesson.answers, () => lessonkeys(lesson, readscreen(document.getElementById('screen'))));
+}
+
+// Starts the lesson of that id; the note below the lessons says what to
+// watch while it runs.
+function teach(id) {
+  const lesson = LESSONS.find((l) => l.id === id);
+  document.getElementById('lesson-note').textContent = lesson.title + ': ' + lesson.watch;
+  tabulate(lesson);
+}
+
+// The lessons' buttons, each with what it shows beside it.
+export function setuplessons() {
+  const list = document.querySelector('#lessons ul');
+  if (!list)
+    return;
+  for (const lesson of LESSONS) {
+    const item = document.createElement('li');
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.dataset.lesson = lesson.id;
+    button.textContent = lesson.title;
+    button.id = 'lesson-' + lesson.id;
+    const text = document.createElement('span');
+    text.id = 'lesson-' + lesson.id + '-watch';
+    text.textContent = lesson.watch;
+    button.setAttribute('aria-describedby', text.id);
+    button.addEventListener('click', () => teach(lesson.id));
+    item.append(button, ' ', text);
+    list.append(item);
+  }
+}

@@ -1,0 +1,84 @@
+// The engine's screen as a sighted operator reads it: its eight rows, the
+// marker that walks them during a turn, the turn counter, the menu line's
+// markers, the message and the cursor's row and place. Everything here is
+// read from the screen's text (and the cursor from the cell it shows on),
+// in either layout, never from the engine itself.
+//
+// screentext(element) gives the screen's lines of text (screen.js draws
+// each line as one element), readscreen(element) what they show, and
+// readlines(lines, cell) the same from the lines and the cursor's cell.
+
+import { signed } from './exact.js';
+
+export const LABELS = '7654321T';  // engine row k is labelled LABELS[k]
+
+const ROW = /([1-7T]):[│ ]?(\d{31})(.?)/;
+
+// The screen's lines of text, one string per line.
+/** @param {HTMLElement} element @returns {string[]} */
+export function screentext(element) {
+  return Array.prototype.map.call(element.children, (line) => line.textContent);
+}
+
+// The cell the cursor shows on, as [x, y], or null where it shows nowhere.
+export function cursorcell(element) {
+  const lines = element.children;
+  for (let y = 0; y < lines.length; y++) {
+    let x = 0;
+    for (const run of lines[y].children) {
+      if (run.classList.contains('cursor'))
+        return [x, y];
+      x += run.textContent.length;
+    }
+  }
+  return null;
+}
+
+// What the lines show: the menu line's markers (set, run, log, bell), T's
+// digits (t) and the counter (turns) where they show, the message about
+// ENGINE.LOG (or null), rows (engine row k's 31 digits, null where not
+// shown), marker (the row the turn's marker stands beside, or -1), and,
+// given the cursor's cell, cursor: { row, place } where it stands on a
+// digit.
+export function readlines(lines, cell = null) {
+  const rows = new Array(8).fill(null);
+  const where = [];
+  let marker = -1;
+  lines.forEach((line, y) => {
+    const m = ROW.exec(line);
+    if (!m)
+      return;
+    const k = LABELS.indexOf(m[1]);
+    rows[k] = m[2];
+    where[k] = { y, x: m.index + m[0].length - m[3].length - 31 };  // place 1's column
+    if (m[3] === '_')
+      marker = k;
+  });
+  const text = lines.join('\n');
+  const menu = lines.find((line) => /QUIT/.test(line)) || '';
+  const turns = /Turns: (-?\d+)/.exec(text);
+  const message = /Could not \w+ file ENGINE\.LOG!/.exec(text);
+  let cursor = null;
+  if (cell)
+    where.forEach((at, k) => {
+      const place = cell[0] - at.x + 1;
+      if (at.y === cell[1] && place >= 1 && place <= 31)
+        cursor = { row: k, place };
+    });
+  const marked = (word) => menu.indexOf(word + '*') >= 0;
+  return {
+    set: marked('SET'), run: marked('RUN'), log: marked('LOG'), bell: marked('BELL'),
+    t: rows[7],
+    turns: turns ? Number(turns[1]) : null,
+    message: message ? message[0] : null,
+    rows, marker, cursor,
+  };
+}
+
+/** @param {HTMLElement} element */
+export function readscreen(element) {
+  return readlines(screentext(element), cursorcell(element));
+}
+
+// A row's 31 digits as the operator reads them, in ten's complement.
+export const signedof = (digits) => signed(BigInt(digits));
