@@ -96,7 +96,7 @@ function typing(parts) {
   }).then(function (ok) {
     busy = false;
     buttons();
-    $('calc-report').dataset.typed = ++typed;
+    $('calc-report').dataset.typed = String(++typed);
     run.hold(false);
     return ok ? run : null;
   });
@@ -234,7 +234,7 @@ function onlogged(digits, mark) {
 
 function buttons() {
   ['calc-carry', 'calc-carry-exact', 'calc-copy'].forEach(function (id) {
-    $(id).disabled = busy || !report;
+    /** @type {HTMLButtonElement} */ ($(id)).disabled = busy || !report;
   });
 }
 

@@ -142,7 +142,7 @@ function picture(u, version) {
 // Brings the table and the chart up to the stored lines.
 function draw() {
   pending = false;
-  var table = document.getElementById('log-table');
+  var table = /** @type {HTMLTableElement} */ (document.getElementById('log-table'));
   var body = table && table.tBodies[0];
   if (body) {
     if (body.rows.length !== shown) {

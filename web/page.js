@@ -27,7 +27,9 @@ var BELLMARK = 150;  // ms the bell's mark stays lit
 var still = window.matchMedia('(prefers-reduced-motion: reduce)');
 var touch = window.matchMedia('(pointer: coarse)');
 
-var element, screen, run, columns, textlines;
+var element, screen, columns, textlines;
+/** @type {EngineRun} */
+var run;
 var downloadurl = null;
 var bells = 0, flashes = 0, lit = -Infinity;
 var seen = null;  // what the live region last said the screen showed
@@ -67,13 +69,13 @@ function fit() {
 }
 
 function showlog() {
-  document.getElementById('log-download').dataset.lines = enginelog.lines().length;
+  document.getElementById('log-download').dataset.lines = String(enginelog.lines().length);
 }
 
 // The download's bytes are made when the link is used, not at every
 // stored line: a long log would make each turn copy it whole.
 function linklog() {
-  var link = document.getElementById('log-download');
+  var link = /** @type {HTMLAnchorElement} */ (document.getElementById('log-download'));
   if (downloadurl)
     URL.revokeObjectURL(downloadurl);
   downloadurl = URL.createObjectURL(enginelog.blob());
@@ -248,7 +250,7 @@ function fullscreen() {
 function skiplink() {
   document.getElementById('skip').addEventListener('click', function (event) {
     event.preventDefault();
-    var input = document.getElementById('calc-input');
+    var input = /** @type {HTMLInputElement} */ (document.getElementById('calc-input'));
     var target = input && !input.disabled ? input : document.getElementById('calc');
     target.focus();
   });
@@ -257,10 +259,10 @@ function skiplink() {
 function keypad() {
   var pad = document.getElementById('pad');
   pad.addEventListener('click', function (event) {
-    var button = event.target.closest('button[data-key]');
+    var button = /** @type {Element} */ (event.target).closest('button[data-key]');
     if (!button)
       return;
-    run.press(keycodes(button.dataset.key));
+    run.press(keycodes(button.getAttribute('data-key')));
   });
   // A tap on the pad leaves the keyboard with the screen.
   pad.addEventListener('pointerdown', function (event) { event.preventDefault(); });

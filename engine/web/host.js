@@ -81,6 +81,7 @@ function codesof(event, cp437of) {
   return c > 0 ? [c] : null;
 }
 
+/** @returns {EngineRun} */
 export function startengine(options) {
   var screen = options.screen;
   var keys = [];       // the keys not yet read, each its codes
@@ -89,7 +90,9 @@ export function startengine(options) {
   var held = null;     // the user's keys while the page types
   var settling = [];   // settled()'s resolves, until the engine waits or quits
   var over = false;    // the engine has quit
+  /** @type {EngineModule} */
   var module = {};
+  /** @type {EngineRun} */
   var run;
 
   // A key leaves the buffer when its first code is read, as on the PC,

@@ -68,7 +68,11 @@ test('accessible', { concurrency: true }, async (t) => {
       });
       await h.keys(page, 'F5');  // RUN mode
       await page.keyboard.press('Shift+F5');
-      await page.waitForTimeout(2500);
+      // At least 14 bells and, where the mark may light, four marks, so
+      // that the marks' pace is seen over more than a second.
+      await page.waitForFunction((marks) =>
+        Number(document.getElementById('screen-room').dataset.bells) >= 14 && window.lit.length >= marks,
+      motion === 'reduce' ? 0 : 4);
       await h.keys(page, '7');  // stops the run
       const bells = Number(await page.getAttribute('#screen-room', 'data-bells'));
       const lit = await page.evaluate(() => window.lit);
@@ -76,7 +80,7 @@ test('accessible', { concurrency: true }, async (t) => {
       if (motion === 'reduce') {
         assert.deepEqual(lit, []);
       } else {
-        assert.ok(lit.length >= 3, `${lit.length} marks`);
+        assert.ok(lit.length >= 4, `${lit.length} marks`);
         for (let i = 0; i + 3 < lit.length; i++)
           assert.ok(lit[i + 3].at - lit[i].at > 1000, `four marks within a second: ${JSON.stringify(lit)}`);
         assert.deepEqual(lit.filter((mark) => mark.filter !== 'none'), [], 'the screen itself is not changed');

@@ -71,6 +71,16 @@ async function typed(page, n = 1) {
   await h.idle(page);
 }
 
+// The barrier after which the engine's screen shows whatever the page had
+// typed: F8, a key of the user's, which the engine reads only after every
+// key the page typed before it. Returns the screen, expected to be before
+// with the bell switched off on the menu line and nothing else changed.
+async function bellbarrier(page, before) {
+  await page.focus('#screen');
+  await h.keys(page, 'F8');
+  return [await h.screenlines(page), before.map((line) => line.replace('F8:BELL*', 'F8:BELL '))];
+}
+
 // Answers the calculator as a user would, on one line, and waits for the
 // report and its carry button.
 async function answer(page, answers) {
@@ -301,8 +311,8 @@ test('links and the first example', { concurrency: 2 }, async (t) => {
       else
         await page.click('#calc-send');
       await page.waitForSelector('#calc-carry:not([disabled])');
-      await page.waitForTimeout(300);
-      assert.deepEqual(await h.screenlines(page), screen, `${how}: the engine untouched`);
+      const [shown, expected] = await bellbarrier(page, screen);
+      assert.deepEqual(shown, expected, `${how}: the engine untouched`);
       assert.ok(!Number(await page.getAttribute('#calc-report', 'data-typed')), `${how}: nothing typed`);
       await h.closepage(page);
     }
@@ -314,12 +324,19 @@ test('links and the first example', { concurrency: 2 }, async (t) => {
     await h.closepage(plain);
     for (const fragment of ['#answers=9,x,%zz', '#answers=2;0;0;1;10', '#answers=', '#answers=2,0,0']) {
       const page = await h.openpage(env.browser, env.base + fragment);
+      // End input, given after the link's answers: the calculator, still
+      // asking once it has read them all, says that the input ended.
       await page.waitForFunction(() => document.querySelector('#calc-output .typed'));
-      await page.waitForTimeout(300);
-      assert.deepEqual(await h.screenlines(page), screen, `${fragment}: the engine untouched`);
+      await page.click('#calc-end');
+      await page.waitForSelector('#calc-output[data-state="ended"]');
+      assert.equal(await page.getAttribute('#calc-output', 'data-status'), '1', `${fragment}: still asking`);
+      assert.equal(await page.locator('#calc-output .typed').count(), fragment.split(',').length,
+        `${fragment}: every answer typed`);
+      assert.match(await page.textContent('#calc-output'), /Input ended before every answer was given\.\n$/);
+      const [shown, expected] = await bellbarrier(page, screen);
+      assert.deepEqual(shown, expected, `${fragment}: the engine untouched`);
       assert.equal(await page.isHidden('#calc-report'), true, `${fragment}: no report`);
       assert.equal(await page.textContent('#log-check'), '', fragment);
-      assert.equal(await page.getAttribute('#calc-output', 'data-state'), 'running', `${fragment}: still asking`);
       await h.closepage(page);
     }
   });

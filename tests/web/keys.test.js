@@ -162,8 +162,10 @@ test('the keyboard', { concurrency: true }, async (t) => {
       const n = await turns(page);
       assert.equal(n - from, expected);
       assert.equal(await h.screenline(page, 14), trow(String((10 + n) ** 2)));
-      await page.waitForTimeout(300);
-      assert.equal(await page.getAttribute('#screen', 'data-state'), 'waiting', 'the F10 was dropped');
+      // F4, read after any key still kept: a kept F10 would have quit first.
+      await h.keys(page, 'F4');
+      assert.match(await h.screenline(page, 23), /F4:SET\*/, 'the F10 was dropped');
+      assert.equal(await turns(page), n);
       await page.keyboard.press('F10');
       await page.waitForSelector('#screen[data-state="ended"]');
       await h.closepage(page);
@@ -179,13 +181,11 @@ test('the keyboard', { concurrency: true }, async (t) => {
     await h.keys(page, 'F10');  // stops the run; were it taken as F10, the engine would quit
     const stopped = await turns(page);
     assert.ok(stopped >= 2);
-    await page.waitForTimeout(800);  // more than one turn's seven pauses
-    assert.equal(await turns(page), stopped);
-    assert.equal(await page.getAttribute('#screen', 'data-state'), 'waiting');
-    const t = (10 + stopped) ** 2;
-    assert.equal(await h.screenline(page, 14), trow(String(t)));
+    assert.equal(await h.screenline(page, 14), trow(String((10 + stopped) ** 2)));
+    // One F5 after it turns once: the run is over.
     await h.keys(page, 'F5');
     assert.equal(await turns(page), stopped + 1);
+    assert.equal(await h.screenline(page, 14), trow(String((11 + stopped) ** 2)));
     await h.closepage(page);
   });
 

@@ -52,7 +52,7 @@ function compare(page, apart) {
       let x = 0, runs = 0;
       for (const span of line.children) {
         const m = /\bf(\d+) b(\d+)\b/.exec(span.className);
-        for (const ch of span.textContent) {
+        for (let n = Array.from(span.textContent).length; n > 0; n--) {
           const attr = m ? Number(m[2]) * 16 + Number(m[1]) : -1;
           if (cells[y][x] && attr !== cells[y][x][1])
             wrong.push(`(${x},${y}) attr ${attr} for ${cells[y][x][1]}`);

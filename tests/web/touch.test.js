@@ -169,10 +169,10 @@ test('touch and pointer', { concurrency: true }, async (t) => {
       null, { timeout: 10000 });
     await tappad(page, '7');
     await h.idle(page);
-    const stopped = (await h.screenline(page, 13)).trim();
-    await page.waitForTimeout(800);
-    assert.equal((await h.screenline(page, 13)).trim(), stopped);
-    assert.equal(await page.getAttribute('#screen', 'data-state'), 'waiting');
+    const stopped = Number(/Turns: (\d+)/.exec(await h.screenline(page, 13))[1]);
+    // One Turn after it turns once: the run is over.
+    await tapkey(page, 'F5');
+    assert.match(await h.screenline(page, 13), new RegExp(`Turns: ${stopped + 1}$`));
     await h.closepage(page);
   });
 

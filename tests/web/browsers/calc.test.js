@@ -87,7 +87,7 @@ async function typed(page, n = 1) {
 // The printed table's rows once there are n: X, T and the check.
 async function table(page, n) {
   await page.until((n) => document.querySelectorAll('#log-table tbody tr').length === n, n, `${n} rows`);
-  await page.until((n) => [...document.querySelectorAll('#log-table tbody tr')].every((tr) => tr.dataset.check),
+  await page.until(() => [...document.querySelectorAll('#log-table tbody tr')].every((tr) => tr.dataset.check),
     n, 'every row checked');
   return page.evaluate(() => [...document.querySelectorAll('#log-table tbody tr')]
     .map((tr) => [tr.dataset.x, tr.cells[2].textContent, tr.dataset.check]));
