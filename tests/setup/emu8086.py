@@ -71,10 +71,13 @@ def models(program, model, count):
             report = [line for line in bytes(m.stdout).decode().replace("\r", "").split("\n")
                       if line.startswith(("d", " T: "))]
             want = open(name[:-3] + ".EXP").read().splitlines()
-            if report != want or m.status != 0 or m.fault:
+            err, wanterr = bytes(m.stderr).replace(b"\r", b""), text(name[:-3] + ".ERR")
+            if report != want or err != wanterr or m.status != 0 or m.fault:
                 failed += 1
-                print("answers %s: exit status %s, fault %s, report (expected, then got):\n%s"
-                      % (given.decode().strip(), m.status, m.fault, "\n".join(want + report)))
+                print("answers %s: exit status %s, fault %s, report and standard error"
+                      " (expected, then got):\n%s\n%r\n%s\n%r"
+                      % (given.decode().strip(), m.status, m.fault, "\n".join(want), wanterr,
+                         "\n".join(report), err))
     print("VANTSET.COM on an emulated 8086: %d of %d of the model's reports as it computes them"
           % (len(names) - failed, len(names)))
     return failed

@@ -10,6 +10,10 @@
 
 #include <cfenv>
 
+// What the calculator then writes on standard error after the report.
+const char roundedwarning[] = "Warning: values beyond 2^53 were rounded, so these settings are not exact\n"
+                              "and the table will not be exact.\n";
+
 inline bool rounds(const long long *c, long long xstart, bool wide)
 {
     // volatile: each operation done where it stands, between the flag's

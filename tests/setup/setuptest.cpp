@@ -339,8 +339,7 @@ TEST(SetupWarning, IsGivenExactlyWhenAValueFormedWasRounded)
 {
     std::mt19937_64 rng(2053);
     int warned = 0, quiet = 0;
-    const std::string warning = "Warning: values beyond 2^53 were rounded, so these settings are not exact\n"
-                                "and the table will not be exact.\n";
+    const std::string warning = roundedwarning;
     for (int i = 0; i < 600; i++) {
         Edge e = edgepolynomial(rng);
         bool want = rounds(e.c.data(), e.x, false);

@@ -6,16 +6,21 @@
 //
 //   x87model SEED COUNT DIR
 //
-// writes COUNT random polynomials whose values lie far beyond 2^53, each as
-// DIR/Pnnn.IN (the dialogue's answers on one line) and DIR/Pnnn.EXP (the
-// report lines that VANTSET.COM must print). It fails when no case tells
-// this arithmetic from plain double arithmetic, as the cases would then prove
-// nothing.
+// writes COUNT random polynomials, most of whose values lie far beyond 2^53
+// and a quarter around it, each as DIR/Pnnn.IN (the dialogue's answers on one
+// line), DIR/Pnnn.EXP (the report lines that VANTSET.COM must print) and
+// DIR/Pnnn.ERR (what it must write on standard error: the warning where a
+// value was rounded, as the host's x87 tells, or nothing). It fails when no
+// case tells this arithmetic from plain double arithmetic, or when the
+// warning is always or never due, as the cases would then prove nothing.
 #include <cfloat>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <string>
+
+#include "rounds.h"
 
 static_assert(LDBL_MANT_DIG == 64, "the model needs the x87's 64-bit significand");
 
@@ -75,19 +80,35 @@ int main(int argc, char **argv)
     }
     std::mt19937 rng(static_cast<unsigned>(std::atoi(argv[1])));
     int count = std::atoi(argv[2]);
-    int differ = 0;
+    int differ = 0, warned = 0;
     for (int i = 0; i < count; i++) {
         int order = 2 + static_cast<int>(rng() % 6);
         int coef[8] = {};
-        for (int k = 0; k <= order; k++)
-            coef[k] = static_cast<int>(rng());
-        // Some starting values near 0, where the low differences are small,
-        // others anywhere in the 32-bit range.
-        int xstart = i % 3 ? static_cast<int>(rng()) : static_cast<int>(rng() % 2001) - 1000;
+        int xstart;
+        if (i % 4 == 3) {
+            // Around the first rounding: a small leading coefficient, X
+            // about where the leading term reaches 2^53.
+            for (int k = 0; k < order; k++) {
+                int bits = static_cast<int>(rng() % 32);
+                coef[k] = static_cast<int>(rng()) >> bits;
+            }
+            int size = static_cast<int>(1 + rng() % 9);
+            coef[order] = rng() % 2 ? -size : size;
+            double edge = std::pow(std::ldexp(1.0, 53) / size, 1.0 / order);
+            double near = 0.97 + 0.06 * static_cast<double>(rng() % 1001) / 1000;
+            xstart = static_cast<int>(std::fmin(edge * near, 2147483647.0));
+        } else {
+            for (int k = 0; k <= order; k++)
+                coef[k] = static_cast<int>(rng());
+            // Some starting values near 0, where the low differences are
+            // small, others anywhere in the 32-bit range.
+            xstart = i % 4 ? static_cast<int>(rng()) : static_cast<int>(rng() % 2001) - 1000;
+        }
         std::string name = std::string(argv[3]) + "/P" + std::to_string(1000 + i).substr(1);
         FILE *in = std::fopen((name + ".IN").c_str(), "w");
         FILE *exp = std::fopen((name + ".EXP").c_str(), "w");
-        if (!in || !exp) {
+        FILE *err = std::fopen((name + ".ERR").c_str(), "w");
+        if (!in || !exp || !err) {
             std::perror(name.c_str());
             return 1;
         }
@@ -97,10 +118,18 @@ int main(int argc, char **argv)
         std::fprintf(in, " %d\n", xstart);
         std::string wide = lines(calculate(coef, xstart, true), order);
         std::fputs(wide.c_str(), exp);
+        long long c[8];
+        for (int k = 0; k < 8; k++)
+            c[k] = coef[k];
+        bool rounded = rounds(c, xstart, true);
+        if (rounded)
+            std::fputs(roundedwarning, err);
         std::fclose(in);
         std::fclose(exp);
+        std::fclose(err);
         differ += wide != lines(calculate(coef, xstart, false), order);
+        warned += rounded;
     }
-    std::printf("%d of %d cases differ from plain double arithmetic\n", differ, count);
-    return differ > 0 ? 0 : 1;
+    std::printf("%d of %d cases differ from plain double arithmetic; %d warn\n", differ, count, warned);
+    return differ > 0 && warned > 0 && warned < count ? 0 : 1;
 }
