@@ -12,10 +12,13 @@
 // complete its dialogue, carries its report into the engine and then types
 // the keys that after(run) gives, if given. setup() joins the operator to
 // the calculator's runs, the printed table's lines and the report's buttons.
+// typing, rowkeys, settingsof and startcheck are the carry's parts, which
+// the tables of functions (fnpanel.js) use too.
 
 import * as calc from './calc.js';
 import * as exact from './exact.js';
-import { watchlines } from './logpanel.js';
+import { section, watchlines } from './logpanel.js';
+import { currentpace } from './pace.js';
 import { currentrun, liverun } from './page.js';
 import { keycodes } from '../engine/web/keys.js';
 import { readscreen } from './reading.js';
@@ -50,8 +53,9 @@ function wait(ms) {
 // Types keys (each a list of codes) in paced steps of a few codes, each
 // step once the engine has taken the one before: quick enough that even
 // eight rows of 31 digits take about a second, slow enough that the
-// cursor is seen walking the rows. Resolves as the run's settled() does.
-function feed(run, keys) {
+// cursor is seen walking the rows; quick, each step as soon as the engine
+// has taken the last. Resolves as the run's settled() does.
+function feed(run, keys, quick) {
   var perstep = Math.ceil(keys.length / STEPS);
   var steps = [];
   keys.forEach(function (codes) {
@@ -63,12 +67,12 @@ function feed(run, keys) {
       steps.push({ keys: 1, codes: codes });
     }
   });
-  var pause = Math.min(STEP, BUDGET / steps.length);
+  var pause = quick ? 0 : Math.min(STEP, BUDGET / steps.length);
   function step(at) {
     if (at >= steps.length)
       return run.settled();
     run.type(steps[at].codes);
-    return wait(pause).then(function () { return run.settled(); }).then(function (ok) {
+    return (pause ? wait(pause) : Promise.resolve()).then(function () { return run.settled(); }).then(function (ok) {
       return ok && step(at + 1);
     });
   }
@@ -78,17 +82,19 @@ function feed(run, keys) {
 // Types for the user, the user's keys kept until the page is done. The
 // first key, Esc, does nothing in the engine but stop a continuous run.
 // Each of parts, in turn once the keys before are taken, gives the keys
-// to type next. Resolves to the run, or null if the engine ended.
-function typing(parts) {
+// to type next; quick where the pace is quick or none, for the keys of a
+// table's re-sets. Resolves to the run, or null if the engine ended.
+export function typing(parts, quick) {
   if (busy)
     return Promise.resolve(null);
   var run = liverun();
   busy = true;
   buttons();
   run.hold(true);
-  var done = feed(run, [keycodes('Escape')]);
+  var fast = !!quick && currentpace() !== 'built' && currentpace() !== 'slow';
+  var done = feed(run, [keycodes('Escape')], fast);
   parts.forEach(function (part) {
-    done = done.then(function (ok) { return ok && feed(run, part(run)); });
+    done = done.then(function (ok) { return ok && feed(run, part(run), fast); });
   });
   return done.catch(function (error) {
     console.error(error);
@@ -107,7 +113,7 @@ function typing(parts) {
 // then d1, d2, ...) is keyed from its highest digit after moving left, a
 // negative one as its magnitude and then F3 (its ten's complement); rows
 // left 0 need no key; Up to the next row.
-function rowkeys(values) {
+export function rowkeys(values) {
   var rows = values.slice();
   while (rows.length > 1 && exact.row(rows[rows.length - 1]) === 0n)
     rows.pop();
@@ -130,7 +136,7 @@ function rowkeys(values) {
 }
 
 // The settings of a report, T first, then d1 .. d<order>.
-function settingsof(settings, order) {
+export function settingsof(settings, order) {
   return [settings.t].concat(settings.d.slice(1, order + 1));
 }
 
@@ -142,9 +148,17 @@ function focusscreen(run) {
   return run;
 }
 
+// F7 where the log is off and #carry-log asks for it on, so the checked
+// table fills from the carried T on.
+function logkeys() {
+  var box = /** @type {HTMLInputElement | null} */ ($('carry-log'));
+  return box && box.checked && !screen().log ? [keycodes('F7')] : [];
+}
+
 // Carries the report's printed settings, or the page's exact ones, F5
 // leaving SET mode with the engine ready to turn; the check starts once
-// they are in. Then types the keys after(run) gives.
+// they are in, as a run of the table of its own, then the log is switched
+// on as asked. Then types the keys after(run) gives.
 function carry(which, after) {
   var r = report;
   if (!r)
@@ -156,7 +170,10 @@ function carry(which, after) {
       return (screen().set ? [] : [keycodes('F4')]).concat(rowkeys(values), [keycodes('F5')]);
     },
     function (run) {
-      startcheck(run, { poly: r.poly, echo: r.echo, rounded: r.rounded, which: which, x0: r.poly.x });
+      checkpoly(run, { poly: r.poly, echo: r.echo, rounded: r.rounded, which: which, x0: r.poly.x });
+      return logkeys();
+    },
+    function (run) {
       return after ? after(run) : [];
     },
   ]).then(focusscreen);
@@ -169,36 +186,83 @@ function note(text) {
 }
 
 // known: what the page knows of the engine's run, { poly, echo, rounded,
-// which, x0 }, x0 the X at which the turn counter stands at 0.
-function startcheck(run, known) {
-  check = { run: run, known: known, pending: [], departed: false };
-  run.onkey = onkey;
-  run.onshown = onshown;
-  note('The engine holds ' + known.echo + ' from X = ' + known.x0 + ', keyed in from ' +
-    (known.which === 'exact' ? "this page's exact settings" : "the calculator's report") +
+// which, x0 }, x0 the X at which the turn counter stands at 0. Its lines
+// from now on are a run of the table of their own, checked against the
+// polynomial.
+function checkpoly(run, known) {
+  var from = known.echo + ' from X = ' + known.x0;
+  var keyed = known.which === 'exact' ? "this page's exact settings" : "the calculator's report";
+  section({ title: from + ', ' + keyed, heading: from, checked: true });
+  startcheck(run, polycheck(known), null, known);
+  note('The engine holds ' + from + ', keyed in from ' + keyed +
     '. Each line it logs from now on shows its X and whether its T is the polynomial\'s exact value there.');
 }
 
+// The check of a known polynomial: each line is its exact value at X,
+// modulo 10^31, or wrong; the first wrong line says why the table departs.
+function polycheck(known) {
+  var departed = false;
+  return {
+    mark: function (digits, n) {
+      var x = known.x0 + n;
+      var held = exact.row(exact.value(known.poly.coef, x));
+      var ok = BigInt(digits) === held;
+      var right = exact.signed(held);
+      if (!ok && !departed) {
+        departed = true;
+        note('From X = ' + x + ' on, the table departs from the polynomial' +
+          (known.which === 'exact' || !known.rounded.length ? '.'
+            : ': the calculator\'s ' + known.rounded.join(', ') + ' ' +
+              (known.rounded.length > 1 ? 'were' : 'was') + ' rounded, as it computes in doubles,' +
+              ' which are exact only up to 2^53. "Key in the exact settings" gives the exact table.'));
+      }
+      return {
+        x: String(x), value: exact.signed(BigInt(digits)).toString(), check: ok ? 'ok' : 'wrong',
+        note: ok ? '' : ': should be ' + right, exact: Number(right),
+      };
+    },
+  };
+}
+
+// From now on each line the engine logs is marked by checker.mark(digits,
+// turns), turns being the counter the screen shows once the line is
+// stored; onstop, where given, hears of the check's end by a hand edit or
+// a fresh engine; known, where given, is the polynomial the run holds.
+export function startcheck(run, checker, onstop, known) {
+  stopcheck(null);
+  check = { run: run, checker: checker, onstop: onstop, known: known || null, pending: [] };
+  run.onkey = onkey;
+  run.onshown = onshown;
+}
+
+// The lines from here on are not checked, a run of the table of their
+// own, and why.
 function stopcheck(why) {
   if (!check)
     return;
+  var onstop = check.onstop;
   check.run.onkey = null;
   check.run.onshown = null;
   check = null;
-  if (why)
+  if (why) {
     note(why);
+    section({ title: why });
+    if (onstop)
+      onstop();
+  }
 }
 
 // Each key as the engine reads it, its codes; the screen shows the mode it
-// acts in. A digit, F1, F2 or F3 in SET mode changes the rows by hand.
+// acts in. A digit, F1, F2 or F3 in SET mode changes the rows by hand,
+// unless the page types it.
 function onkey(codes) {
   var digit = codes.length === 1 && codes[0] >= 48 && codes[0] <= 57;
-  if ((digit || EDITS.indexOf(String(codes)) >= 0) && screen().set)
+  if (!busy && (digit || EDITS.indexOf(String(codes)) >= 0) && screen().set)
     stopcheck('The rows were changed by hand after the carry: the lines from here on are not checked.');
 }
 
 // Once the screen is up to date after a line is stored, its counter says
-// which X the line stands for: the carry left X at the turn counter's 0.
+// which line of the run it is.
 function onshown() {
   var n = check.pending.length ? screen().turns : null;
   if (n === null)
@@ -206,18 +270,7 @@ function onshown() {
   var lines = check.pending;
   check.pending = [];
   lines.forEach(function (line) {
-    var x = check.known.x0 + n;
-    var held = exact.row(exact.value(check.known.poly.coef, x));
-    var ok = BigInt(line.digits) === held;
-    line.mark(x, ok, exact.signed(held).toString());
-    if (!ok && !check.departed) {
-      check.departed = true;
-      note('From X = ' + x + ' on, the table departs from the polynomial' +
-        (check.known.which === 'exact' || !check.known.rounded.length ? '.'
-          : ': the calculator\'s ' + check.known.rounded.join(', ') + ' ' +
-            (check.known.rounded.length > 1 ? 'were' : 'was') + ' rounded, as it computes in doubles,' +
-            ' which are exact only up to 2^53. "Key in the exact settings" gives the exact table.'));
-    }
+    line.mark(check.checker.mark(line.digits, n));
   });
 }
 
@@ -302,8 +355,8 @@ function copylink() {
   });
 }
 
-// What the page knows of the engine's run while it checks its lines, or
-// null: { poly, echo, rounded, which, x0 }.
+// What the page knows of the engine's run while it checks its lines
+// against a polynomial, or null: { poly, echo, rounded, which, x0 }.
 export function knownrun() {
   return check ? check.known : null;
 }
@@ -320,7 +373,7 @@ export function rekey(rows, set, known) {
     },
     function (run) {
       if (known)
-        startcheck(run, known);
+        checkpoly(run, known);
       return [];
     },
   ]).then(focusscreen);

@@ -13,6 +13,7 @@
 // the engine has quit.
 
 import * as table from './logpanel.js';
+import { pause } from './pace.js';
 import { hearbell, startengine } from '../engine/web/host.js';
 import { isfkey, keycodes } from '../engine/web/keys.js';
 import { cellscreen } from '../engine/web/screen.js';
@@ -69,7 +70,7 @@ function fit() {
 }
 
 function showlog() {
-  document.getElementById('log-download').dataset.lines = String(enginelog.lines().length);
+  document.getElementById('log-download').dataset.lines = String(enginelog.count());
 }
 
 // The download's bytes are made when the link is used, not at every
@@ -192,6 +193,7 @@ function start() {
     },
     onlog: logstate,
     onbell: bellmark,
+    pause: pause,
     onwaiting: tell,
     ondone: function () {
       say('The engine has quit.');

@@ -11,6 +11,7 @@ interface EngineHost {
   putcursor(x: number, y: number): void;
   keywaiting(): number;
   readkey(): number | Promise<number>;
+  pause(): number;
   bell(): void;
   logopen(): Promise<number>;
   logclose(): void;

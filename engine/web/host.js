@@ -12,6 +12,8 @@
 //   options.onbell    called at each bell, for its visible half
 //   options.onwaiting called when the engine waits for a key with none at hand
 //   options.ondone    called once the quit screen is shown
+//   options.pause     gives each pause of a turn in ms, or below 0 for none
+//                     (the page's pace); 100 ms where not given
 // The run takes keys as the codes the engine's key read gives: press(codes)
 // for one key, keydown(event) for the physical keyboard and tap(x, y) for a
 // cell of the screen (the menu line's commands). As a PC's keyboard buffer,
@@ -155,6 +157,9 @@ export function startengine(options) {
       options.onwaiting();
       settle(true);
       return new Promise(function (resolve) { waiting = resolve; });
+    },
+    pause: function () {
+      return options.pause ? options.pause() : 100;
     },
     bell: function () {
       options.onbell();

@@ -16,6 +16,7 @@ EM_JS(int, pagekeywaiting, (void), { return Module.host.keywaiting(); });
 EM_JS(void, pagebell, (void), { Module.host.bell(); });
 EM_JS(void, pagedone, (void), { Module.host.done(); });
 EM_JS(void, pagelogclose, (void), { Module.host.logclose(); });
+EM_JS(int, pagepause, (void), { return Module.host.pause(); });
 EM_ASYNC_JS(int, pagereadkey, (void), { return await Module.host.readkey(); });
 EM_ASYNC_JS(void, pagesleep, (int ms), { await new Promise(wake => setTimeout(wake, ms)); });
 EM_ASYNC_JS(int, pagelogopen, (void), { return await Module.host.logopen(); });
@@ -92,10 +93,16 @@ void ringbell(void)
     pagebell();
 }
 
+// The pause is the page's to choose (its pace, 100 ms as built, as the
+// Win32 console's): a number of ms to wait, or below 0 for none at all.
+// Even at no pause the page has the engine wait now and then, so the
+// browser takes keys and draws while the engine runs on.
 void waitticks(void)
 {
     showcells();
-    pagesleep(100);
+    int ms = pagepause();
+    if (ms >= 0)
+        pagesleep(ms);
 }
 
 void showpicture(int)

@@ -194,6 +194,11 @@ export var enginelog = {
     });
   },
 
+  // How many lines are stored, without copying them.
+  count: function () {
+    return lines.length;
+  },
+
   // The stored lines, each with its CR LF.
   lines: function () {
     return lines.slice();

@@ -47,8 +47,8 @@ function rowsof(rep) {
 
 // The printed table: each row's T, X and check.
 function table(page) {
-  return page.evaluate(() => [...document.querySelectorAll('#log-table tbody tr')].map((tr) => ({
-    digits: tr.cells[1].textContent, t: tr.cells[2].textContent,
+  return page.evaluate(() => [...document.querySelectorAll('#log-table tbody tr[data-line]')].map((tr) => ({
+    digits: tr.dataset.digits, t: tr.cells[2].textContent,
     x: tr.dataset.x, check: tr.dataset.check,
   })));
 }
@@ -57,7 +57,7 @@ function table(page) {
 // a line's mark follows once the engine shows its turn counter.
 async function lines(page, n) {
   await page.waitForFunction((count) => {
-    const trs = document.querySelectorAll('#log-table tbody tr');
+    const trs = document.querySelectorAll('#log-table tbody tr[data-line]');
     return trs.length >= count;
   }, n);
   await h.idle(page);
@@ -110,11 +110,9 @@ async function carried(answers, options) {
   return { page, rep: await report(page) };
 }
 
-// Turns the engine n times with F5 (the log on first if asked).
-async function turn(page, n, log) {
+// Turns the engine n times with F5 (the carry has switched the log on).
+async function turn(page, n) {
   await page.focus('#screen');
-  if (log)
-    await h.keys(page, 'F7');
   for (let i = 0; i < n; i++)
     await h.keys(page, 'F5');
 }
@@ -126,7 +124,7 @@ test('carries', { concurrency: 2 }, async (t) => {
     assert.deepEqual(await h.rows(page), rowsof(rep));
     assert.equal(await mode(page), 'RUN');
     assert.match(await h.screenline(page, 20), /Turns: 0 /);
-    await turn(page, 2, true);
+    await turn(page, 2);
     const got = await lines(page, 3);
     assert.deepEqual(got.map((l) => [l.x, l.t, l.check]),
       [['10', '100', 'ok'], ['11', '121', 'ok'], ['12', '144', 'ok']]);
@@ -139,7 +137,7 @@ test('carries', { concurrency: 2 }, async (t) => {
       const { page, rep } = await carried(answers);
       assert.ok(Object.values(rep).some((v) => v.startsWith('-')), `${answers}: a negative setting`);
       assert.deepEqual(await h.rows(page), rowsof(rep), answers);
-      await turn(page, 4, true);
+      await turn(page, 4);
       const got = await lines(page, 5);
       const y = poly(coef);
       assert.deepEqual(got.map((l) => [l.x, l.digits, l.check]),
@@ -166,7 +164,7 @@ test('carries', { concurrency: 2 }, async (t) => {
     }
     const first = departs.indexOf(false);
     assert.ok(first >= 0, 'the printed settings do depart within five turns');
-    await turn(page, 5, true);
+    await turn(page, 5);
     const got = await lines(page, 6);
     assert.deepEqual(got.map((l) => l.check), departs.map((ok) => (ok ? 'ok' : 'wrong')));
     assert.deepEqual(got.map((l) => l.x), departs.map((_, i) => String(x0 + i)));
@@ -195,7 +193,7 @@ test('carries', { concurrency: 2 }, async (t) => {
     await typed(page, 2);
     const exactrows = rowsof(Object.fromEntries(Object.entries(exact).map(([k, v]) => [k, String(v)])));
     assert.deepEqual(await h.rows(page), exactrows);
-    await turn(page, 6, false);
+    await turn(page, 6);
     const after = (await lines(page, 12)).slice(6);
     assert.deepEqual(after.map((l) => [l.x, l.digits, l.check]),
       after.map((l, i) => [String(x0 + 1 + i), row31(y(x0 + 1 + i)), 'ok']));
@@ -214,7 +212,7 @@ test('carries', { concurrency: 2 }, async (t) => {
     ];
     await Promise.all(cases.map(async ([keys, edits]) => {
       const { page } = await carried('2 0 0 1 10');
-      await turn(page, 1, true);
+      await turn(page, 1);
       await lines(page, 2);
       const before = await page.textContent('#log-check');
       await page.focus('#screen');
@@ -245,8 +243,8 @@ test('carries', { concurrency: 2 }, async (t) => {
     for (const key of ['7', 'F5', 'F7'])      // typed into SET mode, they would edit the rows
       await page.keyboard.press(key);
     await typed(page);
-    const got = await lines(page, 1);
-    assert.deepEqual(got.map((l) => [l.x, l.t, l.check]), [['11', '121', 'ok']]);
+    const got = await lines(page, 2);
+    assert.deepEqual(got.map((l) => [l.x, l.t, l.check]), [['10', '100', 'ok'], ['11', '121', 'ok']]);
     assert.match(await h.screenline(page, 20), /Turns: 1 /);
     await h.closepage(page);
   });

@@ -155,12 +155,12 @@ test('every lesson tabulates what it says, every line ok', { concurrency: 3 }, a
       // Every line checked once the engine shows its counter.
       const [count, ...shows] = claims[id];
       await page.waitForFunction((n) => {
-        const trs = document.querySelectorAll('#log-table tbody tr');
+        const trs = document.querySelectorAll('#log-table tbody tr[data-line]');
         return trs.length === n && [...trs].every((tr) => tr.dataset.check);
       }, count);
       const words = await page.$$eval('#calc-output .typed', (spans) => spans.map((s) => s.textContent.trim()));
       const { coef, x } = polyof(words);
-      const lines = await page.$$eval('#log-table tbody tr', (trs) => trs.map((tr) => ({
+      const lines = await page.$$eval('#log-table tbody tr[data-line]', (trs) => trs.map((tr) => ({
         t: tr.cells[2].textContent, x: tr.dataset.x, check: tr.dataset.check,
       })));
       assert.deepEqual(lines.map((l) => l.check), lines.map(() => 'ok'), 'every line ok');
@@ -177,7 +177,7 @@ test('every lesson tabulates what it says, every line ok', { concurrency: 3 }, a
 });
 
 function checks(page) {
-  return page.$$eval('#log-table tbody tr', (trs) => trs.map((tr) => [tr.dataset.x, tr.dataset.check]));
+  return page.$$eval('#log-table tbody tr[data-line]', (trs) => trs.map((tr) => [tr.dataset.x, tr.dataset.check]));
 }
 
 test('the work kept across a reload', { concurrency: true }, async (t) => {
@@ -196,7 +196,7 @@ test('the work kept across a reload', { concurrency: true }, async (t) => {
     await page.waitForSelector('#resume-offer:not([hidden])');
     assert.match(await page.textContent('#resume-what'), /Y=.*X\^3.* at X = 6, in RUN mode, after 6 turns, with 7 checked lines\./);
     assert.deepEqual(await h.axe(page), [], 'the offer to resume');
-    await page.waitForFunction((n) => document.querySelectorAll('#log-table tbody tr').length === n, marks.length);
+    await page.waitForFunction((n) => document.querySelectorAll('#log-table tbody tr[data-line]').length === n, marks.length);
     assert.deepEqual(await checks(page), marks.map(() => [undefined, undefined]), 'the reload lost the checks');
     await page.click('#resume');
     await page.waitForSelector('#calc-report[data-typed="1"]', { state: 'attached' });

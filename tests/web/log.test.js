@@ -26,7 +26,7 @@ async function stored(page, n) {
 
 // The printed table's rows, once it has caught up with n lines.
 async function tablerows(page, n) {
-  await page.waitForFunction((n) => document.querySelectorAll('#log-table tbody tr').length === n, n);
+  await page.waitForFunction((n) => document.querySelectorAll('#log-table tbody tr[data-line]').length === n, n);
 }
 
 const message = (page) => h.screenline(page, 22);

@@ -1,7 +1,9 @@
 // The printed table in headless Chromium: lines given to window.logpanel by
-// reset and add must show as rows of line number, 31 digits and the exact
-// signed value (ten's complement), and as the chart's points, T over the
-// line numbers.
+// reset and add must show as rows of X, check, the exact signed value
+// (ten's complement), line number and 31 digits, in runs, each with its
+// heading row and its series on the chart; only the rows in view are in
+// the page, whatever the table's length, and the chart keeps a bounded
+// number of points.
 //
 //   node tests/web/logpanel.test.js     (VANTOR_WEB: the build's web folder)
 
@@ -31,36 +33,39 @@ before(async () => {
 });
 after(async () => { await browser.close(); });
 
-// The table's rows as text and the chart's data, once the panel has drawn
+// The table's rows in the page as text (a run's heading as its one cell,
+// the spacers left out) and the chart's series, once the panel has drawn
 // every line given to it.
 async function panel() {
   await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
   return page.evaluate(() => {
-    const rows = [...document.querySelectorAll('#log-table tbody tr')]
+    const rows = [...document.querySelectorAll('#log-table tbody tr:not(.spacer)')]
       .map((tr) => [...tr.cells].map((td) => td.textContent));
     const chart = window.logpanel.chart();
     const canvas = document.querySelector('#log-chart canvas');
     return {
       rows,
-      data: chart ? chart.data.map((series) => [...series]) : null,
+      data: chart ? chart.data.slice(1).map((facet) => facet.map((values) => [...values])) : null,
       scale: chart ? [chart.scales.y.min, chart.scales.y.max] : null,
       canvas: canvas ? canvas.width > 0 && canvas.height > 0 : false,
+      count: document.getElementById('log-table').getAttribute('aria-rowcount'),
     };
   });
 }
 
-// The rows of unchecked lines: their X and check cells empty.
-function expected(pairs) {
-  return pairs.map(([line, value], i) => [String(i + 1), line, value, '', '']);
+// The rows of a run of unchecked lines: its heading, then each line with
+// its X and check cells empty.
+function expected(pairs, title = 'ENGINE.LOG as stored') {
+  return [[title], ...pairs.map(([line, value], i) => ['', '', value, String(i + 1), line])];
 }
 
 test('reset shows every line with its signed value and plots it', async () => {
   await page.evaluate((lines) => window.logpanel.reset(lines), cases.map(([line]) => line));
   const got = await panel();
   assert.deepEqual(got.rows, expected(cases));
+  assert.equal(got.count, String(1 + 1 + cases.length), 'the header, the run\'s heading, the lines');
   assert.ok(got.canvas, 'the chart is drawn');
-  assert.deepEqual(got.data[0], cases.map((_, i) => i + 1));
-  assert.deepEqual(got.data[1], cases.map(([, value]) => Number(value)));
+  assert.deepEqual(got.data[0], [cases.map((_, i) => i + 1), cases.map(([, value]) => Number(value))]);
   assert.ok(got.scale[0] <= -5e30 && got.scale[1] >= 4.9e30, `every point within the scale: ${got.scale}`);
 });
 
@@ -74,7 +79,7 @@ test('add appends a line, a burst of them too, CR LF or not', async () => {
   }, cases.slice(2, 5).map(([line]) => line));
   const got = await panel();
   assert.deepEqual(got.rows, expected(cases.slice(0, 5)));
-  assert.deepEqual(got.data[1], cases.slice(0, 5).map(([, value]) => Number(value)));
+  assert.deepEqual(got.data[0][1], cases.slice(0, 5).map(([, value]) => Number(value)));
 });
 
 test('reset replaces the table and the chart; an emptied log shows nothing', async () => {
@@ -82,15 +87,16 @@ test('reset replaces the table and the chart; an emptied log shows nothing', asy
   await panel();
   await page.evaluate((line) => window.logpanel.reset([line]), nines);
   let got = await panel();
-  assert.deepEqual(got.rows, [['1', nines, '-1', '', '']]);
-  assert.deepEqual(got.data, [[1], [-1]]);
+  assert.deepEqual(got.rows, expected([[nines, '-1']]));
+  assert.deepEqual(got.data[0], [[1], [-1]]);
   await page.evaluate(() => window.logpanel.reset([]));
   got = await panel();
   assert.deepEqual(got.rows, []);
-  assert.deepEqual(got.data, [[], []]);
+  assert.equal(got.count, '1');
+  assert.deepEqual(got.data[0], [[], []]);
   await page.evaluate((line) => window.logpanel.add(line), cases[0][0]);
   got = await panel();
-  assert.deepEqual(got.rows, [['1', cases[0][0], '121', '', '']]);
+  assert.deepEqual(got.rows, expected([cases[0]], 'ENGINE.LOG'));
 });
 
 // Whether the chart shows a picture of what its canvas holds now, pixel for
@@ -140,26 +146,69 @@ test('the chart shows as a picture of its canvas, drawn again with each new line
   assert.equal(await pictured(), '', 'after a line is added');
 });
 
-test('a checked line shows its X and its check, marked before or after it is drawn', async () => {
+test('a checked run: its heading, each line\'s X and check, marked before or after it is drawn, and its own series', async () => {
   await page.evaluate((lines) => {
-    window.logpanel.reset([]);
+    window.logpanel.reset([lines[0]]);
     window.marks = [];
     window.logpanel.watchlines((digits, mark) => window.marks.push([digits, mark]));
-    for (const line of lines)
+    window.logpanel.section({ title: 'Y = X^2 from X = 10', checked: true });
+    for (const line of lines.slice(1))
       window.logpanel.add(line + '\r\n');
-    window.marks[0][1](10, true, '121');   // before the table is drawn
-  }, cases.slice(0, 3).map(([line]) => line));
+    window.marks[0][1]({ x: '10', value: '121', check: 'ok', note: '', exact: 121 });  // before the table is drawn
+  }, cases.slice(0, 4).map(([line]) => line));
   await panel();
-  await page.evaluate(() => window.marks[1][1](-3, false, '7'));  // after
+  await page.evaluate(() => window.marks[1][1]({ x: '-3', value: '-1', check: 'wrong', note: ': should be 7', exact: 7 }));
   const got = await panel();
-  const checks = await page.evaluate(() => [...document.querySelectorAll('#log-table tbody tr')]
-    .map((tr) => [tr.dataset.x, tr.dataset.check]));
+  const checks = await page.evaluate(() => [...document.querySelectorAll('#log-table tbody tr[data-line]')]
+    .map((tr) => [tr.dataset.line, tr.dataset.x, tr.dataset.check]));
   assert.deepEqual(await page.evaluate(() => window.marks.map(([digits]) => digits)),
-    cases.slice(0, 3).map(([line]) => line), 'each added line given to the watcher, without its CR LF');
-  assert.deepEqual(got.rows.map((r) => r.slice(3)), [['10', 'ok'], ['-3', 'wrong: should be 7'], ['', '']]);
-  assert.deepEqual(checks, [['10', 'ok'], ['-3', 'wrong'], [undefined, undefined]]);
+    cases.slice(1, 4).map(([line]) => line), 'each added line given to the watcher, without its CR LF');
+  assert.deepEqual(got.rows, [
+    ['ENGINE.LOG as stored'], ['', '', '121', '1', cases[0][0]],
+    ['Y = X^2 from X = 10'], ['10', 'ok', '121', '2', cases[1][0]],
+    ['-3', 'wrong: should be 7', '-1', '3', cases[2][0]], ['', '', cases[3][1], '4', cases[3][0]],
+  ]);
+  assert.deepEqual(checks, [['1', undefined, undefined], ['2', '10', 'ok'], ['3', '-3', 'wrong'], ['4', undefined, undefined]]);
+  // The checked run's series: its engine's points at X and the exact curve.
+  assert.deepEqual(got.data, [[[10, -3], [121, -1]], [[10, -3], [121, 7]]]);
   await page.evaluate((line) => window.logpanel.reset([line]), nines);
-  assert.deepEqual((await panel()).rows, [['1', nines, '-1', '', '']], 'lines read back at start are not checked');
+  assert.deepEqual((await panel()).rows, expected([[nines, '-1']]), 'lines read back at start are not checked');
   await page.evaluate(() => window.logpanel.watchlines(null));
+});
+
+test('a long table: only the rows in view in the page, every one reached by scrolling, the chart thinned', async () => {
+  const N = 20000;
+  await page.evaluate((n) => {
+    const lines = [];
+    for (let i = 1; i <= n; i++)
+      lines.push(String(i).padStart(31, '0'));
+    window.logpanel.reset(lines.slice(0, n / 2));
+    window.logpanel.section({ title: 'the second half' });
+    lines.slice(n / 2).forEach(window.logpanel.add);
+  }, N);
+  let got = await panel();
+  assert.equal(got.count, String(1 + 2 + N));
+  assert.ok(got.rows.length < 100, `${got.rows.length} rows in the page`);
+  assert.deepEqual(got.rows[got.rows.length - 1], ['', '', String(N), String(N), String(N).padStart(31, '0')], 'at the end');
+  // Each point of the chart is a line's, the first and the last kept.
+  for (const [xs, ys] of got.data.filter((facet) => facet[0].length)) {
+    assert.ok(xs.length <= 2049, `${xs.length} points`);
+    assert.deepEqual(xs, ys);
+  }
+  assert.deepEqual([got.data[0][0][0], got.data[2][0].at(-1)], [1, N]);
+  // The middle of the table: the second run's heading and its first lines.
+  const at = await page.evaluate((n) => {
+    const box = document.querySelector('#log-table').parentElement;
+    const row = document.querySelector('#log-table tbody tr[data-line]').getBoundingClientRect().height;
+    box.scrollTop = (n / 2 + 1) * row;
+    return row;
+  }, N);
+  assert.ok(at > 0);
+  got = await panel();
+  const shown = got.rows.map((r) => r.length === 1 ? r[0] : r[3]);
+  const mid = shown.indexOf('the second half');
+  assert.ok(mid > 0, `the run's heading in view: ${shown}`);
+  assert.deepEqual([shown[mid - 1], shown[mid + 1]], [String(N / 2), String(N / 2 + 1)]);
+  await page.evaluate(() => window.logpanel.reset([]));
   await closepage(page);
 });

@@ -36,7 +36,8 @@ test('built without npm', { concurrency: true }, async (t) => {
       assert.deepEqual(failed, []);
       await page.focus('#screen');
       await h.keys(page, '1', 'ArrowUp', '1', 'F7', 'F5', 'F5');
-      await page.waitForFunction(() => document.querySelectorAll('#log-table tbody tr').length === 2);
+      await page.waitForFunction(() => document.querySelectorAll('#log-table tbody tr[data-line]').length === 2);
+      assert.match(await page.textContent('#fn'), /without decimal\.js: it has no tables of functions/);
       await h.closepage(page);
     });
   }

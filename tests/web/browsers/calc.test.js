@@ -86,10 +86,10 @@ async function typed(page, n = 1) {
 
 // The printed table's rows once there are n: X, T and the check.
 async function table(page, n) {
-  await page.until((n) => document.querySelectorAll('#log-table tbody tr').length === n, n, `${n} rows`);
-  await page.until(() => [...document.querySelectorAll('#log-table tbody tr')].every((tr) => tr.dataset.check),
+  await page.until((n) => document.querySelectorAll('#log-table tbody tr[data-line]').length === n, n, `${n} rows`);
+  await page.until(() => [...document.querySelectorAll('#log-table tbody tr[data-line]')].every((tr) => tr.dataset.check),
     n, 'every row checked');
-  return page.evaluate(() => [...document.querySelectorAll('#log-table tbody tr')]
+  return page.evaluate(() => [...document.querySelectorAll('#log-table tbody tr[data-line]')]
     .map((tr) => [tr.dataset.x, tr.cells[2].textContent, tr.dataset.check]));
 }
 
@@ -120,7 +120,7 @@ test('the calculator panel', { concurrency: true }, async (t) => {
     assert.deepEqual(await rows(page), want);
     assert.match(await page.line(23), /F5:RUN\* /);
     await page.focus('#screen');
-    await page.keys('F7', 'F5', 'F5');
+    await page.keys('F5', 'F5');  // the carry has switched the log on
     assert.deepEqual(await table(page, 3), [['10', '100', 'ok'], ['11', '121', 'ok'], ['12', '144', 'ok']]);
     await page.close();
   });

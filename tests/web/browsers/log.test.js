@@ -29,7 +29,7 @@ const stored = (page, n) => page.until((n) => document.getElementById('log-downl
   n, `${n} lines stored`);
 
 // The printed table, once it has caught up with n lines.
-const tablerows = (page, n) => page.until((n) => document.querySelectorAll('#log-table tbody tr').length === n,
+const tablerows = (page, n) => page.until((n) => document.querySelectorAll('#log-table tbody tr[data-line]').length === n,
   n, `${n} rows in the table`);
 
 const logs = async (page) => /F7:LOG\* /.test(await page.line(23));

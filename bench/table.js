@@ -1,0 +1,202 @@
+#!/usr/bin/env node
+// What a table costs the page, in headless Chromium (Debian's, driven by
+// playwright-core from web/node_modules).
+//
+//     node bench/table.js [WEBDIR] [TURNS]
+//
+// WEBDIR is the built page (default build/web). Prints:
+// - the wall time of an F5 turn at each pace (#pace), the median of TURNS;
+// - the main thread's time per F5 turn (Chromium's own task durations)
+//   with 10, 10,000 and 100,000 lines stored in ENGINE.LOG, the log on
+//   (each turn adds a line to the table and a point to the chart) and off,
+//   TURNS turns each, at the pace as built, each turn given 900 ms, longer
+//   than it takes, so that nothing else runs in it meanwhile, and less
+//   than the second after which the chart becomes a picture;
+// - the page's start with 100,000 stored lines: from navigation to the
+//   engine waiting for its first key with every stored line counted in
+//   the table (aria-rowcount), and to the first frame after that.
+// It asserts nothing.
+'use strict';
+
+const path = require('node:path');
+const http = require('node:http');
+const fs = require('node:fs');
+const { createRequire } = require('node:module');
+
+const root = path.resolve(__dirname, '..');
+const webdir = path.resolve(process.argv[2] || path.join(root, 'build', 'web'));
+const TURNS = Number(process.argv[3] || 10);
+const SIZES = [10, 10000, 100000];
+const { chromium } = createRequire(path.join(root, 'web', 'package.json'))('playwright-core');
+
+function serve() {
+  const server = http.createServer((req, res) => {
+    const name = req.url === '/' ? 'index.html' : path.basename(req.url.split('?')[0]);
+    fs.readFile(path.join(webdir, name), (err, data) => {
+      res.writeHead(err ? 404 : 200, {
+        'Content-Type': { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css' }[path.extname(name)]
+          || 'application/octet-stream',
+      });
+      res.end(err ? '' : data);
+    });
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => {
+    server.unref();
+    resolve(`http://127.0.0.1:${server.address().port}/`);
+  }));
+}
+
+async function metrics(cdp) {
+  const { metrics } = await cdp.send('Performance.getMetrics');
+  return Object.fromEntries(metrics.map((m) => [m.name, m.value]));
+}
+
+async function key(cdp, code, name) {
+  for (const type of ['rawKeyDown', 'keyUp'])
+    await cdp.send('Input.dispatchKeyEvent', { type, key: name, code: name, windowsVirtualKeyCode: code });
+}
+
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[sorted.length >> 1];
+}
+
+// ENGINE.LOG with n lines in the page's storage, written as the page
+// stores them, one record a line.
+function fill(page, n) {
+  return page.evaluate((n) => new Promise((resolve, reject) => {
+    const open = indexedDB.open('vantor');
+    open.onsuccess = () => {
+      const tx = open.result.transaction('enginelog', 'readwrite');
+      const store = tx.objectStore('enginelog');
+      store.clear();
+      for (let i = 1; i <= n; i++)
+        store.add(String(i * 7).padStart(31, '0') + '\r\n');
+      tx.oncomplete = resolve;
+      tx.onerror = reject;
+    };
+    open.onerror = reject;
+  }), n);
+}
+
+// A fresh page with n stored lines, the engine in RUN mode with T = 1 and
+// the first difference 1 (T counts up), the log on if asked; the pace
+// named.
+async function ready(browser, base, n, log, pace = 'built') {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
+  await context.addInitScript((pace) => localStorage.setItem('vantor-pace', pace), pace);
+  const page = await context.newPage();
+  await page.goto(base);
+  await page.waitForSelector('#screen[data-state="waiting"]');
+  await fill(page, n);
+  await page.reload();
+  await page.waitForSelector('#screen[data-state="waiting"]');
+  await page.waitForSelector(`#log-download[data-lines="${n}"]`, { state: 'attached' });
+  await page.focus('#screen');
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Performance.enable', { timeDomain: 'threadTicks' });
+  await key(cdp, 49, '1');
+  await key(cdp, 38, 'ArrowUp');
+  await key(cdp, 49, '1');
+  if (log)
+    await key(cdp, 118, 'F7');
+  await key(cdp, 116, 'F5');
+  await page.waitForTimeout(1500);
+  return { context, page, cdp };
+}
+
+// The main thread's time of each of TURNS turns.
+async function turncost(browser, base, n, log) {
+  const p = await ready(browser, base, n, log);
+  const times = [];
+  for (let i = 0; i < TURNS; i++) {
+    const before = await metrics(p.cdp);
+    await key(p.cdp, 116, 'F5');
+    await p.page.waitForTimeout(900);
+    const after = await metrics(p.cdp);
+    times.push((after.TaskDuration - before.TaskDuration) * 1000);
+  }
+  const lines = Number(await p.page.getAttribute('#log-download', 'data-lines'));
+  await p.context.close();
+  return { times, lines };
+}
+
+// The wall time of an F5 turn at a pace: from the key to the engine
+// waiting again, as the page sees it.
+async function pacecost(browser, base, pace) {
+  const p = await ready(browser, base, 0, false, pace);
+  const times = [];
+  for (let i = 0; i < TURNS; i++) {
+    times.push(await p.page.evaluate(() => new Promise((resolve) => {
+      const screen = document.getElementById('screen');
+      const start = performance.now();
+      const watch = new MutationObserver(() => {
+        if (screen.dataset.state === 'waiting') {
+          watch.disconnect();
+          resolve(performance.now() - start);
+        }
+      });
+      watch.observe(screen, { attributes: true, attributeFilter: ['data-state'] });
+      screen.dispatchEvent(new KeyboardEvent('keydown', { key: 'F5', bubbles: true, cancelable: true }));
+    })));
+  }
+  await p.context.close();
+  return times;
+}
+
+// From navigation to the first screen with every stored line counted, and
+// to the next frame.
+async function startcost(browser, base, n) {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
+  const page = await context.newPage();
+  await page.goto(base);
+  await page.waitForSelector('#screen[data-state="waiting"]');
+  await fill(page, n);
+  const times = [];
+  for (let i = 0; i < 5; i++) {
+    await page.reload();
+    times.push(await page.evaluate((rows) => new Promise((resolve) => {
+      const done = () => {
+        const table = document.getElementById('log-table');
+        if (document.getElementById('screen').dataset.state === 'waiting' && table
+            && Number(table.getAttribute('aria-rowcount')) >= rows) {
+          const at = performance.now();
+          requestAnimationFrame(() => requestAnimationFrame(() => resolve([at, performance.now()])));
+        } else {
+          setTimeout(done, 5);
+        }
+      };
+      done();
+    }), n + 1));
+  }
+  await context.close();
+  return times;
+}
+
+(async () => {
+  const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true });
+  const base = await serve();
+
+  for (const [pace, name] of [['slow', 'slow'], ['built', 'as built'], ['quick', 'quick'], ['none', 'no pause']]) {
+    const times = await pacecost(browser, base, pace);
+    console.log(`an F5 turn's wall time at ${name}: median ${median(times).toFixed(1)} ms over ${times.length} turns`);
+  }
+
+  const floor = {};
+  for (const n of SIZES) {
+    for (const log of [false, true]) {
+      const { times, lines } = await turncost(browser, base, n, log);
+      const m = median(times);
+      if (!log)
+        floor[n] = m;
+      console.log(`main thread per F5 turn with ${n} stored lines, log ${log ? 'on' : 'off'} (${lines} lines at the end): `
+        + `median ${m.toFixed(2)} ms (${Math.min(...times).toFixed(2)} to ${Math.max(...times).toFixed(2)})`
+        + (log ? `, ${(m / floor[n]).toFixed(2)} x the turn with the log off` : ''));
+    }
+  }
+
+  const starts = await startcost(browser, base, 100000);
+  console.log(`the page's start with 100000 stored lines, to the first screen with every line counted: median `
+    + `${median(starts.map((t) => t[0])).toFixed(0)} ms; to the next frame ${median(starts.map((t) => t[1])).toFixed(0)} ms`);
+  await browser.close();
+})();

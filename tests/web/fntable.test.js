@@ -1,0 +1,184 @@
+// The page's tables of functions (web/fntable.js), without a browser: the
+// settings it computes, turned as the engine turns them, give every line of
+// a table of logarithms and of sines to the last decimal, checked against
+// values this test computes itself (in doubles, far more digits than the
+// tables show, the lines too near a tie to tell skipped); the runs re-set
+// exactly before the first line that would be off; bad input refused with
+// a message beside its field.
+//
+//   node tests/web/fntable.test.js
+
+'use strict';
+
+const { test, before } = require('node:test');
+const assert = require('node:assert/strict');
+const path = require('node:path');
+const { pathToFileURL } = require('node:url');
+
+let fn;  // the page's module, imported before the tests
+before(async () => {
+  fn = await import(pathToFileURL(path.resolve(__dirname, '..', '..', 'web', 'fntable.js')).href);
+});
+
+const TEN31 = 10n ** 31n;
+
+function form(fields) {
+  return { name: 'log10', from: '1000', step: '1', decimals: '7', order: '3', lines: '300', reset: true, ...fields };
+}
+
+function spec(fields) {
+  const read = fn.readform(form(fields));
+  assert.ok(read.spec, JSON.stringify(read.errors));
+  return read.spec;
+}
+
+// The function's value at x in doubles, scaled to units of 10^-d, or null
+// where it lies too near a half unit for doubles to round it surely.
+const DOUBLES = {
+  log10: Math.log10, ln: Math.log, sqrt: Math.sqrt, recip: (x) => 1 / x, exp: Math.exp,
+  sin: (x) => Math.sin((x % 360) * Math.PI / 180), cos: (x) => Math.cos((x % 360) * Math.PI / 180),
+};
+function mine(name, x, d) {
+  const v = DOUBLES[name](x) * 10 ** d;
+  const frac = Math.abs(v - Math.trunc(v));
+  if (Math.abs(frac - 0.5) < 1e-4)
+    return null;
+  return BigInt(Math.sign(v) * Math.round(Math.abs(v)));
+}
+
+// The engine's run of a table as the page keys it: each run's settings on
+// BigInt rows of 31 digits, turned as the engine turns them; each line's T
+// as ENGINE.LOG would hold it, with the line's number.
+function engine(s) {
+  const lines = [];
+  let rows = null;
+  for (const step of fn.plan(s)) {
+    if (step.set !== undefined) {
+      rows = fn.rowsof(step.settings, s.order);
+    } else {
+      for (let k = 1; k < 8; k++)
+        rows[k] = (rows[k] + rows[k - 1]) % TEN31;
+    }
+    lines.push({ k: step.set ?? step.turn, digits: rows[7].toString().padStart(31, '0') });
+  }
+  return lines;
+}
+
+// The lines where the page keys in settings.
+function sets(s) {
+  return [...fn.plan(s)].filter((step) => step.set !== undefined).map((step) => step.set);
+}
+
+test('tables re-set where needed show every line to the last decimal', () => {
+  const cases = [
+    [{}, 'log10'],
+    [{ name: 'sin', from: '0', step: '0.5', decimals: '10', order: '4', lines: '400' }, 'sin'],
+    [{ name: 'cos', from: '-30', step: '0.25', decimals: '9', order: '5', lines: '300' }, 'cos'],
+    [{ name: 'ln', from: '2', step: '0.01', decimals: '12', order: '6', lines: '250' }, 'ln'],
+    [{ name: 'sqrt', from: '10', step: '0.1', decimals: '8', order: '3', lines: '200' }, 'sqrt'],
+    [{ name: 'recip', from: '-50', step: '0.5', decimals: '9', order: '4', lines: '80' }, 'recip'],
+    [{ name: 'exp', from: '-3', step: '0.02', decimals: '10', order: '7', lines: '300' }, 'exp'],
+  ];
+  for (const [fields, name] of cases) {
+    const s = spec(fields);
+    const lines = engine(s);
+    assert.equal(lines.length, s.lines, name);
+    let compared = 0;
+    for (const line of lines) {
+      const x = Number(fn.xat(s, line.k));
+      const want = mine(name, x, s.decimals);
+      const got = fn.shown(s, line.digits);
+      assert.equal(fn.check(s, line.digits, line.k).ok, true, `${name} at X = ${x}`);
+      if (want !== null) {
+        assert.equal(got, want, `${name} at X = ${x}: ${fn.format(s, got)}`);
+        compared++;
+      }
+    }
+    assert.ok(compared > s.lines * 0.95, `${name}: ${compared} lines compared`);
+  }
+});
+
+test('a run ends just before the first line that would be off, and goes on from there without re-setting', () => {
+  const s = spec({ name: 'sin', from: '0', step: '0.5', decimals: '10', order: '4', lines: '400' });
+  const resets = sets(s);
+  assert.ok(resets.length > 1, 'the sines need re-setting');
+  const plain = spec({ name: 'sin', from: '0', step: '0.5', decimals: '10', order: '4', lines: '400', reset: false });
+  assert.deepEqual(sets(plain), [0]);
+  assert.deepEqual(engine(plain).map((line) => line.k), [...Array(400).keys()], 'every line, by turns');
+  // Unset, the engine's own turns depart at the first re-set's line, and
+  // not before: the lines before are those of the first run.
+  const rows = fn.rowsof(fn.settingsat(plain, 0), plain.order);
+  const first = [];
+  for (let k = 0; k < plain.lines; k++) {
+    if (k)
+      for (let i = 1; i < 8; i++)
+        rows[i] = (rows[i] + rows[i - 1]) % TEN31;
+    const digits = rows[7].toString().padStart(31, '0');
+    const want = mine('sin', k * 0.5, 10);
+    assert.ok(want === null || (fn.shown(plain, digits) === want) === fn.check(plain, digits, k).ok);
+    if (!fn.check(plain, digits, k).ok) {
+      first.push(k);
+      break;
+    }
+  }
+  assert.deepEqual(first, [resets[1]]);
+});
+
+test('settings: the backward differences of the fixed-point values, highest order first', () => {
+  // log10 from 1000 step 1, 7 decimals and the page's 10 guard digits: F(j)
+  // = round(log10(1000 - j) x 10^17), values this test knows to 18 digits.
+  const s = spec({ order: '2' });
+  assert.equal(s.guard, 10);
+  const F = [300000000000000000n, 299956548822598231n, 299913054128737111n]; // X = 1000, 999, 998
+  const got = fn.settingsat(s, 0);
+  assert.equal(got.t, F[0]);
+  assert.equal(got.d[1], F[0] - F[1]);
+  assert.equal(got.d[2], F[0] - 2n * F[1] + F[2]);
+  const rows = fn.rowsof(got, 2);
+  assert.deepEqual(rows.slice(0, 5), [0n, 0n, 0n, 0n, 0n]);
+  assert.equal(rows[5], got.d[2] + TEN31, 'a negative second difference in ten\'s complement');
+  // As many guard digits as fit, with a digit to spare: fewer for a table
+  // whose values have more digits of their own.
+  assert.equal(spec({ name: 'exp', from: '20', decimals: '12', order: '3', lines: '10' }).guard, 5);  // e^29: 13 digits + 12 + 5 + 1
+});
+
+test('rounding to nearest, ties away from zero, and the shown text', () => {
+  const cases = [[15n, 1, 2n], [14n, 1, 1n], [-15n, 1, -2n], [-14n, 1, -1n], [5n, 1, 1n], [-5n, 1, -1n], [4999n, 4, 0n], [5000n, 4, 1n]];
+  for (const [v, places, want] of cases)
+    assert.equal(fn.roundoff(v, places), want, `${v} / 10^${places}`);
+  const s = spec({ decimals: '3' });
+  assert.equal(fn.format(s, -5n), '-0.005');
+  assert.equal(fn.format(s, 12345n), '12.345');
+  assert.equal(fn.format(s, 0n), '0.000');
+  // ENGINE.LOG's digits in ten's complement: -0.0015 in units of 10^-(3 + g).
+  assert.equal(fn.shown(s, (TEN31 - 15n * 10n ** BigInt(s.guard - 1)).toString()), -2n);
+});
+
+test('bad input: a message beside its field, and no table', () => {
+  const cases = [
+    [{ name: 'log10', from: '2', step: '1' }, 'fn-from', /0 or less.*X0 - 3 h/],
+    [{ name: 'ln', from: '-5' }, 'fn-from', /0 or less/],
+    [{ name: 'sqrt', from: '0', order: '2' }, 'fn-from', /0 or less/],
+    [{ name: 'recip', from: '-10', step: '1', lines: '20' }, 'fn-from', /undefined at X = 0/],
+    [{ name: 'tan', from: '80', step: '1', lines: '20' }, 'fn-from', /undefined at X = 90\b/],
+    [{ name: 'tan', from: '-100', step: '0.5', lines: '40', order: '2' }, 'fn-from', /undefined at X = -90\b/],
+    [{ name: 'exp', from: '100' }, 'fn-decimals', /need \d+ digits; the engine's rows hold 31/],
+    [{ name: 'exp', from: '1', lines: '60' }, 'fn-decimals', /need \d+ digits/],
+    [{ step: '0' }, 'fn-step', /above 0/],
+    [{ step: '-1' }, 'fn-step', /above 0/],
+    [{ from: '1e3' }, 'fn-from', /not a number/],
+    [{ from: 'ten' }, 'fn-from', /not a number/],
+    [{ decimals: '16' }, 'fn-decimals', /1 to 15/],
+    [{ order: '8' }, 'fn-order', /2 to 7/],
+    [{ lines: '100001' }, 'fn-lines', /1 to 100,000/],
+    [{ lines: '2.5' }, 'fn-lines', /whole number/],
+  ];
+  for (const [fields, field, said] of cases) {
+    const read = fn.readform(form(fields));
+    assert.equal(read.spec, undefined, JSON.stringify(fields));
+    assert.match(read.errors[field] || '', said, `${JSON.stringify(fields)}: ${JSON.stringify(read.errors)}`);
+  }
+  // Just inside: tan up to 89.5 and sqrt from X0 - n h above 0 are tables.
+  assert.ok(fn.readform(form({ name: 'tan', from: '0', step: '0.5', lines: '180' })).spec);
+  assert.ok(fn.readform(form({ name: 'sqrt', from: '0.4', step: '0.1', order: '3' })).spec);
+});

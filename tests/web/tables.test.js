@@ -1,0 +1,396 @@
+// Making tables in the page: the pace of the engine's pause, Turn N times,
+// the log switched on by a carry, tables of functions checked line by line
+// against values this test computes itself (re-set where needed, or left
+// to depart where the test says they must), bad input, the printed page
+// and its PDF, the CSV against ENGINE.LOG's bytes, and a table of 100,000
+// stored lines.
+//
+//   node tests/web/tables.test.js     (VANTOR_WEB: the build's web folder)
+
+'use strict';
+
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const { test } = require('node:test');
+const h = require('./harness');
+
+const env = h.enginetests();
+const TEN31 = 10n ** 31n;
+
+async function menu(page) {
+  return (await h.screenlines(page)).find((l) => /QUIT/.test(l));
+}
+
+async function turns(page) {
+  return Number(/Turns: (-?\d+)/.exec((await h.screenlines(page)).join('\n'))[1]);
+}
+
+async function pace(page, name) {
+  await page.selectOption('#pace', name);
+}
+
+// The stored lines, once there are n.
+async function stored(page, n) {
+  await page.waitForSelector(`#log-download[data-lines="${n}"]`, { state: 'attached' });
+}
+
+// Every line of the table as the page knows it (the rows in view are only
+// some of them): read through the CSV it gives, parsed as RFC 4180 says.
+function parsecsv(text) {
+  const rows = [];
+  let row = [], field = '', quoted = false;
+  for (let i = 0; i < text.length; i++) {
+    const c = text[i];
+    if (quoted) {
+      if (c === '"' && text[i + 1] === '"') {
+        field += '"';
+        i++;
+      } else if (c === '"') {
+        quoted = false;
+      } else {
+        field += c;
+      }
+    } else if (c === '"') {
+      quoted = true;
+    } else if (c === ',') {
+      row.push(field);
+      field = '';
+    } else if (c === '\r' && text[i + 1] === '\n') {
+      row.push(field);
+      rows.push(row);
+      row = [];
+      field = '';
+      i++;
+    } else {
+      assert.notEqual(c, '\n', 'a bare LF ends no row');
+      field += c;
+    }
+  }
+  assert.equal(field + row.join(''), '', 'the last row ends with CR LF');
+  return rows;
+}
+
+async function downloaded(page, selector) {
+  const [file] = await Promise.all([page.waitForEvent('download'), page.click(selector)]);
+  return { name: file.suggestedFilename(), bytes: fs.readFileSync(await file.path(), 'latin1') };
+}
+
+async function csvrows(page) {
+  const rows = parsecsv((await downloaded(page, '#log-csv')).bytes);
+  assert.deepEqual(rows[0], ['X', 'ENGINE.LOG', 'T', 'value', 'check']);
+  return rows.slice(1).map(([x, digits, t, value, check]) => ({ x, digits, t, value, check }));
+}
+
+// The function at x, in doubles, to d decimals in units of 10^-d, or null
+// where it lies too near a half unit for doubles to round it surely.
+function mine(f, x, d) {
+  const v = f(x) * 10 ** d;
+  if (Math.abs(Math.abs(v - Math.trunc(v)) - 0.5) < 1e-3)
+    return null;
+  return BigInt(Math.sign(v) * Math.round(Math.abs(v)));
+}
+
+const units = (text) => BigInt(text.replace('.', ''));
+const sindeg = (x) => Math.sin(x * Math.PI / 180);
+
+async function tabulate(page, fields) {
+  for (const [id, value] of Object.entries(fields)) {
+    if (id === 'fn-reset')
+      await page.setChecked('#fn-reset', value);
+    else if (id === 'fn-name')
+      await page.selectOption('#fn-name', value);
+    else
+      await page.fill(`#${id}`, value);
+  }
+  await page.click('#fn-go');
+}
+
+async function tabulated(page, n) {
+  await page.waitForSelector('#fn:not([data-state])', { state: 'attached' });
+  await stored(page, n);
+  await h.idle(page);
+}
+
+test('pace and Turn N times', { concurrency: true }, async (t) => {
+  await t.test('no pause is quicker than as built; the pace is kept across visits', async () => {
+    const page = await h.openpage(env.browser, env.base);
+    await page.focus('#screen');
+    await h.keys(page, '1', 'ArrowUp', '1', 'F5');  // RUN mode, T counts up by one
+    const turn = async () => {
+      await page.focus('#screen');
+      const start = await page.evaluate(() => performance.now());
+      await h.keys(page, 'F5');
+      return (await page.evaluate(() => performance.now())) - start;
+    };
+    await pace(page, 'built');
+    const built = await turn();
+    await pace(page, 'none');
+    const none = await turn();
+    assert.ok(none < built, `no pause ${none} ms, as built ${built} ms`);
+    assert.ok(built >= 700, `as built: seven pauses of 100 ms, ${built} ms`);
+    await page.reload();
+    await h.idle(page);
+    assert.equal(await page.inputValue('#pace'), 'none');
+    await h.closepage(page);
+  });
+
+  await t.test('at no pause a continuous run leaves the page to take a key at once', async () => {
+    const page = await h.openpage(env.browser, env.base);
+    await pace(page, 'none');
+    await page.focus('#screen');
+    await h.keys(page, '1', 'ArrowUp', '1', 'F5');
+    await page.keyboard.press('Shift+F5');
+    await page.waitForFunction(() => /Turns: [1-9]\d{2,}/.test(document.getElementById('screen').textContent));
+    await page.click('#pad button[aria-keyshortcuts="F4"]');  // a pad button stops it
+    await h.idle(page);
+    const n = await turns(page);
+    assert.ok(n >= 100);
+    assert.match(await menu(page), /RUN\*/, 'the key that stops the run does nothing else');
+    await h.closepage(page);
+  });
+
+  await t.test('Turn N times logs N lines, counting only real turns; pressed again, or a key, stops it', async () => {
+    const page = await h.openpage(env.browser, env.base);
+    await pace(page, 'quick');
+    await page.focus('#screen');
+    await h.keys(page, '1', 'ArrowUp', '1', 'F7');  // SET mode still: the first F5 only switches
+    await stored(page, 1);
+    await page.fill('#turn-count', '12');
+    await page.click('#turn-go');
+    await page.waitForSelector('#turn-go:not([data-state])');
+    await stored(page, 13);
+    assert.equal(await page.getAttribute('#turn-go', 'data-done'), '12');
+    assert.equal(await turns(page), 12);
+
+    for (const how of ['again', 'key']) {
+      await pace(page, 'built');
+      await page.fill('#turn-count', '1000');
+      await page.click('#turn-go');
+      await page.waitForSelector('#turn-go[data-done="1"]');
+      if (how === 'again')
+        await page.click('#turn-go');
+      else
+        await page.keyboard.press('F4');
+      await page.waitForSelector('#turn-go:not([data-state])');
+      await h.idle(page);
+      const done = Number(await page.getAttribute('#turn-go', 'data-done'));
+      assert.ok(done >= 1 && done < 5, `${how}: stopped after ${done}`);
+      assert.match(await menu(page), /RUN\*/, `${how}: nothing else done`);
+    }
+    await page.fill('#turn-count', '100001');
+    await page.click('#turn-go');
+    assert.match(await page.textContent('#turn-note'), /1 to 100,000/);
+    await h.closepage(page);
+  });
+
+  await t.test('a carry switches the log on as the box beside it says, and leaves it off unticked', async () => {
+    for (const on of [true, false]) {
+      const page = await h.openpage(env.browser, env.base);
+      await page.fill('#calc-input', '2 0 0 1 10');
+      await page.press('#calc-input', 'Enter');
+      await page.waitForSelector('#calc-carry:not([disabled])');
+      await page.setChecked('#carry-log', on);
+      await page.click('#calc-carry');
+      await page.waitForSelector('#calc-report[data-typed="1"]', { state: 'attached' });
+      await h.idle(page);
+      assert.equal(/LOG\*/.test(await menu(page)), on);
+      if (on) {
+        await stored(page, 1);
+        await page.focus('#screen');
+        await h.keys(page, 'F5');
+        await stored(page, 2);
+        await page.waitForSelector('#log-table tr[data-line="2"][data-check="ok"][data-x="11"]');
+      } else {
+        assert.equal(await page.getAttribute('#log-download', 'data-lines'), '0');
+      }
+      await h.closepage(page);
+    }
+  });
+});
+
+test('tables of functions', { concurrency: true }, async (t) => {
+  await t.test('log10 from 1000, 7 decimals, order 3, 300 lines, re-set where needed: every line ok', async () => {
+    const page = await h.openpage(env.browser, env.base);
+    await pace(page, 'none');
+    await tabulate(page, { 'fn-name': 'log10', 'fn-from': '1000', 'fn-step': '1', 'fn-decimals': '7', 'fn-order': '3', 'fn-lines': '300' });
+    await tabulated(page, 300);
+    const rows = await csvrows(page);
+    assert.equal(rows.length, 300);
+    let compared = 0;
+    rows.forEach((row, i) => {
+      assert.equal(row.x, String(1000 + i));
+      assert.equal(row.check, 'ok', `X = ${row.x}`);
+      assert.match(row.value, /^\d\.\d{7}$/);
+      const want = mine(Math.log10, 1000 + i, 7);
+      if (want !== null) {
+        assert.equal(units(row.value), want, `X = ${row.x}`);
+        compared++;
+      }
+    });
+    assert.ok(compared > 290);
+    const resets = Number(await page.getAttribute('#fn', 'data-resets'));
+    assert.ok(resets > 0, 'order 3 at 7 decimals needs re-setting');
+    const runs = await page.$$eval('#log-table tr.run', (trs) => trs.map((tr) => tr.textContent));
+    assert.ok(runs.some((text) => /^re-set at X = 1\d{3}$/.test(text)) || resets > 0);
+    assert.equal(await page.getAttribute('#log-table', 'aria-rowcount'), String(1 + 300 + 1 + resets));
+    await h.closepage(page);
+  });
+
+  await t.test('sin in degrees from 0 step 0.5, 10 decimals; unset, it departs where its own rows say', async () => {
+    const page = await h.openpage(env.browser, env.base);
+    await pace(page, 'none');
+    const fields = { 'fn-name': 'sin', 'fn-from': '0', 'fn-step': '0.5', 'fn-decimals': '10', 'fn-order': '7', 'fn-lines': '120' };
+    await tabulate(page, fields);
+    await tabulated(page, 120);
+    const rows = await csvrows(page);
+    rows.forEach((row, i) => {
+      assert.equal(row.check, 'ok', `X = ${row.x}`);
+      const want = mine(sindeg, i * 0.5, 10);
+      if (want !== null)
+        assert.equal(units(row.value), want, `X = ${row.x}`);
+    });
+
+    // Re-setting off: the engine's rows at the end, turned back here as
+    // many times as the engine turned them, are the settings it started
+    // from; turned forward again, they say where the table departs.
+    await tabulate(page, { ...fields, 'fn-lines': '200', 'fn-reset': false });
+    await page.waitForSelector('#fn[data-state]', { state: 'attached' });
+    await tabulated(page, 320);
+    assert.equal(await page.getAttribute('#fn', 'data-resets'), '0');
+    const engine = [];
+    for (const l of await h.screenlines(page)) {
+      const m = /([1-7T]):\D?(\d{31})/.exec(l);
+      if (m)
+        engine['7654321T'.indexOf(m[1])] = BigInt(m[2]);
+    }
+    for (let i = 0; i < 199; i++)
+      for (let k = 7; k >= 1; k--)
+        engine[k] = (engine[k] - engine[k - 1] + TEN31) % TEN31;
+    const guard = Number(/keep (\d+) guard digits/.exec(await page.textContent('#fn-guard'))[1]);
+    const unit = 10n ** BigInt(guard);
+    const logged = (await csvrows(page)).slice(120);
+    let departs = null;
+    for (let i = 0; i < 200; i++) {
+      if (i)
+        for (let k = 1; k < 8; k++)
+          engine[k] = (engine[k] + engine[k - 1]) % TEN31;
+      assert.equal(engine[7].toString().padStart(31, '0'), logged[i].digits, `line ${i}: the engine's own T`);
+      const v = engine[7] >= TEN31 / 2n ? engine[7] - TEN31 : engine[7];
+      const shown = v < 0n ? -((-v * 2n + unit) / (unit * 2n)) : (v * 2n + unit) / (unit * 2n);
+      const want = mine(sindeg, i * 0.5, 10);
+      if (departs === null && want !== null && shown !== want)
+        departs = i;
+    }
+    assert.ok(departs !== null && departs > 0, `unset, the sines depart within 200 lines, not at once: ${departs}`);
+    assert.equal(logged.findIndex((row) => row.check !== 'ok'), departs, `departs at X = ${departs * 0.5}`);
+    assert.match(logged[departs].check, /^off by [+-]\d+$/);
+    await h.closepage(page);
+  });
+
+  await t.test('bad input: a message beside its field, nothing keyed', async () => {
+    const page = await h.openpage(env.browser, env.base);
+    const screen = await h.screenlines(page);
+    const base = { 'fn-name': 'log10', 'fn-from': '1000', 'fn-step': '1', 'fn-decimals': '7', 'fn-order': '3', 'fn-lines': '300' };
+    const cases = [
+      [{ 'fn-name': 'log10', 'fn-from': '1' }, 'fn-from', /0 or less/],
+      [{ 'fn-name': 'sqrt', 'fn-from': '-4' }, 'fn-from', /0 or less/],
+      [{ 'fn-name': 'recip', 'fn-from': '-5' }, 'fn-from', /undefined at X = 0/],
+      [{ 'fn-name': 'tan', 'fn-from': '0', 'fn-step': '1', 'fn-lines': '100' }, 'fn-from', /undefined at X = 90/],
+      [{ 'fn-name': 'exp', 'fn-from': '100' }, 'fn-decimals', /need \d+ digits/],
+      [{ 'fn-step': '0' }, 'fn-step', /above 0/],
+      [{ 'fn-step': '-0.5' }, 'fn-step', /above 0/],
+      [{ 'fn-from': 'a thousand' }, 'fn-from', /not a number/],
+      [{ 'fn-lines': '100001' }, 'fn-lines', /1 to 100,000/],
+    ];
+    for (const [fields, id, said] of cases) {
+      await tabulate(page, { ...base, ...fields });
+      assert.match(await page.textContent(`#${id}-error`), said, JSON.stringify(fields));
+      assert.equal(await page.getAttribute(`#${id}`, 'aria-invalid'), 'true');
+      const beside = await page.evaluate((id) => {
+        const field = document.getElementById(id).getBoundingClientRect();
+        const note = document.getElementById(`${id}-error`).getBoundingClientRect();
+        return note.top >= field.top - 1 && note.top - field.bottom < 40;
+      }, id);
+      assert.ok(beside, `${id}: the message beside its field`);
+    }
+    assert.equal(await page.getAttribute('#fn', 'data-state'), null);
+    assert.deepEqual(await h.screenlines(page), screen, 'nothing keyed in');
+    await h.closepage(page);
+  });
+});
+
+test('the printed table, its PDF and its CSV', async () => {
+  const page = await h.openpage(env.browser, env.base, { init: () => { window.print = () => { window.printed = true; }; } });
+  await pace(page, 'none');
+  await tabulate(page, { 'fn-name': 'log10', 'fn-from': '1000', 'fn-step': '1', 'fn-decimals': '7', 'fn-order': '4', 'fn-lines': '40' });
+  await tabulated(page, 40);
+  const csv = await csvrows(page);
+  await page.click('#log-print');
+  assert.equal(await page.evaluate(() => window.printed), true);
+  await page.emulateMedia({ media: 'print' });
+  for (const hidden of ['#screen', '#pad', '#help', '#calc', '#fn', '#log-print', '#log-chart'])
+    assert.equal(await page.isVisible(hidden), false, `${hidden} hidden in print`);
+  const printed = await page.evaluate(() => ({
+    headings: [...document.querySelectorAll('#log-print-view h3')].map((e) => e.textContent),
+    lines: [...document.querySelectorAll('#log-print-view tbody tr')].map((tr) => [...tr.cells].map((td) => td.textContent)),
+    groups: [...document.querySelectorAll('#log-print-view tbody')].map((b) => [b.rows.length, getComputedStyle(b).breakInside]),
+  }));
+  assert.match(printed.headings[0], /^log10 X from X = 1000 to 1039 step 1, 7 decimals/);
+  assert.deepEqual(printed.lines, csv.map((row) => [row.x, row.value]), 'every line, X and value');
+  assert.ok(printed.groups.every(([n, avoid]) => n <= 5 && avoid === 'avoid'), 'groups of five, unbroken');
+  const pdf = await page.pdf({ format: 'A4' });
+  assert.equal(pdf.subarray(0, 5).toString(), '%PDF-');
+  assert.ok(pdf.length > 2000);
+  await page.emulateMedia({ media: 'screen' });
+
+  const log = await downloaded(page, '#log-download');
+  assert.equal(csv.map((row) => row.digits + '\r\n').join(''), log.bytes, 'the CSV holds ENGINE.LOG\'s lines');
+  csv.forEach((row) => {
+    const v = BigInt(row.digits);
+    assert.equal(row.t, String(v >= TEN31 / 2n ? v - TEN31 : v));
+  });
+  await h.closepage(page);
+});
+
+test('100,000 stored lines: the count, the last line in view at the end, a turn adds the next', async () => {
+  for (const viewport of [h.DESKTOP, h.PHONE]) {
+    const page = await h.openpage(env.browser, env.base, { viewport });
+    const N = 100000;
+    await page.evaluate((n) => new Promise((resolve, reject) => {
+      const open = indexedDB.open('vantor');
+      open.onsuccess = () => {
+        const tx = open.result.transaction('enginelog', 'readwrite');
+        const store = tx.objectStore('enginelog');
+        for (let i = 1; i <= n; i++)
+          store.add(String(i).padStart(31, '0') + '\r\n');
+        tx.oncomplete = resolve;
+        tx.onerror = reject;
+      };
+      open.onerror = reject;
+    }), N);
+    await page.reload();
+    await h.idle(page);
+    await stored(page, N);
+    await page.waitForSelector(`#log-table[aria-rowcount="${N + 2}"]`, { state: 'attached' });
+    const drawn = await page.$$eval('#log-table tbody tr', (trs) => trs.length);
+    assert.ok(drawn < 200, `${drawn} rows in the page`);
+    await page.$eval('.log-rows', (box) => { box.scrollTop = box.scrollHeight; });
+    await page.waitForSelector(`#log-table tr[data-line="${N}"]`);
+    assert.ok(await page.isVisible(`#log-table tr[data-line="${N}"]`));
+
+    // X and the check stand inside the table's box, without scrolling sideways.
+    await page.focus('#screen');
+    await h.keys(page, 'ArrowLeft', 'ArrowLeft', 'ArrowLeft', 'ArrowLeft', 'ArrowLeft', '1', '0', '0', '0', '0', '1',
+      'ArrowUp', '1', 'F7', 'F5', 'F5');
+    await stored(page, N + 2);
+    await page.waitForSelector(`#log-table tr[data-line="${N + 2}"]`);
+    assert.equal(await page.textContent(`#log-table tr[data-line="${N + 2}"] td:nth-child(5)`), '100002'.padStart(31, '0'));
+    const inside = await page.evaluate(() => {
+      const box = document.querySelector('.log-rows').getBoundingClientRect();
+      const th = [...document.querySelectorAll('#log-table thead th')].slice(0, 2).map((e) => e.getBoundingClientRect());
+      return th.every((r) => r.left >= box.left && r.right <= box.right);
+    });
+    assert.ok(inside, `X and Check in view at ${viewport.width} px`);
+    await h.closepage(page);
+  }
+});

@@ -1,0 +1,167 @@
+// "Tabulate a function" (#fn): the page sets the engine for a table of a
+// function in fixed point (fntable.js), keys the settings in through the
+// carry's own typing, switches the log on and turns the engine for the
+// lines asked, checking each logged line against the function.
+//
+// With "Re-set when needed" (#fn-reset) the page, running the engine's
+// additions ahead of it, stops before the first line that would be off,
+// keys in fresh settings computed at that line's X and goes on: each
+// re-set is a run of its own in the table. Without it, the engine runs on
+// and the table shows where it departs.
+//
+// #fn-go pressed again stops the table, and so does a key for the engine
+// (as a key stops a continuous run); a hand edit of the rows stops it too.
+// #fn's data-state is "tabulating" while it runs, and data-resets counts
+// its re-sets, for tests and automation.
+
+import * as fn from './fntable.js';
+import { typing, rowkeys, settingsof, startcheck } from './carry.js';
+import { keycodes } from '../engine/web/keys.js';
+import { readscreen } from './reading.js';
+import { stopping, turnonce } from './turns.js';
+import { section } from './logpanel.js';
+
+const FIELDS = ['fn-name', 'fn-from', 'fn-step', 'fn-decimals', 'fn-order', 'fn-lines'];
+
+let job = null;  // the running table: { stopped }
+
+/** @returns {any} a field of the form, or another of the panel's elements */
+function $(id) {
+  return document.getElementById(id);
+}
+
+function screen() {
+  return readscreen($('screen'));
+}
+
+function form() {
+  return {
+    name: $('fn-name').value, from: $('fn-from').value, step: $('fn-step').value,
+    decimals: $('fn-decimals').value, order: $('fn-order').value, lines: $('fn-lines').value,
+    reset: $('fn-reset').checked,
+  };
+}
+
+// Each field's message beside it, or none; gives the spec, or null.
+function readfields() {
+  const read = fn.readform(form());
+  const errors = read.errors || {};
+  for (const id of FIELDS) {
+    $(`${id}-error`).textContent = errors[id] || '';
+    $(id).setAttribute('aria-invalid', String(!!errors[id]));
+  }
+  $('fn-guard').textContent = read.spec
+    ? `The settings keep ${read.spec.guard} guard digits below the ${read.spec.decimals} shown.` : '';
+  return read.spec || null;
+}
+
+// The check of a run that starts at line k: the engine's turn counter, 0
+// at the run's first line, gives each logged line's place in the table.
+function checker(spec, k) {
+  return {
+    mark(digits, turns) {
+      const at = k + turns;
+      const c = fn.check(spec, digits, at);
+      const sign = c.off > 0n ? '+' : '';
+      return {
+        x: fn.xat(spec, at).toString(),
+        value: fn.format(spec, fn.shown(spec, digits)),
+        check: c.ok ? 'ok' : 'off',
+        note: c.ok ? '' : ` by ${sign}${c.off}`,
+        exact: Number(fn.format(spec, fn.expected(spec, at))),
+      };
+    },
+  };
+}
+
+// Keys the settings of line k in, the log switched on (or off and on, so
+// that its first line is logged), and the check from then on. Resolves to
+// the run, or null if the engine ended.
+function setat(spec, k, settings, self) {
+  const x = fn.xat(spec, k).toString();
+  section({
+    title: k === 0 ? fn.heading(spec) : `re-set at X = ${x}`,
+    heading: k === 0 ? fn.heading(spec) : `${fn.heading(spec)}: re-set at X = ${x}`,
+    checked: true,
+  });
+  return typing([
+    () => (screen().set ? [] : [keycodes('F4')]).concat(rowkeys(settingsof(settings, spec.order)), [keycodes('F5')]),
+    (run) => {
+      startcheck(run, checker(spec, k), () => { self.stopped = true; });
+      return screen().log ? [keycodes('F7'), keycodes('F7')] : [keycodes('F7')];
+    },
+  ], true);
+}
+
+// The table's steps (fntable.js's plan), each once the engine has taken
+// the one before: settings keyed in, or a turn; onreset(resets) after each
+// re-set.
+async function tabulate(spec, onreset) {
+  const self = { stopped: false };
+  job = self;
+  /** @type {EngineRun | null} */
+  let run = null;
+  let lines = 0, resets = -1;
+  try {
+    for (const step of fn.plan(spec)) {
+      if (self.stopped)
+        break;
+      if (step.set !== undefined) {
+        run = await setat(spec, step.set, step.settings, self);
+        if (++resets)
+          onreset(resets);
+      } else if (!run || !(await turnonce(run))) {
+        run = null;
+      }
+      if (!run)
+        break;
+      lines++;
+    }
+  } finally {
+    if (job === self)
+      job = null;
+  }
+  return { lines, resets: Math.max(resets, 0), stopped: lines < spec.lines };
+}
+
+export function setupfn() {
+  const box = $('fn');
+  if (!box)
+    return;
+  const go = $('fn-go');
+  const note = $('fn-note');
+  if (!fn.available) {
+    $('fn-form').hidden = true;
+    box.append('This build of the page was made without npm, and so without decimal.js: it has no tables of functions.');
+    return;
+  }
+  box.addEventListener('change', readfields);
+  $('fn-form').addEventListener('submit', async (event) => {
+    event.preventDefault();
+    if (job) {
+      job.stopped = true;
+      return;
+    }
+    const spec = readfields();
+    if (!spec)
+      return;
+    box.dataset.state = 'tabulating';
+    box.dataset.resets = '0';
+    go.textContent = 'Stop';
+    note.textContent = '';
+    note.textContent = `Tabulating ${spec.lines} lines.`;
+    const done = await tabulate(spec, (resets) => { box.dataset.resets = String(resets); });
+    delete box.dataset.state;
+    go.textContent = 'Tabulate';
+    note.textContent = `${done.stopped ? 'Stopped after' : 'Done:'} ${done.lines} of ${spec.lines} lines, ` +
+      `${done.resets} re-set${done.resets === 1 ? '' : 's'}.`;
+  });
+  document.addEventListener('keydown', (event) => {
+    if (job && stopping(event)) {
+      job.stopped = true;
+      event.preventDefault();
+      event.stopImmediatePropagation();
+    }
+  }, true);
+  readfields();
+}

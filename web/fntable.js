@@ -1,0 +1,309 @@
+// Tables of functions in fixed point, as a table-maker sets an engine for
+// them: the function's values at X, X - h, ..., X - n h, in units of
+// 10^-(d + g) (d the decimals shown, g guard digits below them), exact in
+// every digit (decimal.js, never doubles), and their backward differences,
+// which turned on the engine step T through a polynomial of order n close
+// to the function. The page runs the engine's own integer additions ahead
+// of it in BigInt (ahead), so it knows, before the engine gets there, the
+// first line whose value, rounded to d decimals, is not the function's.
+//
+// Rounding is to nearest, ties away from zero, everywhere.
+
+import Decimal from 'decimal.js';
+
+const LEASTGUARD = 2;          // digits kept below the shown decimals, at least
+const MOSTGUARD = 10;          // and at most
+export const MOSTLINES = 100000;
+export const FUNCTIONS = ['log10', 'ln', 'sqrt', 'recip', 'exp', 'sin', 'cos', 'tan'];
+
+// Whether the page has decimal.js (a build without npm has not).
+export const available = !!Decimal;
+
+const TEN31 = 10n ** 31n;
+const HALF = TEN31 / 2n;       // a row's values from here on read as negative
+const EXTRA = 10;              // significant digits beyond those kept
+
+// The name as the table's heading shows it, at X.
+const WRITTEN = {
+  log10: 'log10 X', ln: 'ln X', sqrt: 'sqrt X', recip: '1/X', exp: 'e^X',
+  sin: 'sin X°', cos: 'cos X°', tan: 'tan X°',
+};
+
+// The form's fields as text: { name, from, step, decimals, order, lines,
+// reset }. Gives { errors } where any is wrong, each beside its field
+// (fn-from, fn-step, ...), or the table's spec.
+export function readform(fields) {
+  const errors = {};
+  const decimal = (id, text) => {
+    const t = String(text).trim();
+    if (!/^[+-]?([0-9]+\.?[0-9]*|\.[0-9]+)$/.test(t)) {
+      errors[id] = `"${text}" is not a number: give a decimal such as 1000 or 0.5.`;
+      return null;
+    }
+    return new Decimal(t);
+  };
+  const whole = (id, text, low, high, what) => {
+    const t = String(text).trim();
+    const n = Number(t);
+    if (!/^[0-9]+$/.test(t) || n < low || n > high) {
+      errors[id] = `Give ${what}, a whole number from ${low} to ${high.toLocaleString('en')}.`;
+      return null;
+    }
+    return n;
+  };
+  if (!FUNCTIONS.includes(fields.name))
+    errors['fn-name'] = 'Choose one of the functions.';
+  const from = decimal('fn-from', fields.from);
+  const step = decimal('fn-step', fields.step);
+  if (step && step.lte(0))
+    errors['fn-step'] = 'The step h must be above 0.';
+  const decimals = whole('fn-decimals', fields.decimals, 1, 15, 'the decimals');
+  const order = whole('fn-order', fields.order, 2, 7, 'the order of differences');
+  const lines = whole('fn-lines', fields.lines, 1, MOSTLINES, 'the number of lines');
+  if (Object.keys(errors).length)
+    return { errors };
+  const spec = { name: fields.name, from, step, decimals, order, lines, reset: !!fields.reset };
+  const undefinedat = domain(spec);
+  if (undefinedat) {
+    errors['fn-from'] = undefinedat;
+    return { errors };
+  }
+  return fit(spec);
+}
+
+// X of line k of the table: X0 + k h, exactly.
+export function xat(spec, k) {
+  return spec.from.plus(spec.step.times(k));
+}
+
+// Why the function is undefined somewhere from X0 - n h (the first point its
+// settings use) to the last line's X, or null where it is defined there.
+function domain(spec) {
+  const low = xat(spec, -spec.order);
+  const high = xat(spec, spec.lines - 1);
+  const range = `from X = ${low} to ${high}`;
+  const name = spec.name;
+  if ((name === 'log10' || name === 'ln' || name === 'sqrt') && low.lte(0))
+    return `${WRITTEN[name].replace(' X', '')} of 0 or less is undefined, and the table would need it ${range} (its settings use X0 - ${spec.order} h).`;
+  if (name === 'recip' && low.lte(0) && high.gte(0))
+    return `1/X is undefined at X = 0, which lies in the table's range ${range}.`;
+  if (name === 'tan') {
+    // The first odd multiple of 90 at or above low.
+    const pole = low.minus(90).div(180).ceil().times(180).plus(90);
+    if (pole.lte(high))
+      return `tan X° is undefined at X = ${pole}, which lies in the table's range ${range}.`;
+  }
+  return null;
+}
+
+// decimal.js at a precision, rounding ties away from zero, one per precision.
+const contexts = new Map();
+function context(precision) {
+  if (!contexts.has(precision))
+    contexts.set(precision, Decimal.clone({ precision, rounding: Decimal.ROUND_HALF_UP }));
+  return contexts.get(precision);
+}
+
+// The value of the function at X as a Decimal of the given precision.
+function value(name, x, precision) {
+  const D = context(precision);
+  const X = new D(x);
+  switch (name) {
+    case 'log10': return D.log10(X);
+    case 'ln': return D.ln(X);
+    case 'sqrt': return D.sqrt(X);
+    case 'recip': return new D(1).div(X);
+    case 'exp': return D.exp(X);
+    default: {
+      // Degrees taken modulo 360 exactly first, so that a large X keeps
+      // every digit of its angle.
+      const Dp = context(precision + 5);
+      const angle = new Dp(x).mod(360).times(Dp.acos(-1)).div(180);
+      return new D(Dp[name](angle));
+    }
+  }
+}
+
+// round(f(x) x 10^places), as a BigInt.
+function scaled(spec, x, places) {
+  const v = value(spec.name, x, spec.precision + places - spec.decimals);
+  return BigInt(v.times(new Decimal(10).pow(places)).toDecimalPlaces(0, Decimal.ROUND_HALF_UP).toFixed(0));
+}
+
+// f(X) rounded to d decimals, in units of 10^-d: what a checked line shows.
+// Each line's is computed once, for the run ahead, and kept a while for
+// the line's check when the engine logs it.
+const KEPTVALUES = 4096;
+export function expected(spec, k) {
+  spec.values ??= new Map();
+  let v = spec.values.get(k);
+  if (v === undefined) {
+    v = scaled(spec, xat(spec, k), spec.decimals);
+    spec.values.set(k, v);
+    if (spec.values.size > KEPTVALUES)
+      spec.values.delete(spec.values.keys().next().value);
+  }
+  return v;
+}
+
+// The settings for the line k of the table: d[1..n], the backward
+// differences of F(j) = round(f(X - j h) x 10^(d+g)), j = 0..n, and t = F(0),
+// X being line k's.
+export function settingsat(spec, k) {
+  const places = spec.decimals + spec.guard;
+  const column = [];
+  for (let j = spec.order; j >= 0; j--)
+    column.push(scaled(spec, xat(spec, k - j), places));
+  const n = spec.order;
+  // Where F(0) falls exactly on a half of the last shown decimal, rounding
+  // it again to d decimals could go the other way than f(X) itself does:
+  // F(0) then moves one unit, of 10^-(d+g), towards f(X), so that the run's
+  // first line is right.
+  const want = expected(spec, k) * 10n ** BigInt(spec.guard);
+  if (roundoff(column[n], spec.guard) * 10n ** BigInt(spec.guard) !== want)
+    column[n] += column[n] > want ? -1n : 1n;
+  const t = column[n];
+  const d = [];
+  for (let m = 1; m <= n; m++) {
+    for (let i = n; i >= m; i--)
+      column[i] -= column[i - 1];
+    d[m] = column[n];
+  }
+  return { d, t };
+}
+
+// The digits a row needs for v in ten's complement: as many as the
+// magnitude has, one more where 31 of them would read as the other sign.
+function digitsfor(v) {
+  const size = v < 0n ? -v : v;
+  const n = size.toString().length;
+  return size * 2n >= 10n ** BigInt(n) ? n + 1 : n;
+}
+
+// The digits the settings need at the first and the last line, with g
+// guard digits.
+function needed(spec, g) {
+  const at = { ...spec, guard: g, precision: spec.whole + spec.decimals + g + EXTRA, values: null };
+  let need = 0;
+  for (const k of [0, spec.lines - 1]) {
+    const s = settingsat(at, k);
+    need = Math.max(need, ...[s.t, ...s.d.slice(1)].map(digitsfor));
+  }
+  return need;
+}
+
+// The spec with its guard digits and the precision its values take, or
+// { errors } where its settings, at the first or the last line, would not
+// fit in 31 digits. The guard digits are as many as fit with a digit to
+// spare, from LEASTGUARD to MOSTGUARD: each of them makes the rounding of
+// the settings, which the differences of order n magnify up to 2^n times,
+// ten times smaller, and the runs between re-sets longer.
+function fit(spec) {
+  // The values' integer digits at the ends of the range (each function here
+  // is monotonic or bounded on a range where it is defined).
+  spec.whole = 1;
+  for (const k of [-spec.order, spec.lines - 1]) {
+    const v = value(spec.name, xat(spec, k), 20);
+    if (!v.isZero())
+      spec.whole = Math.max(spec.whole, v.abs().e + 1);
+  }
+  const need = spec.whole + spec.decimals + LEASTGUARD > 40 ? spec.whole + spec.decimals + LEASTGUARD
+    : needed(spec, LEASTGUARD);
+  if (need > 31)
+    return { errors: { 'fn-decimals': `These settings need ${need} digits; the engine's rows hold 31. Ask for fewer decimals or a shorter range.` } };
+  spec.guard = Math.min(MOSTGUARD, LEASTGUARD + 30 - need);
+  if (spec.guard < LEASTGUARD || needed(spec, spec.guard) > 31)
+    spec.guard = LEASTGUARD;
+  spec.precision = spec.whole + spec.decimals + spec.guard + EXTRA;
+  return { spec };
+}
+
+// A row as the engine holds it, modulo 10^31.
+function row(v) {
+  return ((v % TEN31) + TEN31) % TEN31;
+}
+
+function signed(r) {
+  return r >= HALF ? r - TEN31 : r;
+}
+
+// Rounds v / 10^places to nearest, ties away from zero.
+export function roundoff(v, places) {
+  const unit = 10n ** BigInt(places);
+  const size = v < 0n ? -v : v;
+  const q = (size * 2n + unit) / (unit * 2n);
+  return v < 0n ? -q : q;
+}
+
+// A row's 31 digits, read as the engine's T, shown to d decimals: in units
+// of 10^-d.
+export function shown(spec, digits) {
+  return roundoff(signed(BigInt(digits)), spec.guard);
+}
+
+// units of 10^-d as a decimal with d places.
+export function format(spec, units) {
+  const sign = units < 0n ? '-' : '';
+  const text = (units < 0n ? -units : units).toString().padStart(spec.decimals + 1, '0');
+  return `${sign}${text.slice(0, -spec.decimals)}.${text.slice(-spec.decimals)}`;
+}
+
+// The engine's rows for settings, row 0 the 7th difference ... row 7 T.
+export function rowsof(settings, order) {
+  const rows = [0n, 0n, 0n, 0n, 0n, 0n, 0n, 0n];
+  for (let m = 1; m <= order; m++)
+    rows[7 - m] = row(settings.d[m]);
+  rows[7] = row(settings.t);
+  return rows;
+}
+
+// The engine's turn on rows, in place: row k adds row k - 1, from row 1 on.
+export function turn(rows) {
+  for (let k = 1; k < 8; k++)
+    rows[k] = (rows[k] + rows[k - 1]) % TEN31;
+}
+
+// The table's text for its heading: the function, the range, the decimals.
+export function heading(spec) {
+  return `${WRITTEN[spec.name]} from X = ${spec.from} to ${xat(spec, spec.lines - 1)} step ${spec.step},` +
+    ` ${spec.decimals} decimals (order ${spec.order}, ${spec.guard} guard digits)`;
+}
+
+// A check of the line k: { ok, off } where off is the engine's shown value
+// less the function's, in units of the last decimal.
+export function check(spec, digits, k) {
+  const off = shown(spec, digits) - expected(spec, k);
+  return { ok: off === 0n, off };
+}
+
+// The engine's run from the settings of line k, made ahead of it: next()
+// turns the rows once and tells whether the line it makes, the next one,
+// shows the function's value.
+export function ahead(spec, k, settings) {
+  const rows = rowsof(settings, spec.order);
+  let at = k;
+  return {
+    next() {
+      turn(rows);
+      at++;
+      return roundoff(signed(rows[7]), spec.guard) === expected(spec, at);
+    },
+  };
+}
+
+// The table as the page keys it, step by step, each made ahead of the
+// engine: { set: k, settings } keys in the settings of line k (the first
+// line, and each re-set), { turn: k } turns the engine to line k. Re-setting,
+// a run ends just before the first line that would be off; without, one run
+// makes every line.
+export function* plan(spec) {
+  for (let k = 0; k < spec.lines;) {
+    const settings = settingsat(spec, k);
+    yield { set: k, settings };
+    const run = ahead(spec, k, settings);
+    let n = 1;
+    while (k + n < spec.lines && (run.next() || !spec.reset))
+      yield { turn: k + n++ };
+    k += n;
+  }
+}
