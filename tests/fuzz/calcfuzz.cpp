@@ -47,18 +47,29 @@ static void fail(const char *what, const std::string &want, const std::string &g
 }
 
 // The words of the input as "%179s" takes them: white space of the C locale
-// between them, and a longer run of other bytes cut every 179 bytes.
+// between them, and a longer run of other bytes cut every 179 bytes. Where
+// Ctrl+Z ends the input (the DOS build), one in a word, before any 0 byte,
+// ends the input there, and what stands before it is the last word.
 struct words {
     const uint8_t *at, *end;
+    bool ended = false;
     bool next(std::string &word)
     {
         while (at < end && (*at == ' ' || (*at >= '\t' && *at <= '\r')))
             at++;
-        if (at == end)
+        if (ended || at == end)
             return false;
         word.clear();
         while (at < end && !(*at == ' ' || (*at >= '\t' && *at <= '\r')) && word.size() < 179)
             word += (char)*at++;
+#if defined PORT_CTRLZ && PORT_CTRLZ
+        size_t stop = word.find_first_of(std::string("\0\x1A", 2));
+        if (stop != std::string::npos && word[stop] == 26) {
+            word.resize(stop);
+            ended = true;
+            return stop > 0;
+        }
+#endif
         return true;
     }
 };
