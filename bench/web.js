@@ -10,7 +10,7 @@
 // waiting for a key) and to the first frame after it; the bytes the page
 // loads, the engine's part and the whole, raw and gzipped; and the main
 // thread's time per F5 turn against the floor's, the least a page can do for
-// a turn: a page of its own (FLOOR below) whose one line of text changes
+// a turn: a page of its own (floor.html beside this) whose one line changes
 // eight times a turn with seven 100 ms pauses, as a turn updates the screen.
 // Both are measured in the same browser, turn for turn alternated, over
 // TURNS turns each (default 20), with Chromium's own task durations; the
@@ -115,32 +115,10 @@ async function key(cdp, code, name) {
     await cdp.send('Input.dispatchKeyEvent', { type, key: name, code: name, windowsVirtualKeyCode: code });
 }
 
-// The floor: a screen of 25 lines of 80 characters in the engine's font, of
-// which one line's text changes eight times per F5 with seven 100 ms pauses
-// between, and nothing else.
-const FLOOR = `<!DOCTYPE html><html><head><meta charset="utf-8"><title>floor</title><style>
-body { margin: 0; background: #1b1d22; }
-#screen { display: inline-block; margin: 12px; font: 16px/normal "DejaVu Sans Mono", monospace;
-  white-space: pre; color: #ffff55; background: #0000aa; outline: none; }
-</style></head><body><div id="screen" tabindex="0"></div><script>
-const screen = document.getElementById('screen');
-for (let y = 0; y < 25; y++)
-  screen.appendChild(document.createElement('div')).textContent = String(y).padStart(80, '.');
-const line = screen.children[14];
-let t = 0;
-const pause = () => new Promise((wake) => setTimeout(wake, 100));
-screen.addEventListener('keydown', async (event) => {
-  if (event.key !== 'F5')
-    return;
-  event.preventDefault();
-  t++;
-  for (let step = 0; step < 8; step++) {
-    if (step)
-      await pause();
-    line.textContent = String(t * 8 + step).padStart(80, '0');
-  }
-});
-</script></body></html>`;
+// The floor (floor.html): a screen of 25 lines of 80 characters in the
+// engine's font, of which one line's text changes eight times per F5 with
+// seven 100 ms pauses between, and nothing else.
+const FLOOR = fs.readFileSync(path.join(__dirname, 'floor.html'), 'utf8');
 
 // A page ready for turns: the engine's in RUN mode with Y = X from 1 keyed
 // in (the log on if asked), or the floor; with its metrics' session.

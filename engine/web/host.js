@@ -38,8 +38,13 @@ import { enginelog } from './storage.js';
 var LIMIT = 15;
 
 // The bell's tone needs an audio context, which a page may start only
-// after the user has acted on it; until then the bell is only seen.
+// after the user has acted on it; until then the bell is only seen. A
+// context made by a key starts a moment later (later still on a busy
+// machine, never where there is no sound device), and a bell meanwhile
+// sounds once it has started: at most OWED of them wait.
 var audio = null;
+var OWED = 3;
+var owed = 0;
 function unlock() {
   if (audio || !window.AudioContext)
     return;
@@ -57,8 +62,20 @@ export function hearbell() {
 }
 
 function tone() {
-  if (!audio || audio.state !== 'running')
+  if (!audio)
     return;
+  if (audio.state === 'running') {
+    beep();
+  } else if (owed < OWED) {
+    owed++;
+    audio.resume().then(function () {
+      owed--;
+      beep();
+    }, function () { owed--; });
+  }
+}
+
+function beep() {
   var osc = audio.createOscillator();
   var gain = audio.createGain();
   osc.frequency.value = 880;

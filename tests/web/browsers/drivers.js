@@ -544,9 +544,10 @@ async function ready(p, url, wait) {
 // of its own storage, at a desktop's size or options.viewport, once the
 // engine waits for its first key (options.wait false: once loaded); a
 // page's tab() another page of the same storage. With options.reducedMotion
-// the browser is one that asks for reduced motion.
+// the browser is one that asks for reduced motion; options.browser names
+// the browser in place of the argument.
 async function launch(options = {}) {
-  const name = process.argv[2];
+  const name = options.browser || process.argv[2];
   if (!BROWSERS[name])
     throw new Error(`name a browser: ${Object.keys(BROWSERS).join(', ')}`);
   c.needbuilt('index.html', 'vantor.js');
@@ -558,4 +559,4 @@ async function launch(options = {}) {
   };
 }
 
-module.exports = { launch, site, WAIT };
+module.exports = { launch, site };

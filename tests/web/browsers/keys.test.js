@@ -7,6 +7,7 @@
 'use strict';
 
 const assert = require('node:assert/strict');
+const fs = require('node:fs');
 const { test, before, after } = require('node:test');
 const { launch, site } = require('./drivers');
 
@@ -27,14 +28,23 @@ function counttones() {
   };
 }
 
-// The tones the bell makes: none where the browser's audio cannot run (on
-// a machine without a sound device, where Firefox keeps the context
-// suspended).
+// Firefox keeps its audio context suspended on a machine with no sound
+// device: neither ALSA's nor a PulseAudio server.
+const silent = () => browser.name === 'firefox' && !fs.existsSync('/dev/snd') && !process.env.PULSE_SERVER
+  && !fs.existsSync(`/run/user/${process.getuid?.()}/pulse/native`);
+
+// The bell's tones, once each has sounded (a bell rung while the audio
+// context starts sounds once it has started); none where no sound can be
+// made.
 async function tones(t, page, bells) {
-  const state = await page.evaluate(() => window.audio?.state);
-  if (state !== 'running')
-    t.diagnostic(`the audio context is ${state}: no tone can sound`);
-  assert.equal(await page.evaluate(() => window.tones), state === 'running' ? bells : 0);
+  if (silent()) {
+    t.diagnostic('no sound device: the audio context stays suspended');
+    assert.equal(await page.evaluate(() => window.audio.state), 'suspended');
+    assert.equal(await page.evaluate(() => window.tones), 0);
+    return;
+  }
+  await page.until((n) => window.tones >= n, bells, `${bells} tones`);
+  assert.equal(await page.evaluate(() => window.tones), bells);
 }
 
 let browser, still, served;
@@ -103,7 +113,8 @@ test('the keyboard', { concurrency: true }, async (t) => {
     const page = await browser.open(served.url);
     await watchprevented(page);
     await page.evaluate(() => { window.still = 'here'; });
-    const taken = ['F1', 'F2', 'F3', 'F7', 'F8', 'F5', 'Shift+F5', 'ArrowDown', '5', 'Enter', 'Escape', 'F10'];
+    const taken = ['F1', 'F2', 'F3', 'F4', 'F6', 'F7', 'F8', 'F9', 'F5', 'Shift+F5', 'ArrowDown', '5', 'Enter',
+      'Escape', 'F10'];
     const left = ['Tab', 'F12', 'Control+c'];
     // Tab moves the focus, which goes back each time; F10 quits, last.
     for (const key of [...left, ...taken]) {
