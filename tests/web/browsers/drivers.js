@@ -65,6 +65,9 @@ function stop(child) {
 }
 
 process.on('exit', () => children.forEach(stop));
+// A test ended from outside (a time-out) ends them too.
+for (const signal of ['SIGINT', 'SIGTERM'])
+  process.on(signal, () => process.exit(1));
 
 // ---- the site --------------------------------------------------------------
 
