@@ -133,48 +133,104 @@ export function methodpanel(box, screen, known) {
     return 0;
   }
 
-  function cell(entry, n, x, latest) {
-    const k = rowof(n);
-    const value = signedof(entry.rows[k]);
-    const td = element('td');
-    td.dataset.x = x;
-    td.dataset.row = n;
-    td.dataset.value = value.toString();
-    td.append(element('span', value.toString(), 'value'));
-    // The latest line's new numbers as the sums they are: the number above
-    // plus the one to the right (the top row adds nothing).
-    if (latest && entry.turned && k > 0) {
-      const before = history[history.length - 2];
-      td.append(element('span', '= ' + added(signedof(before.rows[k]), signedof(entry.rows[k - 1])), 'sum'));
+  // The table drawn in place: a turn's new line takes the row element of
+  // the line that leaves, and only the cells whose numbers changed get new
+  // text, so a turn costs the page no new table. A change of its shape
+  // (its columns, or its first heading) builds it afresh.
+  let shape = '';
+  let lines = [];  // per row element of the body: { tr, entry, x, latest }
+
+  function headrow(from, shown) {
+    const head = element('tr');
+    const first = element('th', from === null ? 'Turn' : 'X');
+    first.dataset.order = '';
+    head.append(first);
+    for (const n of shown) {
+      const th = element('th', n ? 'd' + n : 'T');
+      th.scope = 'col';
+      th.title = NAMES[n];
+      th.dataset.order = String(n);
+      head.append(th);
     }
-    return td;
+    return head;
+  }
+
+  function emptyrow(shown) {
+    const tr = element('tr');
+    const th = element('th');
+    th.scope = 'row';
+    tr.append(th);
+    for (const n of shown) {
+      const td = element('td');
+      td.dataset.row = n;
+      td.append(element('span', '', 'value'));
+      tr.append(td);
+    }
+    return { tr, entry: null, x: null, latest: false };
+  }
+
+  // One line's numbers into its row; the latest line's new numbers as the
+  // sums they are: the number above plus the one to the right (the top
+  // row adds nothing).
+  function fillrow(line, entry, x, latest) {
+    const [th, ...cells] = line.tr.children;
+    if (line.x !== x)
+      th.textContent = String(x);
+    const before = latest && entry.turned ? history[history.length - 2] : null;
+    for (const td of cells) {
+      const k = rowof(Number(td.dataset.row));
+      const value = signedof(entry.rows[k]).toString();
+      if (td.dataset.value !== value) {
+        td.dataset.value = value;
+        td.firstChild.textContent = value;
+      }
+      if (line.x !== x)
+        td.dataset.x = x;
+      const sum = before && k > 0
+        ? '= ' + added(signedof(before.rows[k]), signedof(entry.rows[k - 1])) : null;
+      const old = td.children[1];
+      if (sum === null)
+        old?.remove();
+      else if (!old)
+        td.append(element('span', sum, 'sum'));
+      else if (old.textContent !== sum)
+        old.textContent = sum;
+    }
+    Object.assign(line, { entry, x, latest });
   }
 
   function drawtable() {
     const run = known();
     const from = run ? run.x0 : null;
     const shown = orders(history);
-    const head = element('tr');
-    head.append(element('th', from === null ? 'Turn' : 'X'));
-    for (const n of shown) {
-      const th = element('th', n ? 'd' + n : 'T');
-      th.scope = 'col';
-      th.title = NAMES[n];
-      head.append(th);
+    const body = table.tBodies[0];
+    const now = (from === null) + ':' + shown.join();
+    if (now !== shape) {
+      table.tHead.replaceChildren(headrow(from, shown));
+      body.replaceChildren();
+      lines = [];
+      shape = now;
     }
-    const body = history.map((entry, i) => {
+    // The lines that left the top: their rows go to the bottom for the new.
+    const gone = lines.findIndex((line) => line.entry === history[0]);
+    for (const line of lines.splice(0, Math.max(gone, 0))) {
+      body.append(line.tr);
+      lines.push(line);
+    }
+    while (lines.length > history.length)
+      lines.pop().tr.remove();
+    while (lines.length < history.length) {
+      const line = emptyrow(shown);
+      body.append(line.tr);
+      lines.push(line);
+    }
+    history.forEach((entry, i) => {
       const x = from === null ? entry.turns : from + entry.turns;
-      const tr = element('tr');
-      const th = element('th', String(x));
-      th.scope = 'row';
-      tr.append(th);
-      for (const n of shown)
-        tr.append(cell(entry, n, x, i === history.length - 1));
-      return tr;
+      const latest = i === history.length - 1;
+      const line = lines[i];
+      if (line.entry !== entry || line.x !== x || line.latest !== latest)
+        fillrow(line, entry, x, latest);
     });
-    head.querySelectorAll('th').forEach((th, i) => { th.dataset.order = i ? String(shown[i - 1]) : ''; });
-    table.tHead.replaceChildren(head);
-    table.tBodies[0].replaceChildren(...body);
   }
 
   // The column of the engine's current row marked, as the row being added

@@ -108,6 +108,8 @@ test('the table of differences', { concurrency: true }, async (t) => {
     }
     table = await tableat(page, 6);
     assert.deepEqual(values(table), expected(history.slice(-6), 2), 'the latest six lines after the edit');
+    assert.deepEqual(table.map((line) => Object.values(line.cells).some((c) => c.sum)), [false, false, false, false, false, true],
+      'the sums on the latest line only, after the oldest lines left');
     // F1 starts the table afresh.
     await h.keys(page, 'F4', 'F1');
     table = await tableat(page, 0);
