@@ -125,13 +125,23 @@ test('the table of differences', { concurrency: true }, async (t) => {
     await page.focus('#screen');
     await page.keyboard.press('F5');
     for (let n = 6; n >= 0; n--) {
-      await page.waitForSelector(`.method-step[data-row="${n}"]`);
+      // The screen and the panel read at once, while the step is shown: on
+      // a loaded machine the marker may move on between two reads.
+      const shown = await page.waitForFunction((row) => {
+        const step = document.querySelector('.method-step');
+        if (step.dataset.row !== row)
+          return null;
+        const lines = document.getElementById('screen').innerText.split('\n');
+        return {
+          marked: lines.find((line) => /\d{31}_/.test(line)) || '',
+          adding: [...new Set([...document.querySelectorAll('#method-table td.adding')].map((td) => td.dataset.row))],
+          carries: step.dataset.carries,
+        };
+      }, String(n));
+      const { marked, adding, carries } = await shown.jsonValue();
       const label = n ? String(n) : 'T';
-      const marked = (await h.screenlines(page)).find((line) => /\d{31}_/.test(line)) || '';
       assert.match(marked, new RegExp(`${label}:.?\\d{31}_`), `the marker beside row ${label}`);
-      const adding = await page.$$eval('#method-table td.adding', (tds) => [...new Set(tds.map((td) => td.dataset.row))]);
       assert.deepEqual(adding, n <= 1 ? [String(n)] : [], `row ${label} marked as being added`);
-      const carries = await page.getAttribute('.method-step', 'data-carries');
       assert.equal(carries, n === 0 ? '30,31' : '', `row ${label}'s carries`);
     }
     await h.idle(page);
