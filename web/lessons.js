@@ -3,8 +3,9 @@
 // calculator's questions, keys the settings it prints into the engine
 // (the operator, carry.js), switches the log on, and the bell where the
 // lesson is about it, and turns the engine a few times; the printed table
-// then checks every line against the polynomial. Nothing is fetched, so
-// every lesson works offline.
+// then checks every line against the polynomial. The tables of a function
+// go through the page's form for them (fnpanel.js) instead. Nothing is
+// fetched, so every lesson works offline.
 
 import { answer } from './carry.js';
 import { keycodes } from '../engine/web/keys.js';
@@ -46,6 +47,22 @@ export const LESSONS = [
     watch: "Y = X^7 from X = 0, at the engine's full order: all seven differences in use, the 7th staying " +
       '5040 (7 times 6 times ... times 1). By X = 8 T is 2097152, exact in every digit.',
   },
+  // Tables of functions, where the page has them (fnpanel.js): its form
+  // filled in and sent, as a user would.
+  {
+    id: 'logs', title: 'A table of logarithms',
+    fn: { 'fn-name': 'log10', 'fn-from': '1000', 'fn-step': '1', 'fn-decimals': '7', 'fn-order': '3', 'fn-lines': '12' },
+    watch: 'log10 X from X = 1000, to 7 decimals, as a table maker set an engine: the page works out the ' +
+      'logarithms exactly, with guard digits below the 7 shown, and keys in their differences to the 3rd. ' +
+      'From there the engine makes each logarithm by addition, and every line is checked against the true one.',
+  },
+  {
+    id: 'sines', title: 'A table of sines',
+    fn: { 'fn-name': 'sin', 'fn-from': '0', 'fn-step': '1', 'fn-decimals': '7', 'fn-order': '4', 'fn-lines': '15' },
+    watch: 'sin X from 0 to 14 degrees, to 7 decimals, from differences to the 4th. The curve bends ' +
+      "down, so the 2nd difference is negative, held as its ten's complement, and the 1st shrinks at " +
+      'each turn; every line is checked against the true sine.',
+  },
 ];
 
 // The keys after the carry: the log on, and the bell where the lesson
@@ -67,12 +84,27 @@ export function tabulate(lesson) {
   answer(lesson.answers, () => lessonkeys(lesson, readscreen(document.getElementById('screen'))));
 }
 
+// A table of a function: the form's fields as the lesson gives them
+// (#fn-reset on, so the page re-sets the engine where it would drift),
+// then the form sent.
+function tabulatefn(lesson) {
+  for (const [id, value] of Object.entries(lesson.fn))
+    /** @type {HTMLInputElement} */ (document.getElementById(id)).value = value;
+  /** @type {HTMLInputElement} */ (document.getElementById('fn-reset')).checked = true;
+  const form = /** @type {HTMLFormElement} */ (document.getElementById('fn-form'));
+  form.dispatchEvent(new Event('change', { bubbles: true }));
+  form.requestSubmit();
+}
+
 // Starts the lesson of that id; the note below the lessons says what to
 // watch while it runs.
 function teach(id) {
   const lesson = LESSONS.find((l) => l.id === id);
   document.getElementById('lesson-note').textContent = lesson.title + ': ' + lesson.watch;
-  tabulate(lesson);
+  if (lesson.fn)
+    tabulatefn(lesson);
+  else
+    tabulate(lesson);
 }
 
 // The lessons' buttons, each with what it shows beside it.
@@ -80,7 +112,10 @@ export function setuplessons() {
   const list = document.querySelector('#lessons ul');
   if (!list)
     return;
+  const form = document.getElementById('fn-form');
   for (const lesson of LESSONS) {
+    if (lesson.fn && (!form || form.hidden))
+      continue;  // a page built without the tables of functions
     const item = document.createElement('li');
     const button = document.createElement('button');
     button.type = 'button';

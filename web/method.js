@@ -152,11 +152,10 @@ export function methodpanel(box, screen, known) {
 
   function drawtable() {
     const run = known();
-    const x0 = run ? run.x0 : null;
+    const from = run ? run.x0 : null;
     const shown = orders(history);
-    const current = highlighted();
     const head = element('tr');
-    head.append(element('th', x0 === null ? 'Turn' : 'X'));
+    head.append(element('th', from === null ? 'Turn' : 'X'));
     for (const n of shown) {
       const th = element('th', n ? 'd' + n : 'T');
       th.scope = 'col';
@@ -164,7 +163,7 @@ export function methodpanel(box, screen, known) {
       head.append(th);
     }
     const body = history.map((entry, i) => {
-      const x = x0 === null ? entry.turns : x0 + entry.turns;
+      const x = from === null ? entry.turns : from + entry.turns;
       const tr = element('tr');
       const th = element('th', String(x));
       th.scope = 'row';
@@ -173,60 +172,84 @@ export function methodpanel(box, screen, known) {
         tr.append(cell(entry, n, x, i === history.length - 1));
       return tr;
     });
+    head.querySelectorAll('th').forEach((th, i) => { th.dataset.order = i ? String(shown[i - 1]) : ''; });
     table.tHead.replaceChildren(head);
     table.tBodies[0].replaceChildren(...body);
-    for (const el of table.querySelectorAll('[data-row], thead th')) {
-      const n = el.dataset.row !== undefined ? Number(el.dataset.row)
-        : el.cellIndex > 0 ? shown[el.cellIndex - 1] : -1;
-      el.classList.toggle('current', n === current);
-      el.classList.toggle('adding', adding && n === current);
+  }
+
+  // The column of the engine's current row marked, as the row being added
+  // while a turn's marker stands beside it: classes alone, so a turn's
+  // steps cost the table no new cells.
+  function marktable() {
+    const current = String(highlighted());
+    for (const el of table.querySelectorAll('[data-row], [data-order]')) {
+      const on = (el.dataset.row ?? el.dataset.order) === current;
+      el.classList.toggle('current', on);
+      el.classList.toggle('adding', adding && on);
     }
   }
 
-  // The addition in the engine's own digits, from the first place where
-  // any of the three numbers has a digit other than 0, with a line of the
-  // carries above it: each carry written over the place it goes into, the
-  // carry out of place 1 in a place of its own, left of the row.
+  // The addition in the engine's own digits, all 31 places of each row as
+  // the screen shows them, with a line of the carries above: each carry
+  // written over the place it goes into, the carry out of place 1 in a
+  // place of its own, left of the row. Made once; a turn's steps change
+  // only its text, at the same width.
+  const words = element('p');
+  const pre = element('pre');
+  const texts = ['carries', 'digits', 'digits', 'digits'].map((cls) => {
+    const label = element('span', '', 'label');
+    const digits = element('span', '', cls);
+    pre.append(label, digits, '\n');
+    return [label, digits];
+  });
+  stepbox.append(words, pre);
+
   function drawstep() {
-    if (!step) {
-      stepbox.hidden = true;
+    stepbox.hidden = !step;
+    if (!step)
       return;
-    }
     const { row, old, above, sum: result } = step;
-    const from = Math.min(...[old, above, result].map((d) => {
-      const i = d.search(/[1-9]/);
-      return i < 0 ? 30 : i;
-    }));
     const carried = new Set(step.carries);
-    const marks = [...old.slice(from)].map((_, i) => (carried.has(from + i + 2) ? '1' : ' ')).join('');
+    const marks = [...old].map((_, i) => (carried.has(i + 2) ? '1' : ' ')).join('');
     const lines = [
-      ['carries', (carried.has(1) ? '1' : ' ') + marks, 'carries'],
-      [rowname(row), ' ' + old.slice(from), 'digits'],
-      ['+ ' + rowname(row - 1), ' ' + above.slice(from), 'digits'],
-      ['= ' + rowname(row), ' ' + result.slice(from), 'digits'],
+      ['carries', (carried.has(1) ? '1' : ' ') + marks],
+      [rowname(row), ' ' + old],
+      ['+ ' + rowname(row - 1), ' ' + above],
+      ['= ' + rowname(row), ' ' + result],
     ];
-    const pre = element('pre');
-    for (const [label, digits, cls] of lines)
-      pre.append(element('span', label.padStart(9) + ' ', 'label'), element('span', digits, cls), '\n');
-    const words = element('p', 'Row ' + LABELS[row] + ' adds ' + rowname(row - 1) + ': ' +
+    lines.forEach(([label, digits], i) => {
+      texts[i][0].textContent = label.padStart(9) + ' ';
+      texts[i][1].textContent = digits;
+    });
+    words.textContent = 'Row ' + LABELS[row] + ' adds ' + rowname(row - 1) + ': ' +
       added(signedof(old), signedof(above)) + ' = ' + signedof(result) +
-      (carried.has(1) ? '; the carry out of place 1 leaves the row' + (seen.bell ? ', and the bell rings.' : '.') : '.'));
-    stepbox.replaceChildren(words, pre);
-    stepbox.dataset.row = orderof(row);
+      (carried.has(1) ? '; the carry out of place 1 leaves the row' + (seen.bell ? ', and the bell rings.' : '.') : '.');
+    stepbox.dataset.row = String(orderof(row));
     stepbox.dataset.carries = step.carries.join(',');
-    stepbox.hidden = false;
   }
 
-  function draw() {
+  // What changed drawn, while the panel is open: the table's lines where
+  // they changed (lines), or after the panel was folded; the marks of its
+  // columns; the addition where it is another.
+  let built = false, drawnstep = '';
+  function draw(lines) {
+    if (lines)
+      built = false;
     if (!box.open)
       return;
-    drawtable();
-    drawstep();
+    if (!built)
+      drawtable();
+    marktable();
+    const shown = step ? step.row + step.old + step.above : '';
+    if (!built || shown !== drawnstep)
+      drawstep();
+    built = true;
+    drawnstep = shown;
   }
 
   // Each time the screen changes: the reading, and what it adds. The last
   // addition stays shown after its turn, until the engine is in SET mode.
-  let drawn = '';
+  let drawn = '', x0 = null;
   function look() {
     seen = readscreen(screen);
     const before = history;
@@ -236,14 +259,16 @@ export function methodpanel(box, screen, known) {
     if (marked || seen.set)
       step = marked;
     const run = known();
-    const state = [seen.set, seen.cursor && seen.cursor.row, adding, step && step.row, run && run.x0].join();
-    if (history !== before || state !== drawn) {
+    const numbered = run ? run.x0 : null;
+    const state = [seen.set, seen.cursor && seen.cursor.row, adding, step && step.row].join();
+    if (history !== before || numbered !== x0 || state !== drawn) {
+      draw(history !== before || numbered !== x0);
       drawn = state;
-      draw();
+      x0 = numbered;
     }
   }
 
-  box.addEventListener('toggle', draw);
+  box.addEventListener('toggle', () => draw(true));
   new MutationObserver(look).observe(screen, {
     subtree: true, childList: true, characterData: true, attributes: true, attributeFilter: ['class'],
   });

@@ -76,11 +76,8 @@ function now() {
   const seen = readscreen(document.getElementById('screen'));
   if (seen.rows.includes(null) || seen.turns === null)
     return null;
-  const known = knownrun();
   return {
-    rows: seen.rows, set: seen.set, turns: seen.turns,
-    run: known && { ...known, poly: { ...known.poly } },
-    marks: packmarks(table.checks()),
+    rows: seen.rows, set: seen.set, turns: seen.turns, run: knownrun(), marks: packmarks(table.checks()),
   };
 }
 

@@ -4,8 +4,8 @@
 // or the cursor change it writes them to DUMP (through DUMP.tmp, so a reader
 // never sees half a dump). When PROGRAM ends, a last dump of the buffer it
 // drew on follows (the last one shown that was not the console's own), the
-// console's own buffer goes to DUMP.after, and PROGRAM's exit status to
-// DUMP.exit.
+// console's own buffer goes to DUMP.after (as it was before PROGRAM, to
+// DUMP.before), and PROGRAM's exit status to DUMP.exit.
 //
 // A dump is one text line "width height cursorx cursory attribute serial",
 // then two bytes a cell, line by line: the character in the console's output
@@ -84,11 +84,15 @@ int main(int argc, char **argv)
     snprintf(dumppath, sizeof dumppath, "%s", argv[1]);
     printf("conrun: %s\n", argv[2]);
     fflush(stdout);
-    // The console's own buffer, and what it shows before the program.
+    // The console's own buffer, and what it shows before the program, also
+    // in DUMP.before.
     HANDLE own = openoutput();
     static char before[sizeof screen];
     int beforesize = readscreen(own);
     memcpy(before, screen, beforesize);
+    char beforepath[MAX_PATH + 8];
+    snprintf(beforepath, sizeof beforepath, "%s.before", argv[1]);
+    dump(own, beforepath);
     STARTUPINFOA start;
     memset(&start, 0, sizeof start);
     start.cb = sizeof start;

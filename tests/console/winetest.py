@@ -7,7 +7,7 @@
       many with values far beyond 2^53, whose reports must equal those of the
       host program VANTORSET digit for digit.
 
-  winetest.py engine tmux|window|small VANTOR32.EXE CONRUN.EXE CONSCREEN
+  winetest.py engine tmux|window|small|grown VANTOR32.EXE CONRUN.EXE CONSCREEN
       Vantor32.exe in a real console, under conrun.exe, which dumps the
       console's cells as they change: `wine cmd` in an 80x25 tmux pane, keys
       sent with tmux send-keys; or Wine's console window on an Xvfb display,
@@ -18,7 +18,8 @@
       ENGINE.LOG and the quit are checked against values worked out here;
       after the quit the console shows its own lines again, the one conrun
       wrote before the start among them. small: `wine cmd` in a 70x20 pane,
-      which Wine cannot make larger: the engine refuses in one line.
+      which Wine cannot make larger: the engine refuses in one line. grown:
+      Wine's console window set to 60x20, which the engine makes 80x25.
 
 Each run has its own Wine prefix under a temporary folder and its own tmux
 socket, so runs can go side by side. Exits 77 (skipped) when wine, tmux (Xvfb,
@@ -267,14 +268,25 @@ class TmuxConsole(Console):
 class WindowConsole(Console):
     """Wine's own console window (wineconsole) on an Xvfb display, the keys
     pressed with xdotool through the X server's test extension, as a
-    keyboard would."""
+    keyboard would; of Wine's usual size, or of the size given (its window
+    and buffer, in the settings of the prefix's consoles)."""
 
-    def __init__(self, *args):
+    def __init__(self, *args, size=None):
         super().__init__(*args)
         self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
                                      stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
         self.env = dict(self.prefix.env, DISPLAY=":" + self.xvfb.stdout.readline().decode().strip())
         self.window = None
+        if size:
+            # A first console window writes the console settings that the
+            # prefix lacks; then its size is set for the next.
+            quiet = dict(env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True,
+                         timeout=TIMEOUT)
+            subprocess.run(["wineconsole", "cmd", "/c", "exit"], **quiet)
+            value = "0x%04x%04x" % (size[1], size[0])
+            for name in ("WindowSize", "ScreenBufferSize"):
+                subprocess.run(["wine", "reg", "add", "HKCU\\Console", "/v", name, "/t", "REG_DWORD", "/d", value,
+                                "/f"], **quiet)
 
     def close(self):
         self.xvfb.terminate()
@@ -398,12 +410,18 @@ def refused(c):
 
 
 def enginetest(where, vantor32, conrun, conscreen):
-    check(where in ("tmux", "window", "small"), f"no console {where!r}: tmux, window or small")
-    need("wine", "wineboot", "wineserver", *(("tmux",) if where != "window" else ("Xvfb", "xdotool", "wineconsole")))
+    """tmux and window: drive in each console; small: a 70x20 tmux pane,
+    where the engine refuses; grown: a console window of 60x20, which the
+    engine makes 80x25 and drives as the others."""
+    check(where in ("tmux", "window", "small", "grown"), f"no console {where!r}: tmux, window, small or grown")
+    intmux = where in ("tmux", "small")
+    need("wine", "wineboot", "wineserver", *(("tmux",) if intmux else ("Xvfb", "xdotool", "wineconsole")))
     built(vantor32, conrun)
     with Prefix() as p:
         if where == "small":
             c = TmuxConsole(p, vantor32, conrun, conscreen, size=(70, 20))
+        elif where == "grown":
+            c = WindowConsole(p, vantor32, conrun, conscreen, size=(60, 20))
         else:
             c = (TmuxConsole if where == "tmux" else WindowConsole)(p, vantor32, conrun, conscreen)
         try:
@@ -411,7 +429,11 @@ def enginetest(where, vantor32, conrun, conscreen):
                 refused(c)
             else:
                 drive(c, where == "tmux")
-            if where != "window":
+            if where == "grown":
+                before = readscreen(c.dump + ".before")
+                check((before.width, before.height) == (60, 20),
+                      f"the console was {before.width}x{before.height} before the engine, not 60x20")
+            if intmux:
                 pane = c.pane()
                 check("conrun: Vantor32.exe" in pane, "the terminal lost the line written before:\n" + pane)
         finally:
@@ -421,4 +443,4 @@ def enginetest(where, vantor32, conrun, conscreen):
 if __name__ == "__main__":
     testkit.main({"setup": setuptest, "engine": enginetest},
                  "winetest.py setup VANTORSET32.EXE VANTORSET DIALOGUES DIALOGUE.SH\n"
-                 "       winetest.py engine tmux|window|small VANTOR32.EXE CONRUN.EXE CONSCREEN", 5, 0)
+                 "       winetest.py engine tmux|window|small|grown VANTOR32.EXE CONRUN.EXE CONSCREEN", 5, 0)

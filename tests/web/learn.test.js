@@ -115,6 +115,28 @@ test('the table of differences', { concurrency: true }, async (t) => {
     await h.closepage(page);
   });
 
+  await t.test('at the slow pace, each addition while the marker stands beside its row', async () => {
+    const page = await h.openpage(env.browser, env.base);
+    // T = 95, d1 = 5; RUN mode.
+    await h.keys(page, 'ArrowLeft', '9', '5', 'ArrowUp', '5', 'F5');
+    await page.selectOption('#pace', 'slow');
+    await page.focus('#screen');
+    await page.keyboard.press('F5');
+    for (let n = 6; n >= 0; n--) {
+      await page.waitForSelector(`.method-step[data-row="${n}"]`);
+      const label = n ? String(n) : 'T';
+      const marked = (await h.screenlines(page)).find((line) => /\d{31}_/.test(line)) || '';
+      assert.match(marked, new RegExp(`${label}:.?\\d{31}_`), `the marker beside row ${label}`);
+      const adding = await page.$$eval('#method-table td.adding', (tds) => [...new Set(tds.map((td) => td.dataset.row))]);
+      assert.deepEqual(adding, n <= 1 ? [String(n)] : [], `row ${label} marked as being added`);
+      const carries = await page.getAttribute('.method-step', 'data-carries');
+      assert.equal(carries, n === 0 ? '30,31' : '', `row ${label}'s carries`);
+    }
+    await h.idle(page);
+    assert.match(await page.textContent('.method-step'), /Row T adds row 1: 95 \+ 5 = 100\./);
+    await h.closepage(page);
+  });
+
   await t.test('a turn\'s additions: the last one shown with the places that carry', async () => {
     const page = await h.openpage(env.browser, env.base);
     // T = 95, d1 = 5: T's addition carries out of places 31 and 30.
@@ -139,12 +161,13 @@ test('every lesson tabulates what it says, every line ok', { concurrency: 3 }, a
   const page0 = await h.openpage(env.browser, env.base);
   const lessons = await page0.$$eval('#lessons [data-lesson]', (buttons) => buttons.map((b) => b.dataset.lesson));
   await h.closepage(page0);
-  assert.deepEqual(lessons, ['squares', 'cubes', 'euler', 'negative', 'bell', 'seventh']);
+  assert.deepEqual(lessons, ['squares', 'cubes', 'euler', 'negative', 'bell', 'seventh', 'logs', 'sines']);
   // What each lesson says it shows among its values, and its lines: the
   // one logged as the log goes on, and one a turn.
   const claims = {
     squares: [7, '1', '4', '9', '16'], cubes: [7, '1', '8', '27', '64'], euler: [9, '41', '43', '47', '53', '61'],
     negative: [7, '3', '2', '-1', '-6'], bell: [8, '10', '5', '2', '1', '2'], seventh: [9, '2097152'],
+    logs: [12, '3.0000000', '3.0043214'], sines: [15, '0.0000000', '0.0174524', '0.2419219'],
   };
   for (const id of lessons)
     await t.test(id, async () => {
@@ -158,14 +181,20 @@ test('every lesson tabulates what it says, every line ok', { concurrency: 3 }, a
         const trs = document.querySelectorAll('#log-table tbody tr[data-line]');
         return trs.length === n && [...trs].every((tr) => tr.dataset.check);
       }, count);
-      const words = await page.$$eval('#calc-output .typed', (spans) => spans.map((s) => s.textContent.trim()));
-      const { coef, x } = polyof(words);
       const lines = await page.$$eval('#log-table tbody tr[data-line]', (trs) => trs.map((tr) => ({
         t: tr.cells[2].textContent, x: tr.dataset.x, check: tr.dataset.check,
       })));
       assert.deepEqual(lines.map((l) => l.check), lines.map(() => 'ok'), 'every line ok');
-      assert.deepEqual(lines.map((l) => l.t), lines.map((l) => String(value(coef, Number(l.x)))));
-      assert.equal(lines[0].x, String(x));
+      if (id === 'logs' || id === 'sines') {
+        // The function's table: its X from the lesson's first X in steps of 1.
+        const from = id === 'logs' ? 1000 : 0;
+        assert.deepEqual(lines.map((l) => l.x), lines.map((_, i) => String(from + i)));
+      } else {
+        const words = await page.$$eval('#calc-output .typed', (spans) => spans.map((s) => s.textContent.trim()));
+        const { coef, x } = polyof(words);
+        assert.deepEqual(lines.map((l) => l.t), lines.map((l) => String(value(coef, Number(l.x)))));
+        assert.equal(lines[0].x, String(x));
+      }
       const ts = lines.map((l) => l.t);
       for (const claim of shows)
         assert.ok(ts.includes(claim), `${id}: ${claim} among ${ts}`);
