@@ -2,14 +2,14 @@
 // (in the browser's storage) the rows it reads on the screen, the mode, the
 // counter, what it knows of the run (the polynomial and the X at the
 // counter's 0, or a function table's settings and its line at the
-// counter's 0) and every checked line's X and check. After a reload, where that work
-// is more than a fresh engine, #resume-offer says what it was: "Resume"
-// (#resume) keys the rows back in, in the mode they were in, and puts back
-// every line's X and check (and a function table's lines their values to
-// its decimals); the counter starts again at 0, and X goes on from the run
-// the page knows, its lines checked. A function table's re-sets do not go
-// on: its run goes on as the engine turns, checked. "Start afresh" forgets it, and so does using
-// the engine before choosing.
+// counter's 0) and every checked line's X and check. After a reload, where
+// that work is more than a fresh engine, #resume-offer says what it was:
+// "Resume" (#resume) keys the rows back in, in the mode they were in, and
+// puts back every line's X and check (a function table's lines their
+// values to its decimals); the counter starts again at 0, and X goes on
+// from the run the page knows, its lines checked. A function table's
+// re-sets do not go on: its run goes on as the engine turns, checked.
+// "Start afresh" forgets it, and so does using the engine before choosing.
 
 import { checkpoly, keptrun, rekey } from './carry.js';
 import { fnresumed } from './fnpanel.js';
@@ -59,7 +59,7 @@ export function packmarks(marks) {
     if (!mark)
       return;
     const last = runs[runs.length - 1];
-    // A whole X as a number, another (a function table's 0.25) as given
+    // A whole X as a number, another (a function table's 0.25) as given.
     const x = String(Number(mark.x)) === mark.x ? Number(mark.x) : mark.x;
     if (last && mark.check === 'ok' && last[3] === 'ok' && last[0] + last[1] === line && typeof x === 'number'
       && typeof last[2] === 'number' && last[2] + last[1] === x)
@@ -106,7 +106,8 @@ function withdraw() {
 
 function what(work) {
   const fn = work.run && work.run.fn && fnresumed(work.run, work.turns);
-  const run = fn ? fn.echo + ' at X = ' + fn.x : work.run && !work.run.fn ? work.run.echo + ' at X = ' + (work.run.x0 + work.turns)
+  const poly = work.run && !work.run.fn && work.run;
+  const run = fn ? fn.echo + ' at X = ' + fn.x : poly ? poly.echo + ' at X = ' + (poly.x0 + work.turns)
     : 'rows keyed by hand, T = ' + signedof(work.rows[7]);
   const lines = unpackmarks(work.marks).filter(Boolean).length;
   return 'Before the page was reloaded the engine held ' + run + ', in ' + (work.set ? 'SET' : 'RUN') +
