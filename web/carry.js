@@ -181,7 +181,7 @@ function carry(which, after) {
 
 // --- The check of the printed table.
 
-function note(text) {
+export function note(text) {
   $('log-check').textContent = text;
 }
 
@@ -189,7 +189,7 @@ function note(text) {
 // which, x0 }, x0 the X at which the turn counter stands at 0. Its lines
 // from now on are a run of the table of their own, checked against the
 // polynomial.
-function checkpoly(run, known) {
+export function checkpoly(run, known) {
   var from = known.echo + ' from X = ' + known.x0;
   var keyed = known.which === 'exact' ? "this page's exact settings" : "the calculator's report";
   section({ title: from + ', ' + keyed, heading: from, checked: true });
@@ -227,7 +227,9 @@ function polycheck(known) {
 // From now on each line the engine logs is marked by checker.mark(digits,
 // turns), turns being the counter the screen shows once the line is
 // stored; onstop, where given, hears of the check's end by a hand edit or
-// a fresh engine; known, where given, is the polynomial the run holds.
+// a fresh engine; known, where given, is what the page knows of the run
+// (a polynomial's, or a function table's: fnpanel.js), kept across a
+// reload.
 export function startcheck(run, checker, onstop, known) {
   stopcheck(null);
   check = { run: run, checker: checker, onstop: onstop, known: known || null, pending: [] };
@@ -358,13 +360,20 @@ function copylink() {
 // What the page knows of the engine's run while it checks its lines
 // against a polynomial, or null: { poly, echo, rounded, which, x0 }.
 export function knownrun() {
+  return check && check.known && !check.known.fn ? check.known : null;
+}
+
+// What the page knows of the run it checks, a polynomial's or a function
+// table's, or null.
+export function keptrun() {
   return check ? check.known : null;
 }
 
 // Keys rows back into the engine (each engine row's 31 digits, the 7th
-// difference first), in SET mode or then leaving it, and checks its lines
-// from then on where the run is known, its counter starting at 0 again.
-export function rekey(rows, set, known) {
+// difference first), in SET mode or then leaving it, and then has
+// recheck(run), where given, check its lines from then on, the counter
+// starting at 0 again.
+export function rekey(rows, set, recheck) {
   stopcheck(null);
   var values = rows.slice().reverse().map(function (digits) { return BigInt(digits); });
   return typing([
@@ -372,8 +381,8 @@ export function rekey(rows, set, known) {
       return (screen().set ? [] : [keycodes('F4')]).concat(rowkeys(values), set ? [] : [keycodes('F5')]);
     },
     function (run) {
-      if (known)
-        checkpoly(run, known);
+      if (recheck)
+        recheck(run);
       return [];
     },
   ]).then(focusscreen);

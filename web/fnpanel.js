@@ -15,11 +15,11 @@
 // its re-sets, for tests and automation.
 
 import * as fn from './fntable.js';
-import { typing, rowkeys, settingsof, startcheck } from './carry.js';
+import { typing, rowkeys, settingsof, startcheck, note } from './carry.js';
 import { keycodes } from '../engine/web/keys.js';
 import { readscreen } from './reading.js';
 import { stopping, turnonce } from './turns.js';
-import { section } from './logpanel.js';
+import { count, section } from './logpanel.js';
 
 const FIELDS = ['fn-name', 'fn-from', 'fn-step', 'fn-decimals', 'fn-order', 'fn-lines'];
 
@@ -74,6 +74,40 @@ function checker(spec, k) {
   };
 }
 
+// What the page knows of the run from line k, kept across a reload: the
+// form's fields (which give the spec again, its guard digits with it), the
+// line at the counter's 0, and the log's line where the table starts.
+function knownof(spec, k) {
+  return {
+    fn: { ...spec.fields }, guard: spec.guard, k, first: spec.first, echo: fn.heading(spec),
+  };
+}
+
+// A function table's run as kept (knownof), turns turns on from its line k:
+// { echo, x (now), valueof(i, digits) (a line's value to the decimals,
+// from the table's first line on), start(run) (the check from line k +
+// turns on) }, or null where the fields no longer make that table.
+export function fnresumed(known, turns) {
+  const read = fn.readform(known.fn);
+  const spec = read.spec;
+  if (!spec || spec.guard !== known.guard)
+    return null;
+  spec.fields = known.fn;
+  spec.first = known.first;
+  const k = known.k + turns;
+  return {
+    echo: known.echo,
+    x: fn.xat(spec, k).toString(),
+    valueof: (i, digits) => (i >= spec.first ? fn.format(spec, fn.shown(spec, digits)) : null),
+    start(run) {
+      section({ title: `${fn.heading(spec)}: resumed at X = ${fn.xat(spec, k)}`, checked: true });
+      startcheck(run, checker(spec, k), null, knownof(spec, k));
+      note(`The engine holds ${fn.heading(spec)} from X = ${fn.xat(spec, k)} on, resumed after a reload. ` +
+        'Each line it logs is checked against the function; the table is not re-set.');
+    },
+  };
+}
+
 // Keys the settings of line k in, the log switched on (or off and on, so
 // that its first line is logged), and the check from then on. Resolves to
 // the run, or null if the engine ended.
@@ -87,7 +121,8 @@ function setat(spec, k, settings, self) {
   return typing([
     () => (screen().set ? [] : [keycodes('F4')]).concat(rowkeys(settingsof(settings, spec.order)), [keycodes('F5')]),
     (run) => {
-      startcheck(run, checker(spec, k), () => { self.stopped = true; });
+      spec.first ??= count();
+      startcheck(run, checker(spec, k), () => { self.stopped = true; }, knownof(spec, k));
       return screen().log ? [keycodes('F7'), keycodes('F7')] : [keycodes('F7')];
     },
   ], true);
@@ -145,6 +180,7 @@ export function setupfn() {
     const spec = readfields();
     if (!spec)
       return;
+    spec.fields = form();
     box.dataset.state = 'tabulating';
     box.dataset.resets = '0';
     go.textContent = 'Stop';

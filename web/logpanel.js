@@ -574,16 +574,23 @@ export function checks() {
 }
 
 // The lines' checks put back, as checks() gave them (after a reload); the
-// lines are shown as they were, their values as ENGINE.LOG holds them.
-export function putchecks(list) {
+// lines are shown as they were, their values as valueof(i, digits) gives
+// them, or where it gives null (or is not given) as ENGINE.LOG holds them.
+export function putchecks(list, valueof) {
   list.forEach((given, i) => {
     if (!given || i >= digits.length)
       return;
     const note = given.check === 'wrong' ? `: should be ${given.exact}` : given.check === 'off' ? given.exact : '';
-    marks[i] = { x: given.x, value: signed(i), check: given.check, note };
+    const value = valueof ? valueof(i, digits[i]) : null;
+    marks[i] = { x: given.x, value: value ?? signed(i), check: given.check, note };
     stale.add(i);
   });
   schedule();
+}
+
+// The lines stored so far.
+export function count() {
+  return digits.length;
 }
 
 export function watchlines(callback) {

@@ -1,14 +1,18 @@
 // The work kept across a reload. Whenever the engine waits, the page keeps
 // (in the browser's storage) the rows it reads on the screen, the mode, the
-// counter, what it knows of the run (the polynomial, the X at the counter's
-// 0) and every checked line's X and check. After a reload, where that work
-// is more than a fresh engine, #resume-offer says what it was: "Resume"
-// (#resume) keys the rows back in, in the mode they were in, and puts back
-// every line's X and check; the counter starts again at 0, and X goes on
-// from the run the page knows. "Start afresh" forgets it, and so does using
-// the engine before choosing.
+// counter, what it knows of the run (the polynomial and the X at the
+// counter's 0, or a function table's settings and its line at the
+// counter's 0) and every checked line's X and check. After a reload, where
+// that work is more than a fresh engine, #resume-offer says what it was:
+// "Resume" (#resume) keys the rows back in, in the mode they were in, and
+// puts back every line's X and check (a function table's lines their
+// values to its decimals); the counter starts again at 0, and X goes on
+// from the run the page knows, its lines checked. A function table's
+// re-sets do not go on: its run goes on as the engine turns, checked.
+// "Start afresh" forgets it, and so does using the engine before choosing.
 
-import { knownrun, rekey } from './carry.js';
+import { checkpoly, keptrun, rekey } from './carry.js';
+import { fnresumed } from './fnpanel.js';
 import * as table from './logpanel.js';
 import { readscreen, signedof } from './reading.js';
 
@@ -47,15 +51,18 @@ export function fresh(work) {
 
 // The lines' checks in runs: [first line, count, X of the first, check,
 // exact where wrong], a run's X going up by one a line, so that a long
-// checked table keeps in a few numbers.
+// checked table keeps in a few numbers; a line whose X is not whole is a
+// run of its own.
 export function packmarks(marks) {
   const runs = [];
   marks.forEach((mark, line) => {
     if (!mark)
       return;
     const last = runs[runs.length - 1];
-    const x = Number(mark.x);
-    if (last && mark.check === 'ok' && last[3] === 'ok' && last[0] + last[1] === line && last[2] + last[1] === x)
+    // A whole X as a number, another (a function table's 0.25) as given.
+    const x = String(Number(mark.x)) === mark.x ? Number(mark.x) : mark.x;
+    if (last && mark.check === 'ok' && last[3] === 'ok' && last[0] + last[1] === line && typeof x === 'number'
+      && typeof last[2] === 'number' && last[2] + last[1] === x)
       last[1]++;
     else
       runs.push(mark.check === 'ok' ? [line, 1, x, 'ok'] : [line, 1, x, mark.check, mark.exact]);
@@ -67,7 +74,7 @@ export function unpackmarks(runs) {
   const marks = [];
   for (const [line, count, x, check, right] of runs)
     for (let i = 0; i < count; i++)
-      marks[line + i] = { x: String(x + i), check, exact: right };
+      marks[line + i] = { x: typeof x === 'number' ? String(x + i) : x, check, exact: right };
   return marks;
 }
 
@@ -77,7 +84,7 @@ function now() {
   if (seen.rows.includes(null) || seen.turns === null)
     return null;
   return {
-    rows: seen.rows, set: seen.set, turns: seen.turns, run: knownrun(), marks: packmarks(table.checks()),
+    rows: seen.rows, set: seen.set, turns: seen.turns, run: keptrun(), marks: packmarks(table.checks()),
   };
 }
 
@@ -98,7 +105,9 @@ function withdraw() {
 }
 
 function what(work) {
-  const run = work.run ? work.run.echo + ' at X = ' + (work.run.x0 + work.turns)
+  const fn = work.run && work.run.fn && fnresumed(work.run, work.turns);
+  const poly = work.run && !work.run.fn && work.run;
+  const run = fn ? fn.echo + ' at X = ' + fn.x : poly ? poly.echo + ' at X = ' + (poly.x0 + work.turns)
     : 'rows keyed by hand, T = ' + signedof(work.rows[7]);
   const lines = unpackmarks(work.marks).filter(Boolean).length;
   return 'Before the page was reloaded the engine held ' + run + ', in ' + (work.set ? 'SET' : 'RUN') +
@@ -108,10 +117,12 @@ function what(work) {
 function resume() {
   const work = offered;
   withdraw();
-  const known = work.run && { ...work.run, x0: work.run.x0 + work.turns };
-  rekey(work.rows, work.set, known).then((run) => {
+  const fn = work.run && work.run.fn && fnresumed(work.run, work.turns);
+  const poly = work.run && !work.run.fn && { ...work.run, x0: work.run.x0 + work.turns };
+  const recheck = fn ? fn.start : poly ? (run) => checkpoly(run, poly) : null;
+  rekey(work.rows, work.set, recheck).then((run) => {
     if (run)
-      table.putchecks(unpackmarks(work.marks));
+      table.putchecks(unpackmarks(work.marks), fn ? fn.valueof : null);
     keep();
   });
 }

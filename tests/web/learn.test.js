@@ -255,6 +255,36 @@ test('the work kept across a reload', { concurrency: true }, async (t) => {
     await h.closepage(page);
   });
 
+  await t.test('Resume gives a function table back: each line\'s X, value to its decimals and check, and goes on checked', async () => {
+    const page = await h.openpage(env.browser, env.base);
+    await page.selectOption('#pace', 'none');
+    await page.selectOption('#fn-name', 'log10');
+    for (const [id, value] of [['fn-from', '1000'], ['fn-step', '1'], ['fn-decimals', '7'], ['fn-order', '3'], ['fn-lines', '5']])
+      await page.fill(`#${id}`, value);
+    await page.click('#fn-go');
+    await page.waitForSelector('#fn:not([data-state])', { state: 'attached' });
+    await page.waitForSelector('#log-download[data-lines="5"]', { state: 'attached' });
+    await h.idle(page);
+    const lines = () => page.$$eval('#log-table tbody tr[data-line]', (trs) => trs.map((tr) => [tr.dataset.x, tr.dataset.value, tr.dataset.check]));
+    const log10 = (x) => [String(x), Math.log10(x).toFixed(7), 'ok'];
+    const before = await lines();
+    assert.deepEqual(before, [1000, 1001, 1002, 1003, 1004].map(log10));
+    await page.waitForFunction(() => JSON.parse(localStorage.getItem('vantor-work') || 'null')?.turns === 4);
+    await page.reload();
+    await h.idle(page);
+    await page.waitForSelector('#resume-offer:not([hidden])');
+    assert.match(await page.textContent('#resume-what'),
+      /log10 X from X = 1000 to 1004 step 1, 7 decimals .* at X = 1004, in RUN mode, after 4 turns, with 5 checked lines\./);
+    await page.click('#resume');
+    await page.waitForSelector('#calc-report[data-typed="1"]', { state: 'attached' });
+    await h.idle(page);
+    assert.deepEqual(await lines(), before, 'every line\'s X, value and check as before');
+    await h.keys(page, 'F7', 'F5');
+    await page.waitForFunction(() => document.querySelectorAll('#log-table tbody tr[data-check]').length === 7);
+    assert.deepEqual((await lines()).slice(-2), [1004, 1005].map(log10));
+    await h.closepage(page);
+  });
+
   await t.test('Start afresh forgets the work; hand-keyed rows are offered in SET mode', async () => {
     const page = await h.openpage(env.browser, env.base);
     await h.keys(page, 'ArrowLeft', '4', '2', 'ArrowUp', '7', 'F3');
