@@ -42,7 +42,7 @@ function form() {
   };
 }
 
-// Each field's message beside it, or none; gives the spec, or null.
+// Each field's message beside it, or none; gives the table asked for, or null.
 function readfields() {
   const read = fn.readform(form());
   const errors = read.errors || {};
@@ -50,36 +50,36 @@ function readfields() {
     $(`${id}-error`).textContent = errors[id] || '';
     $(id).setAttribute('aria-invalid', String(!!errors[id]));
   }
-  $('fn-guard').textContent = read.spec
-    ? `The settings keep ${read.spec.guard} guard digits below the ${read.spec.decimals} shown.` : '';
-  return read.spec || null;
+  $('fn-guard').textContent = read.table
+    ? `The settings keep ${read.table.guard} guard digits below the ${read.table.decimals} shown.` : '';
+  return read.table || null;
 }
 
 // The check of a run that starts at line k: the engine's turn counter, 0
 // at the run's first line, gives each logged line's place in the table.
-function checker(spec, k) {
+function checker(table, k) {
   return {
     mark(digits, turns) {
       const at = k + turns;
-      const c = fn.check(spec, digits, at);
+      const c = fn.check(table, digits, at);
       const sign = c.off > 0n ? '+' : '';
       return {
-        x: fn.xat(spec, at).toString(),
-        value: fn.format(spec, fn.shown(spec, digits)),
+        x: fn.xat(table, at).toString(),
+        value: fn.format(table, fn.shown(table, digits)),
         check: c.ok ? 'ok' : 'off',
         note: c.ok ? '' : ` by ${sign}${c.off}`,
-        exact: Number(fn.format(spec, fn.expected(spec, at))),
+        exact: Number(fn.format(table, fn.expected(table, at))),
       };
     },
   };
 }
 
 // What the page knows of the run from line k, kept across a reload: the
-// form's fields (which give the spec again, its guard digits with it), the
+// form's fields (which give the table asked for again, its guard digits with it), the
 // line at the counter's 0, and the log's line where the table starts.
-function knownof(spec, k) {
+function knownof(table, k) {
   return {
-    fn: { ...spec.fields }, guard: spec.guard, k, first: spec.first, echo: fn.heading(spec),
+    fn: { ...table.fields }, guard: table.guard, k, first: table.first, echo: fn.heading(table),
   };
 }
 
@@ -89,20 +89,20 @@ function knownof(spec, k) {
 // turns on) }, or null where the fields no longer make that table.
 export function fnresumed(known, turns) {
   const read = fn.readform(known.fn);
-  const spec = read.spec;
-  if (!spec || spec.guard !== known.guard)
+  const table = read.table;
+  if (!table || table.guard !== known.guard)
     return null;
-  spec.fields = known.fn;
-  spec.first = known.first;
+  table.fields = known.fn;
+  table.first = known.first;
   const k = known.k + turns;
   return {
     echo: known.echo,
-    x: fn.xat(spec, k).toString(),
-    valueof: (i, digits) => (i >= spec.first ? fn.format(spec, fn.shown(spec, digits)) : null),
+    x: fn.xat(table, k).toString(),
+    valueof: (i, digits) => (i >= table.first ? fn.format(table, fn.shown(table, digits)) : null),
     start(run) {
-      section({ title: `${fn.heading(spec)}: resumed at X = ${fn.xat(spec, k)}`, checked: true });
-      startcheck(run, checker(spec, k), null, knownof(spec, k));
-      note(`The engine holds ${fn.heading(spec)} from X = ${fn.xat(spec, k)} on, resumed after a reload. ` +
+      section({ title: `${fn.heading(table)}: resumed at X = ${fn.xat(table, k)}`, checked: true });
+      startcheck(run, checker(table, k), null, knownof(table, k));
+      note(`The engine holds ${fn.heading(table)} from X = ${fn.xat(table, k)} on, resumed after a reload. ` +
         'Each line it logs is checked against the function; the table is not re-set.');
     },
   };
@@ -111,18 +111,18 @@ export function fnresumed(known, turns) {
 // Keys the settings of line k in, the log switched on (or off and on, so
 // that its first line is logged), and the check from then on. Resolves to
 // the run, or null if the engine ended.
-function setat(spec, k, settings, self) {
-  const x = fn.xat(spec, k).toString();
+function setat(table, k, settings, self) {
+  const x = fn.xat(table, k).toString();
   section({
-    title: k === 0 ? fn.heading(spec) : `re-set at X = ${x}`,
-    heading: k === 0 ? fn.heading(spec) : `${fn.heading(spec)}: re-set at X = ${x}`,
+    title: k === 0 ? fn.heading(table) : `re-set at X = ${x}`,
+    heading: k === 0 ? fn.heading(table) : `${fn.heading(table)}: re-set at X = ${x}`,
     checked: true,
   });
   return typing([
-    () => (screen().set ? [] : [keycodes('F4')]).concat(rowkeys(settingsof(settings, spec.order)), [keycodes('F5')]),
+    () => (screen().set ? [] : [keycodes('F4')]).concat(rowkeys(settingsof(settings, table.order)), [keycodes('F5')]),
     (run) => {
-      spec.first ??= count();
-      startcheck(run, checker(spec, k), () => { self.stopped = true; }, knownof(spec, k));
+      table.first ??= count();
+      startcheck(run, checker(table, k), () => { self.stopped = true; }, knownof(table, k));
       return screen().log ? [keycodes('F7'), keycodes('F7')] : [keycodes('F7')];
     },
   ], true);
@@ -131,18 +131,18 @@ function setat(spec, k, settings, self) {
 // The table's steps (fntable.js's plan), each once the engine has taken
 // the one before: settings keyed in, or a turn; onreset(resets) after each
 // re-set.
-async function tabulate(spec, onreset) {
+async function tabulate(table, onreset) {
   const self = { stopped: false };
   job = self;
   /** @type {EngineRun | null} */
   let run = null;
   let lines = 0, resets = -1;
   try {
-    for (const step of fn.plan(spec)) {
+    for (const step of fn.plan(table)) {
       if (self.stopped)
         break;
       if (step.set !== undefined) {
-        run = await setat(spec, step.set, step.settings, self);
+        run = await setat(table, step.set, step.settings, self);
         if (++resets)
           onreset(resets);
       } else if (!run || !(await turnonce(run))) {
@@ -156,7 +156,7 @@ async function tabulate(spec, onreset) {
     if (job === self)
       job = null;
   }
-  return { lines, resets: Math.max(resets, 0), stopped: lines < spec.lines };
+  return { lines, resets: Math.max(resets, 0), stopped: lines < table.lines };
 }
 
 export function setupfn() {
@@ -177,19 +177,19 @@ export function setupfn() {
       job.stopped = true;
       return;
     }
-    const spec = readfields();
-    if (!spec)
+    const table = readfields();
+    if (!table)
       return;
-    spec.fields = form();
+    table.fields = form();
     box.dataset.state = 'tabulating';
     box.dataset.resets = '0';
     go.textContent = 'Stop';
     note.textContent = '';
-    note.textContent = `Tabulating ${spec.lines} lines.`;
-    const done = await tabulate(spec, (resets) => { box.dataset.resets = String(resets); });
+    note.textContent = `Tabulating ${table.lines} lines.`;
+    const done = await tabulate(table, (resets) => { box.dataset.resets = String(resets); });
     delete box.dataset.state;
     go.textContent = 'Tabulate';
-    note.textContent = `${done.stopped ? 'Stopped after' : 'Done:'} ${done.lines} of ${spec.lines} lines, ` +
+    note.textContent = `${done.stopped ? 'Stopped after' : 'Done:'} ${done.lines} of ${table.lines} lines, ` +
       `${done.resets} re-set${done.resets === 1 ? '' : 's'}.`;
   });
   document.addEventListener('keydown', (event) => {

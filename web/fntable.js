@@ -31,7 +31,7 @@ const WRITTEN = {
 
 // The form's fields as text: { name, from, step, decimals, order, lines,
 // reset }. Gives { errors } where any is wrong, each beside its field
-// (fn-from, fn-step, ...), or the table's spec.
+// (fn-from, fn-step, ...), or the table as asked for.
 export function readform(fields) {
   const errors = {};
   const decimal = (id, text) => {
@@ -62,29 +62,29 @@ export function readform(fields) {
   const lines = whole('fn-lines', fields.lines, 1, MOSTLINES, 'the number of lines');
   if (Object.keys(errors).length)
     return { errors };
-  const spec = { name: fields.name, from, step, decimals, order, lines, reset: !!fields.reset };
-  const undefinedat = domain(spec);
+  const table = { name: fields.name, from, step, decimals, order, lines, reset: !!fields.reset };
+  const undefinedat = domain(table);
   if (undefinedat) {
     errors['fn-from'] = undefinedat;
     return { errors };
   }
-  return fit(spec);
+  return fit(table);
 }
 
 // X of line k of the table: X0 + k h, exactly.
-export function xat(spec, k) {
-  return spec.from.plus(spec.step.times(k));
+export function xat(table, k) {
+  return table.from.plus(table.step.times(k));
 }
 
 // Why the function is undefined somewhere from X0 - n h (the first point its
 // settings use) to the last line's X, or null where it is defined there.
-function domain(spec) {
-  const low = xat(spec, -spec.order);
-  const high = xat(spec, spec.lines - 1);
+function domain(table) {
+  const low = xat(table, -table.order);
+  const high = xat(table, table.lines - 1);
   const range = `from X = ${low} to ${high}`;
-  const name = spec.name;
+  const name = table.name;
   if ((name === 'log10' || name === 'ln' || name === 'sqrt') && low.lte(0))
-    return `${WRITTEN[name].replace(' X', '')} of 0 or less is undefined, and the table would need it ${range} (its settings use X0 - ${spec.order} h).`;
+    return `${WRITTEN[name].replace(' X', '')} of 0 or less is undefined, and the table would need it ${range} (its settings use X0 - ${table.order} h).`;
   if (name === 'recip' && low.lte(0) && high.gte(0))
     return `1/X is undefined at X = 0, which lies in the table's range ${range}.`;
   if (name === 'tan') {
@@ -125,8 +125,8 @@ function value(name, x, precision) {
 }
 
 // round(f(x) x 10^places), as a BigInt.
-function scaled(spec, x, places) {
-  const v = value(spec.name, x, spec.precision + places - spec.decimals);
+function scaled(table, x, places) {
+  const v = value(table.name, x, table.precision + places - table.decimals);
   return BigInt(v.times(new Decimal(10).pow(places)).toDecimalPlaces(0, Decimal.ROUND_HALF_UP).toFixed(0));
 }
 
@@ -134,14 +134,14 @@ function scaled(spec, x, places) {
 // Each line's is computed once, for the run ahead, and kept a while for
 // the line's check when the engine logs it.
 const KEPTVALUES = 4096;
-export function expected(spec, k) {
-  spec.values ??= new Map();
-  let v = spec.values.get(k);
+export function expected(table, k) {
+  table.values ??= new Map();
+  let v = table.values.get(k);
   if (v === undefined) {
-    v = scaled(spec, xat(spec, k), spec.decimals);
-    spec.values.set(k, v);
-    if (spec.values.size > KEPTVALUES)
-      spec.values.delete(spec.values.keys().next().value);
+    v = scaled(table, xat(table, k), table.decimals);
+    table.values.set(k, v);
+    if (table.values.size > KEPTVALUES)
+      table.values.delete(table.values.keys().next().value);
   }
   return v;
 }
@@ -149,18 +149,18 @@ export function expected(spec, k) {
 // The settings for the line k of the table: d[1..n], the backward
 // differences of F(j) = round(f(X - j h) x 10^(d+g)), j = 0..n, and t = F(0),
 // X being line k's.
-export function settingsat(spec, k) {
-  const places = spec.decimals + spec.guard;
+export function settingsat(table, k) {
+  const places = table.decimals + table.guard;
   const column = [];
-  for (let j = spec.order; j >= 0; j--)
-    column.push(scaled(spec, xat(spec, k - j), places));
-  const n = spec.order;
+  for (let j = table.order; j >= 0; j--)
+    column.push(scaled(table, xat(table, k - j), places));
+  const n = table.order;
   // Where F(0) falls exactly on a half of the last shown decimal, rounding
   // it again to d decimals could go the other way than f(X) itself does:
   // F(0) then moves one unit, of 10^-(d+g), towards f(X), so that the run's
   // first line is right.
-  const want = expected(spec, k) * 10n ** BigInt(spec.guard);
-  if (roundoff(column[n], spec.guard) * 10n ** BigInt(spec.guard) !== want)
+  const want = expected(table, k) * 10n ** BigInt(table.guard);
+  if (roundoff(column[n], table.guard) * 10n ** BigInt(table.guard) !== want)
     column[n] += column[n] > want ? -1n : 1n;
   const t = column[n];
   const d = [];
@@ -182,40 +182,40 @@ function digitsfor(v) {
 
 // The digits the settings need at the first and the last line, with g
 // guard digits.
-function needed(spec, g) {
-  const at = { ...spec, guard: g, precision: spec.whole + spec.decimals + g + EXTRA, values: null };
+function needed(table, g) {
+  const at = { ...table, guard: g, precision: table.whole + table.decimals + g + EXTRA, values: null };
   let need = 0;
-  for (const k of [0, spec.lines - 1]) {
+  for (const k of [0, table.lines - 1]) {
     const s = settingsat(at, k);
     need = Math.max(need, ...[s.t, ...s.d.slice(1)].map(digitsfor));
   }
   return need;
 }
 
-// The spec with its guard digits and the precision its values take, or
+// The table asked for, with its guard digits and the precision its values take, or
 // { errors } where its settings, at the first or the last line, would not
 // fit in 31 digits. The guard digits are as many as fit with a digit to
 // spare, from LEASTGUARD to MOSTGUARD: each of them makes the rounding of
 // the settings, which the differences of order n magnify up to 2^n times,
 // ten times smaller, and the runs between re-sets longer.
-function fit(spec) {
+function fit(table) {
   // The values' integer digits at the ends of the range (each function here
   // is monotonic or bounded on a range where it is defined).
-  spec.whole = 1;
-  for (const k of [-spec.order, spec.lines - 1]) {
-    const v = value(spec.name, xat(spec, k), 20);
+  table.whole = 1;
+  for (const k of [-table.order, table.lines - 1]) {
+    const v = value(table.name, xat(table, k), 20);
     if (!v.isZero())
-      spec.whole = Math.max(spec.whole, v.abs().e + 1);
+      table.whole = Math.max(table.whole, v.abs().e + 1);
   }
-  const need = spec.whole + spec.decimals + LEASTGUARD > 40 ? spec.whole + spec.decimals + LEASTGUARD
-    : needed(spec, LEASTGUARD);
+  const need = table.whole + table.decimals + LEASTGUARD > 40 ? table.whole + table.decimals + LEASTGUARD
+    : needed(table, LEASTGUARD);
   if (need > 31)
     return { errors: { 'fn-decimals': `These settings need ${need} digits; the engine's rows hold 31. Ask for fewer decimals or a shorter range.` } };
-  spec.guard = Math.min(MOSTGUARD, LEASTGUARD + 30 - need);
-  if (spec.guard < LEASTGUARD || needed(spec, spec.guard) > 31)
-    spec.guard = LEASTGUARD;
-  spec.precision = spec.whole + spec.decimals + spec.guard + EXTRA;
-  return { spec };
+  table.guard = Math.min(MOSTGUARD, LEASTGUARD + 30 - need);
+  if (table.guard < LEASTGUARD || needed(table, table.guard) > 31)
+    table.guard = LEASTGUARD;
+  table.precision = table.whole + table.decimals + table.guard + EXTRA;
+  return { table };
 }
 
 // A row as the engine holds it, modulo 10^31.
@@ -237,15 +237,15 @@ export function roundoff(v, places) {
 
 // A row's 31 digits, read as the engine's T, shown to d decimals: in units
 // of 10^-d.
-export function shown(spec, digits) {
-  return roundoff(signed(BigInt(digits)), spec.guard);
+export function shown(table, digits) {
+  return roundoff(signed(BigInt(digits)), table.guard);
 }
 
 // units of 10^-d as a decimal with d places.
-export function format(spec, units) {
+export function format(table, units) {
   const sign = units < 0n ? '-' : '';
-  const text = (units < 0n ? -units : units).toString().padStart(spec.decimals + 1, '0');
-  return `${sign}${text.slice(0, -spec.decimals)}.${text.slice(-spec.decimals)}`;
+  const text = (units < 0n ? -units : units).toString().padStart(table.decimals + 1, '0');
+  return `${sign}${text.slice(0, -table.decimals)}.${text.slice(-table.decimals)}`;
 }
 
 // The engine's rows for settings, row 0 the 7th difference ... row 7 T.
@@ -264,29 +264,29 @@ export function turn(rows) {
 }
 
 // The table's text for its heading: the function, the range, the decimals.
-export function heading(spec) {
-  return `${WRITTEN[spec.name]} from X = ${spec.from} to ${xat(spec, spec.lines - 1)} step ${spec.step},` +
-    ` ${spec.decimals} decimals (order ${spec.order}, ${spec.guard} guard digits)`;
+export function heading(table) {
+  return `${WRITTEN[table.name]} from X = ${table.from} to ${xat(table, table.lines - 1)} step ${table.step},` +
+    ` ${table.decimals} decimals (order ${table.order}, ${table.guard} guard digits)`;
 }
 
 // A check of the line k: { ok, off } where off is the engine's shown value
 // less the function's, in units of the last decimal.
-export function check(spec, digits, k) {
-  const off = shown(spec, digits) - expected(spec, k);
+export function check(table, digits, k) {
+  const off = shown(table, digits) - expected(table, k);
   return { ok: off === 0n, off };
 }
 
 // The engine's run from the settings of line k, made ahead of it: next()
 // turns the rows once and tells whether the line it makes, the next one,
 // shows the function's value.
-export function ahead(spec, k, settings) {
-  const rows = rowsof(settings, spec.order);
+export function ahead(table, k, settings) {
+  const rows = rowsof(settings, table.order);
   let at = k;
   return {
     next() {
       turn(rows);
       at++;
-      return roundoff(signed(rows[7]), spec.guard) === expected(spec, at);
+      return roundoff(signed(rows[7]), table.guard) === expected(table, at);
     },
   };
 }
@@ -296,13 +296,13 @@ export function ahead(spec, k, settings) {
 // line, and each re-set), { turn: k } turns the engine to line k. Re-setting,
 // a run ends just before the first line that would be off; without, one run
 // makes every line.
-export function* plan(spec) {
-  for (let k = 0; k < spec.lines;) {
-    const settings = settingsat(spec, k);
+export function* plan(table) {
+  for (let k = 0; k < table.lines;) {
+    const settings = settingsat(table, k);
     yield { set: k, settings };
-    const run = ahead(spec, k, settings);
+    const run = ahead(table, k, settings);
     let n = 1;
-    while (k + n < spec.lines && (run.next() || !spec.reset))
+    while (k + n < table.lines && (run.next() || !table.reset))
       yield { turn: k + n++ };
     k += n;
   }

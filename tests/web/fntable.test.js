@@ -26,10 +26,10 @@ function form(fields) {
   return { name: 'log10', from: '1000', step: '1', decimals: '7', order: '3', lines: '300', reset: true, ...fields };
 }
 
-function spec(fields) {
+function table(fields) {
   const read = fn.readform(form(fields));
-  assert.ok(read.spec, JSON.stringify(read.errors));
-  return read.spec;
+  assert.ok(read.table, JSON.stringify(read.errors));
+  return read.table;
 }
 
 // The function's value at x in doubles, scaled to units of 10^-d, or null
@@ -80,7 +80,7 @@ test('tables re-set where needed show every line to the last decimal', () => {
     [{ name: 'exp', from: '-3', step: '0.02', decimals: '10', order: '7', lines: '300' }, 'exp'],
   ];
   for (const [fields, name] of cases) {
-    const s = spec(fields);
+    const s = table(fields);
     const lines = engine(s);
     assert.equal(lines.length, s.lines, name);
     let compared = 0;
@@ -99,10 +99,10 @@ test('tables re-set where needed show every line to the last decimal', () => {
 });
 
 test('a run ends just before the first line that would be off, and goes on from there without re-setting', () => {
-  const s = spec({ name: 'sin', from: '0', step: '0.5', decimals: '10', order: '4', lines: '400' });
+  const s = table({ name: 'sin', from: '0', step: '0.5', decimals: '10', order: '4', lines: '400' });
   const resets = sets(s);
   assert.ok(resets.length > 1, 'the sines need re-setting');
-  const plain = spec({ name: 'sin', from: '0', step: '0.5', decimals: '10', order: '4', lines: '400', reset: false });
+  const plain = table({ name: 'sin', from: '0', step: '0.5', decimals: '10', order: '4', lines: '400', reset: false });
   assert.deepEqual(sets(plain), [0]);
   assert.deepEqual(engine(plain).map((line) => line.k), [...Array(400).keys()], 'every line, by turns');
   // Unset, the engine's own turns depart at the first re-set's line, and
@@ -127,7 +127,7 @@ test('a run ends just before the first line that would be off, and goes on from 
 test('settings: the backward differences of the fixed-point values, highest order first', () => {
   // log10 from 1000 step 1, 7 decimals and the page's 10 guard digits: F(j)
   // = round(log10(1000 - j) x 10^17), values this test knows to 18 digits.
-  const s = spec({ order: '2' });
+  const s = table({ order: '2' });
   assert.equal(s.guard, 10);
   const F = [300000000000000000n, 299956548822598231n, 299913054128737111n]; // X = 1000, 999, 998
   const got = fn.settingsat(s, 0);
@@ -139,14 +139,14 @@ test('settings: the backward differences of the fixed-point values, highest orde
   assert.equal(rows[5], got.d[2] + TEN31, 'a negative second difference in ten\'s complement');
   // As many guard digits as fit, with a digit to spare: fewer for a table
   // whose values have more digits of their own.
-  assert.equal(spec({ name: 'exp', from: '20', decimals: '12', order: '3', lines: '10' }).guard, 5);  // e^29: 13 digits + 12 + 5 + 1
+  assert.equal(table({ name: 'exp', from: '20', decimals: '12', order: '3', lines: '10' }).guard, 5);  // e^29: 13 digits + 12 + 5 + 1
 });
 
 test('rounding to nearest, ties away from zero, and the shown text', () => {
   const cases = [[15n, 1, 2n], [14n, 1, 1n], [-15n, 1, -2n], [-14n, 1, -1n], [5n, 1, 1n], [-5n, 1, -1n], [4999n, 4, 0n], [5000n, 4, 1n]];
   for (const [v, places, want] of cases)
     assert.equal(fn.roundoff(v, places), want, `${v} / 10^${places}`);
-  const s = spec({ decimals: '3' });
+  const s = table({ decimals: '3' });
   assert.equal(fn.format(s, -5n), '-0.005');
   assert.equal(fn.format(s, 12345n), '12.345');
   assert.equal(fn.format(s, 0n), '0.000');
@@ -175,10 +175,10 @@ test('bad input: a message beside its field, and no table', () => {
   ];
   for (const [fields, field, said] of cases) {
     const read = fn.readform(form(fields));
-    assert.equal(read.spec, undefined, JSON.stringify(fields));
+    assert.equal(read.table, undefined, JSON.stringify(fields));
     assert.match(read.errors[field] || '', said, `${JSON.stringify(fields)}: ${JSON.stringify(read.errors)}`);
   }
   // Just inside: tan up to 89.5 and sqrt from X0 - n h above 0 are tables.
-  assert.ok(fn.readform(form({ name: 'tan', from: '0', step: '0.5', lines: '180' })).spec);
-  assert.ok(fn.readform(form({ name: 'sqrt', from: '0.4', step: '0.1', order: '3' })).spec);
+  assert.ok(fn.readform(form({ name: 'tan', from: '0', step: '0.5', lines: '180' })).table);
+  assert.ok(fn.readform(form({ name: 'sqrt', from: '0.4', step: '0.1', order: '3' })).table);
 });
