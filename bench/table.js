@@ -19,32 +19,14 @@
 'use strict';
 
 const path = require('node:path');
-const http = require('node:http');
-const fs = require('node:fs');
 const { createRequire } = require('node:module');
+const { serve } = require('./serve.js');
 
 const root = path.resolve(__dirname, '..');
 const webdir = path.resolve(process.argv[2] || path.join(root, 'build', 'web'));
 const TURNS = Number(process.argv[3] || 10);
 const SIZES = [10, 10000, 100000];
 const { chromium } = createRequire(path.join(root, 'web', 'package.json'))('playwright-core');
-
-function serve() {
-  const server = http.createServer((req, res) => {
-    const name = req.url === '/' ? 'index.html' : path.basename(req.url.split('?')[0]);
-    fs.readFile(path.join(webdir, name), (err, data) => {
-      res.writeHead(err ? 404 : 200, {
-        'Content-Type': { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css' }[path.extname(name)]
-          || 'application/octet-stream',
-      });
-      res.end(err ? '' : data);
-    });
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => {
-    server.unref();
-    resolve(`http://127.0.0.1:${server.address().port}/`);
-  }));
-}
 
 async function metrics(cdp) {
   const { metrics } = await cdp.send('Performance.getMetrics');
@@ -175,7 +157,7 @@ async function startcost(browser, base, n) {
 
 (async () => {
   const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true });
-  const base = await serve();
+  const base = await serve(webdir);
 
   for (const [pace, name] of [['slow', 'slow'], ['built', 'as built'], ['quick', 'quick'], ['none', 'no pause']]) {
     const times = await pacecost(browser, base, pace);

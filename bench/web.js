@@ -22,10 +22,10 @@
 'use strict';
 
 const fs = require('node:fs');
-const http = require('node:http');
 const path = require('node:path');
 const zlib = require('node:zlib');
 const { createRequire } = require('node:module');
+const { serve } = require('./serve.js');
 const { pathToFileURL } = require('node:url');
 
 const root = path.resolve(__dirname, '..');
@@ -37,28 +37,6 @@ const { chromium } = createRequire(path.join(root, 'web', 'package.json'))('play
 // The engine's own files; everything else the page loads is the calculator
 // and the printed table (main.js, the page's script, holds all three).
 const ENGINE = ['index.html', 'style.css', 'main.js', 'vantor.js'];
-
-function serve() {
-  const server = http.createServer((req, res) => {
-    const name = req.url === '/' ? 'index.html' : path.basename(req.url.split('?')[0]);
-    if (name === 'floor.html') {
-      res.writeHead(200, { 'Content-Type': 'text/html' });
-      res.end(FLOOR);
-      return;
-    }
-    fs.readFile(path.join(webdir, name), (err, data) => {
-      res.writeHead(err ? 404 : 200, {
-        'Content-Type': { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css' }[path.extname(name)]
-          || 'application/octet-stream',
-      });
-      res.end(err ? '' : data);
-    });
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => {
-    server.unref();
-    resolve(`http://127.0.0.1:${server.address().port}/`);
-  }));
-}
 
 // Marks the moment the engine first waits for a key (its whole first screen
 // in the page), and the next frame after it.
@@ -258,7 +236,7 @@ function kb(bytes) {
 
 (async () => {
   const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true });
-  const base = await serve();
+  const base = await serve(webdir, { 'floor.html': FLOOR });
   const file = pathToFileURL(path.join(webdir, 'index.html')).href;
 
   for (const [where, url] of [['local server', base], ['file://', file]]) {
