@@ -279,14 +279,34 @@ class WindowConsole(Console):
         self.window = None
         if size:
             # A first console window writes the console settings that the
-            # prefix lacks; then its size is set for the next.
+            # prefix lacks; then its size is set for the next. Its conhost
+            # outlives wineconsole and writes them as it goes, so the size is
+            # set only once that conhost has gone, or the defaults would
+            # overwrite it.
             quiet = dict(env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True,
                          timeout=TIMEOUT)
             subprocess.run(["wineconsole", "cmd", "/c", "exit"], **quiet)
+            self.wait(lambda: not self.running("conhost.exe"), "the first console window's conhost to end")
             value = "0x%04x%04x" % (size[1], size[0])
             for name in ("WindowSize", "ScreenBufferSize"):
                 subprocess.run(["wine", "reg", "add", "HKCU\\Console", "/v", name, "/t", "REG_DWORD", "/d", value,
                                 "/f"], **quiet)
+
+    def running(self, name):
+        """The processes of this prefix whose command line names NAME."""
+        mine = b"WINEPREFIX=" + self.env["WINEPREFIX"].encode()
+        found = []
+        for pid in filter(str.isdigit, os.listdir("/proc")):
+            try:
+                with open(f"/proc/{pid}/cmdline", "rb") as f:
+                    command = f.read().lower()
+                with open(f"/proc/{pid}/environ", "rb") as f:
+                    environ = f.read().split(b"\0")
+            except OSError:
+                continue
+            if name.encode() in command and mine in environ:
+                found.append(pid)
+        return found
 
     def close(self):
         self.xvfb.terminate()
