@@ -216,6 +216,23 @@ async function csvrows(page) {
   return rows.slice(1).map(([x, digits, t, value, check]) => ({ x, digits, t, value, check }));
 }
 
+// Once the page keeps n blocks of ENGINE.LOG's lines (its larger records
+// of them, see storage.js), looked at every 50 ms.
+async function blocks(page, n) {
+  const count = () => page.evaluate(() => new Promise((resolve) => {
+    const request = indexedDB.open('vantor-blocks');
+    request.onsuccess = () => {
+      const counting = request.result.transaction('vantor-blocks').objectStore('vantor-blocks').count();
+      counting.onsuccess = () => {
+        resolve(counting.result);
+        request.result.close();
+      };
+    };
+  }));
+  while (await count() !== n)
+    await page.waitForTimeout(50);  // the next look, not a wait for the end
+}
+
 // A table of a function asked for: the form's fields (fn-name, fn-from,
 // ..., fn-reset) filled in and sent; tabulated(page, n), once it is done
 // with n lines stored.
@@ -239,5 +256,5 @@ async function tabulated(page, n) {
 
 module.exports = {
   ...common, launch, launchprofile, enginetests, browsepage, onengine, openpage, closepage, idle, keys,
-  readscreen, screenlines, screenline, rows, axe, stored, downloaded, csvrows, tabulate, tabulated,
+  readscreen, screenlines, screenline, rows, axe, stored, blocks, downloaded, csvrows, tabulate, tabulated,
 };
