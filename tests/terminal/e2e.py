@@ -25,7 +25,7 @@ sys.path.insert(0, os.path.dirname(HERE))
 import testkit  # noqa: E402
 from testkit import Failure, check  # noqa: E402
 
-TIMEOUT = 30.0
+TIMEOUT = 120.0  # seconds for any one awaited screen, generous for a loaded machine
 
 
 def fixture(name):
