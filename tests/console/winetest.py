@@ -224,10 +224,16 @@ class Console:
         return readscreen(out)
 
     def status(self):
-        exitfile = self.dump + ".exit"
-        self.wait(lambda: os.path.exists(exitfile), "the program to end")
-        with open(exitfile) as f:
-            return int(f.read())
+        """The program's exit status, once conrun has written its whole line
+        (the file shows as soon as conrun opens it, before the status is in)."""
+        def written():
+            try:
+                with open(self.dump + ".exit") as f:
+                    line = f.read()
+            except OSError:
+                return None
+            return line if line.endswith("\n") else None
+        return int(self.wait(written, "the program to end"))
 
     def restored(self):
         """After the program, the console's own buffer as conrun found it:
