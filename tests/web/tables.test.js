@@ -116,11 +116,26 @@ test('pace and Turn N times', { concurrency: true }, async (t) => {
     const page = await h.openpage(env.browser, env.base);
     await page.focus('#screen');
     await h.keys(page, '1', 'ArrowUp', '1', 'F5');  // RUN mode, T counts up by one
+    // A turn's time in the page, from F5's keydown until the engine waits
+    // again, so that the driver's round trips, which a loaded machine
+    // makes long and uneven, are not in it.
     const turn = async () => {
       await page.focus('#screen');
-      const start = await page.evaluate(() => performance.now());
+      await page.evaluate(() => {
+        const screen = document.getElementById('screen');
+        let start;
+        window.turntime = undefined;
+        window.addEventListener('keydown', () => { start = performance.now(); }, { once: true, capture: true });
+        const watch = new MutationObserver(() => {
+          if (start !== undefined && screen.dataset.state === 'waiting') {
+            window.turntime = performance.now() - start;
+            watch.disconnect();
+          }
+        });
+        watch.observe(screen, { attributes: true, attributeFilter: ['data-state'] });
+      });
       await h.keys(page, 'F5');
-      return (await page.evaluate(() => performance.now())) - start;
+      return page.evaluate(() => window.turntime);
     };
     await pace(page, 'built');
     const built = await turn();
