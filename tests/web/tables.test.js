@@ -182,6 +182,18 @@ test('pace and Turn N times', { concurrency: true }, async (t) => {
       await page.fill('#turn-count', '1000');
       await page.click('#turn-go');
       await page.waitForSelector('#turn-go[data-done="1"]');
+      // The count as the stop reaches the page, read there: the turn under
+      // way may still end, no later one may start, however long the driver
+      // takes to give the stop on a loaded machine.
+      await page.evaluate(() => {
+        const once = new AbortController();
+        const note = () => {
+          window.doneatstop = Number(document.getElementById('turn-go').dataset.done);
+          once.abort();
+        };
+        for (const type of ['click', 'keydown'])
+          window.addEventListener(type, note, { capture: true, signal: once.signal });
+      });
       if (how === 'again')
         await page.click('#turn-go');
       else
@@ -189,7 +201,8 @@ test('pace and Turn N times', { concurrency: true }, async (t) => {
       await page.waitForSelector('#turn-go:not([data-state])');
       await h.idle(page);
       const done = Number(await page.getAttribute('#turn-go', 'data-done'));
-      assert.ok(done >= 1 && done < 5, `${how}: stopped after ${done}`);
+      const atstop = await page.evaluate(() => window.doneatstop);
+      assert.ok(done >= 1 && done - atstop <= 1, `${how}: stopped after ${done}, the stop given after ${atstop}`);
       assert.match(await menu(page), /RUN\*/, `${how}: nothing else done`);
     }
     await page.fill('#turn-count', '100001');
