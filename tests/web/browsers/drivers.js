@@ -264,7 +264,7 @@ function freeport() {
 
 // The driver's server, once it answers that it is ready.
 async function webkitdriver(env) {
-  for (;;) {
+  for (let tries = 1; ; tries++) {
     const port = await freeport();
     const driver = start(WEBKITDRIVER, [`--port=${port}`, '--host=127.0.0.1'], { stdio: 'ignore', env });
     let ended = false;
@@ -272,14 +272,18 @@ async function webkitdriver(env) {
     const url = `http://127.0.0.1:${port}`;
     for (const deadline = Date.now() + WAIT; !ended && Date.now() < deadline; await pause(50)) {
       try {
-        const status = await (await fetch(`${url}/status`)).json();
+        // A driver that has taken the connection but does not answer is
+        // asked again.
+        const status = await (await fetch(`${url}/status`, { signal: AbortSignal.timeout(5000) })).json();
         if (status.value.ready)
           return { daemon: driver, url };
       } catch { /* not listening yet */ }
     }
     if (!ended)
       throw new Error('WebKitWebDriver did not start');
-    // The port was taken meanwhile: another one.
+    // The port was taken meanwhile: another one, a few times.
+    if (tries === 5)
+      throw new Error('WebKitWebDriver ended at once five times');
   }
 }
 
