@@ -18,7 +18,7 @@ const path = require('node:path');
 const { createRequire } = require('node:module');
 const common = require('./common');
 
-const { root, skip, needbuilt, serve, DESKTOP } = common;
+const { root, skip, needbuilt, serve, WAIT, DESKTOP } = common;
 const chromiumpath = '/usr/bin/chromium';
 
 let playwright;
@@ -36,8 +36,10 @@ function launch() {
 
 // A browser with a profile of its own in the folder dir, not incognito: a
 // persistent context.
-function launchprofile(dir) {
-  return playwright.chromium.launchPersistentContext(dir, { executablePath: chromiumpath, headless: true });
+async function launchprofile(dir) {
+  const context = await playwright.chromium.launchPersistentContext(dir, { executablePath: chromiumpath, headless: true });
+  context.setDefaultTimeout(WAIT);
+  return context;
 }
 
 // The setting of an engine test file: it skips unless the page is built,
@@ -64,6 +66,7 @@ async function browsepage(browser, url, options = {}) {
     isMobile: !!options.touch,
     reducedMotion: options.reducedMotion || 'no-preference',
   });
+  context.setDefaultTimeout(WAIT);
   if (options.init)
     await context.addInitScript(options.init);
   const page = await context.newPage();

@@ -45,11 +45,26 @@ test('pace and Turn N times', { concurrency: true }, async (t) => {
     const page = await h.openpage(env.browser, env.base);
     await page.focus('#screen');
     await h.keys(page, '1', 'ArrowUp', '1', 'F5');  // RUN mode, T counts up by one
+    // A turn's time in the page, from F5's keydown until the engine waits
+    // again, so that the driver's round trips, which a loaded machine
+    // makes long and uneven, are not in it.
     const turn = async () => {
       await page.focus('#screen');
-      const start = await page.evaluate(() => performance.now());
+      await page.evaluate(() => {
+        const screen = document.getElementById('screen');
+        let start;
+        window.turntime = undefined;
+        window.addEventListener('keydown', () => { start = performance.now(); }, { once: true, capture: true });
+        const watch = new MutationObserver(() => {
+          if (start !== undefined && screen.dataset.state === 'waiting') {
+            window.turntime = performance.now() - start;
+            watch.disconnect();
+          }
+        });
+        watch.observe(screen, { attributes: true, attributeFilter: ['data-state'] });
+      });
       await h.keys(page, 'F5');
-      return (await page.evaluate(() => performance.now())) - start;
+      return page.evaluate(() => window.turntime);
     };
     await pace(page, 'built');
     const built = await turn();
@@ -96,6 +111,18 @@ test('pace and Turn N times', { concurrency: true }, async (t) => {
       await page.fill('#turn-count', '1000');
       await page.click('#turn-go');
       await page.waitForSelector('#turn-go[data-done="1"]');
+      // The count as the stop reaches the page, read there: the turn under
+      // way may still end, no later one may start, however long the driver
+      // takes to give the stop on a loaded machine.
+      await page.evaluate(() => {
+        const once = new AbortController();
+        const note = () => {
+          window.doneatstop = Number(document.getElementById('turn-go').dataset.done);
+          once.abort();
+        };
+        for (const type of ['click', 'keydown'])
+          window.addEventListener(type, note, { capture: true, signal: once.signal });
+      });
       if (how === 'again')
         await page.click('#turn-go');
       else
@@ -103,7 +130,8 @@ test('pace and Turn N times', { concurrency: true }, async (t) => {
       await page.waitForSelector('#turn-go:not([data-state])');
       await h.idle(page);
       const done = Number(await page.getAttribute('#turn-go', 'data-done'));
-      assert.ok(done >= 1 && done < 5, `${how}: stopped after ${done}`);
+      const atstop = await page.evaluate(() => window.doneatstop);
+      assert.ok(done >= 1 && done - atstop <= 1, `${how}: stopped after ${done}, the stop given after ${atstop}`);
       assert.match(await menu(page), /RUN\*/, `${how}: nothing else done`);
     }
     await page.fill('#turn-count', '100001');
