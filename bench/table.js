@@ -14,13 +14,17 @@
 //   than the second after which the chart becomes a picture;
 // - the page's start with 100,000 stored lines: from navigation to the
 //   engine waiting for its first key with every stored line counted in
-//   the table (aria-rowcount), and to the first frame after that.
+//   the table (aria-rowcount), and to the first frame after that; once
+//   with the lines in their own records alone (as an earlier page left
+//   them), then, the median of five, once the page has made its blocks of
+//   them.
 // It asserts nothing.
 'use strict';
 
 const path = require('node:path');
 const { createRequire } = require('node:module');
 const { serve } = require('./serve.js');
+const h = require('../tests/web/harness.js');
 
 const root = path.resolve(__dirname, '..');
 const webdir = path.resolve(process.argv[2] || path.join(root, 'build', 'web'));
@@ -61,9 +65,9 @@ function fill(page, n) {
   }), n);
 }
 
-// A fresh page with n stored lines, the engine in RUN mode with T = 1 and
-// the first difference 1 (T counts up), the log on if asked; the pace
-// named.
+// A fresh page with n stored lines, and the blocks it keeps of them, the
+// engine in RUN mode with T = 1 and the first difference 1 (T counts up),
+// the log on if asked; the pace named.
 async function ready(browser, base, n, log, pace = 'built') {
   const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
   await context.addInitScript((pace) => localStorage.setItem('vantor-pace', pace), pace);
@@ -74,6 +78,7 @@ async function ready(browser, base, n, log, pace = 'built') {
   await page.reload();
   await page.waitForSelector('#screen[data-state="waiting"]');
   await page.waitForSelector(`#log-download[data-lines="${n}"]`, { state: 'attached' });
+  await h.blocks(page, Math.floor(n / 1000));  // made in the background, before any turn is timed
   await page.focus('#screen');
   const cdp = await context.newCDPSession(page);
   await cdp.send('Performance.enable', { timeDomain: 'threadTicks' });
@@ -127,32 +132,41 @@ async function pacecost(browser, base, pace) {
 }
 
 // From navigation to the first screen with every stored line counted, and
-// to the next frame.
+// to the next frame: [at, frame] in ms.
+function started(page, n) {
+  return page.evaluate((rows) => new Promise((resolve) => {
+    const done = () => {
+      const table = document.getElementById('log-table');
+      if (document.getElementById('screen').dataset.state === 'waiting' && table
+          && Number(table.getAttribute('aria-rowcount')) >= rows) {
+        const at = performance.now();
+        requestAnimationFrame(() => requestAnimationFrame(() => resolve([at, performance.now()])));
+      } else {
+        setTimeout(done, 5);
+      }
+    };
+    done();
+  }), n + 1);
+}
+
+// The start from the line records alone, then the starts once the page has
+// made its blocks of the lines: { first, times }.
 async function startcost(browser, base, n) {
   const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
   const page = await context.newPage();
   await page.goto(base);
   await page.waitForSelector('#screen[data-state="waiting"]');
   await fill(page, n);
+  await page.reload();
+  const first = await started(page, n);
+  await h.blocks(page, Math.floor(n / 1000));
   const times = [];
   for (let i = 0; i < 5; i++) {
     await page.reload();
-    times.push(await page.evaluate((rows) => new Promise((resolve) => {
-      const done = () => {
-        const table = document.getElementById('log-table');
-        if (document.getElementById('screen').dataset.state === 'waiting' && table
-            && Number(table.getAttribute('aria-rowcount')) >= rows) {
-          const at = performance.now();
-          requestAnimationFrame(() => requestAnimationFrame(() => resolve([at, performance.now()])));
-        } else {
-          setTimeout(done, 5);
-        }
-      };
-      done();
-    }), n + 1));
+    times.push(await started(page, n));
   }
   await context.close();
-  return times;
+  return { first, times };
 }
 
 (async () => {
@@ -177,8 +191,10 @@ async function startcost(browser, base, n) {
     }
   }
 
-  const starts = await startcost(browser, base, 100000);
-  console.log(`the page's start with 100000 stored lines, to the first screen with every line counted: median `
-    + `${median(starts.map((t) => t[0])).toFixed(0)} ms; to the next frame ${median(starts.map((t) => t[1])).toFixed(0)} ms`);
+  const { first, times } = await startcost(browser, base, 100000);
+  console.log(`the page's start with 100000 stored lines in their own records alone, to the first screen with every `
+    + `line counted: ${first[0].toFixed(0)} ms; to the next frame ${first[1].toFixed(0)} ms`);
+  console.log(`the same once the page keeps blocks of them: median ${median(times.map((t) => t[0])).toFixed(0)} ms; `
+    + `to the next frame ${median(times.map((t) => t[1])).toFixed(0)} ms`);
   await browser.close();
 })();

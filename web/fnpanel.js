@@ -19,7 +19,7 @@ import { typing, rowkeys, settingsof, startcheck, note } from './carry.js';
 import { keycodes } from '../engine/web/keys.js';
 import { readscreen } from './reading.js';
 import { stopping, turnonce } from './turns.js';
-import { count, section } from './logpanel.js';
+import { section } from './logpanel.js';
 
 const FIELDS = ['fn-name', 'fn-from', 'fn-step', 'fn-decimals', 'fn-order', 'fn-lines'];
 
@@ -65,7 +65,7 @@ function checker(table, k) {
       const sign = c.off > 0n ? '+' : '';
       return {
         x: fn.xat(table, at).toString(),
-        value: fn.format(table, fn.shown(table, digits)),
+        value: fixedvalue(digits, table),
         check: c.ok ? 'ok' : 'off',
         note: c.ok ? '' : ` by ${sign}${c.off}`,
         exact: Number(fn.format(table, fn.expected(table, at))),
@@ -74,33 +74,39 @@ function checker(table, k) {
   };
 }
 
+// The fixed point of the table's values, as the printed table keeps it
+// for its lines (fixedvalue).
+function fixedof(table) {
+  return { decimals: table.decimals, guard: table.guard };
+}
+
+// A line's digits as the table shows them: its value to the decimals.
+export function fixedvalue(digits, fixed) {
+  return fn.format(fixed, fn.shown(fixed, digits));
+}
+
 // What the page knows of the run from line k, kept across a reload: the
-// form's fields (which give the table asked for again, its guard digits with it), the
-// line at the counter's 0, and the log's line where the table starts.
+// form's fields (which give the table asked for again, its guard digits
+// with it) and the line at the counter's 0.
 function knownof(table, k) {
-  return {
-    fn: { ...table.fields }, guard: table.guard, k, first: table.first, echo: fn.heading(table),
-  };
+  return { fn: { ...table.fields }, guard: table.guard, k, echo: fn.heading(table) };
 }
 
 // A function table's run as kept (knownof), turns turns on from its line k:
-// { echo, x (now), valueof(i, digits) (a line's value to the decimals,
-// from the table's first line on), start(run) (the check from line k +
-// turns on) }, or null where the fields no longer make that table.
+// { echo, x (now), start(run) (the check from line k + turns on) }, or
+// null where the fields no longer make that table.
 export function fnresumed(known, turns) {
   const read = fn.readform(known.fn);
   const table = read.table;
   if (!table || table.guard !== known.guard)
     return null;
   table.fields = known.fn;
-  table.first = known.first;
   const k = known.k + turns;
   return {
     echo: known.echo,
     x: fn.xat(table, k).toString(),
-    valueof: (i, digits) => (i >= table.first ? fn.format(table, fn.shown(table, digits)) : null),
     start(run) {
-      section({ title: `${fn.heading(table)}: resumed at X = ${fn.xat(table, k)}`, checked: true });
+      section({ title: `${fn.heading(table)}: resumed at X = ${fn.xat(table, k)}`, checked: true, fixed: fixedof(table) });
       startcheck(run, checker(table, k), null, knownof(table, k));
       note(`The engine holds ${fn.heading(table)} from X = ${fn.xat(table, k)} on, resumed after a reload. ` +
         'Each line it logs is checked against the function; the table is not re-set.');
@@ -117,11 +123,11 @@ function setat(table, k, settings, self) {
     title: k === 0 ? fn.heading(table) : `re-set at X = ${x}`,
     heading: k === 0 ? fn.heading(table) : `${fn.heading(table)}: re-set at X = ${x}`,
     checked: true,
+    fixed: fixedof(table),
   });
   return typing([
     () => (screen().set ? [] : [keycodes('F4')]).concat(rowkeys(settingsof(settings, table.order)), [keycodes('F5')]),
     (run) => {
-      table.first ??= count();
       startcheck(run, checker(table, k), () => { self.stopped = true; }, knownof(table, k));
       return screen().log ? [keycodes('F7'), keycodes('F7')] : [keycodes('F7')];
     },

@@ -31,8 +31,9 @@
 // is emptied), add(line) one more line once it is stored; a line is the 31
 // digits, with or without its CR LF. section(options) starts a run.
 // watchlines(f) has f called with each added line's digits and a function
-// mark(m) that shows the line's check (see mark below). checks() and
-// putchecks() give the lines' checks and put them back (after a reload).
+// mark(m) that shows the line's check (see mark below). sections() and
+// checks() give the runs and the lines' checks, putback() puts them back
+// (after a reload).
 // chart() is the uPlot instance, once drawn: uPlot is the page's global,
 // where the build has it.
 
@@ -48,7 +49,7 @@ const COLOURS = ['#3d8fe0', '#e0913d', '#4fb36a', '#c45bd8', '#d8c24a', '#5bc9d8
 
 const digits = [];   // the lines, as 31-digit strings
 const marks = [];    // per line, its check: null or { x, value, check, note }
-const runs = [];     // the sections: { start, title, heading, checked, points }
+const runs = [];     // the sections: { start, title, heading, checked, fixed, points, curve, colour }
 let pending = false;
 let rowpx = 0;       // a row's height, once measured
 let following = true;  // the table's end stays in view as lines come
@@ -62,14 +63,15 @@ function $(id) {
 
 // --- The runs.
 
-function newrun(options) {
-  const run = {
-    start: digits.length, title: options.title, heading: options.heading || options.title,
-    checked: !!options.checked, points: series(), curve: series(), colour: COLOURS[runs.length % COLOURS.length],
-  };
+// A run from the line start on (the next line unless given).
+function newrun(options, start = digits.length) {
   // A run still without lines gives way to the next.
-  if (runs.length && runs[runs.length - 1].start === digits.length)
+  if (runs.length && runs[runs.length - 1].start === start)
     runs.pop();
+  const run = {
+    start, title: options.title, heading: options.heading || options.title, checked: !!options.checked,
+    fixed: options.fixed || null, points: series(), curve: series(), colour: COLOURS[runs.length % COLOURS.length],
+  };
   runs.push(run);
   chartdirty = true;
   afresh = true;
@@ -535,11 +537,8 @@ function linkcsv() {
 
 let watcher = null;
 
-// Every stored line afresh, in one run of its own.
-export function reset(lines) {
-  digits.length = 0;
-  marks.length = 0;
-  runs.length = 0;
+// The chart made again at the next draw, its runs having changed.
+function dropchart() {
   if (plot)
     plot.destroy();
   plot = null;
@@ -547,6 +546,34 @@ export function reset(lines) {
   if (box)
     box.textContent = '';
   chartdirty = true;
+}
+
+// Every run's points on the chart afresh, from its lines and their marks,
+// as store() and mark() add them.
+function replot() {
+  runs.forEach((run, r) => {
+    run.points = series();
+    run.curve = series();
+    const end = r + 1 < runs.length ? runs[r + 1].start : digits.length;
+    for (let i = run.start; i < end; i++) {
+      const m = marks[i];
+      if (!run.checked) {
+        addpoint(run.points, i + 1, approx(digits[i]));
+      } else if (m) {
+        addpoint(run.points, Number(m.x), Number(m.value));
+        if (m.exact !== undefined)
+          addpoint(run.curve, Number(m.x), m.exact);
+      }
+    }
+  });
+}
+
+// Every stored line afresh, in one run of its own.
+export function reset(lines) {
+  digits.length = 0;
+  marks.length = 0;
+  runs.length = 0;
+  dropchart();
   if (lines.length)
     newrun({ title: 'ENGINE.LOG as stored' });
   lines.forEach(store);
@@ -561,7 +588,9 @@ export function add(line) {
 }
 
 // The lines from now on are a run of their own: { title, heading (for
-// print, the title where not given), checked (its lines are marked) }.
+// print, the title where not given), checked (its lines are marked),
+// fixed (where its lines are a function table's: { decimals, guard }, the
+// values' fixed point) }.
 export function section(options) {
   newrun(options);
   schedule();
@@ -573,18 +602,41 @@ export function checks() {
   return marks.map((m) => (m ? { x: m.x, check: m.check, exact: m.check === 'ok' ? undefined : m.note.replace(/^: should be /, '') } : null));
 }
 
-// The lines' checks put back, as checks() gave them (after a reload); the
-// lines are shown as they were, their values as valueof(i, digits) gives
-// them, or where it gives null (or is not given) as ENGINE.LOG holds them.
-export function putchecks(list, valueof) {
+// The runs, as section() started them, each with its first line: { start,
+// title, heading, checked, fixed }.
+export function sections() {
+  return runs.map((run) => ({
+    start: run.start, title: run.title, heading: run.heading, checked: run.checked, fixed: run.fixed,
+  }));
+}
+
+// The runs and the lines' checks put back, as sections() and checks() gave
+// them (after a reload); kept null leaves the runs as they are. A run that
+// would start beyond the stored lines, or before the run ahead of it, is
+// left out, and the lines before the first are a run of their own. A
+// checked line's value is, in a run of fixed point, fixedvalue(digits,
+// fixed), elsewhere its signed value, as the line showed it.
+export function putback(kept, list, fixedvalue) {
+  if (kept) {
+    runs.length = 0;
+    if (digits.length && (!kept.length || kept[0].start !== 0))
+      newrun({ title: 'ENGINE.LOG as stored' }, 0);
+    for (const run of kept)
+      if (run.start <= digits.length && (!runs.length || run.start >= runs[runs.length - 1].start))
+        newrun(run, run.start);
+  }
   list.forEach((given, i) => {
     if (!given || i >= digits.length)
       return;
+    const fixed = runs[runof(i)].fixed;
+    const value = fixed ? fixedvalue(digits[i], fixed) : signed(i);
     const note = given.check === 'wrong' ? `: should be ${given.exact}` : given.check === 'off' ? given.exact : '';
-    const value = valueof ? valueof(i, digits[i]) : null;
-    marks[i] = { x: given.x, value: value ?? signed(i), check: given.check, note };
-    stale.add(i);
+    const right = given.check === 'ok' ? value : given.check === 'wrong' ? given.exact : undefined;
+    marks[i] = { x: given.x, value, check: given.check, note, exact: right === undefined ? undefined : Number(right) };
   });
+  replot();
+  dropchart();
+  afresh = true;
   schedule();
 }
 

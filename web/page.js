@@ -32,6 +32,8 @@ var element, screen, columns, textlines;
 /** @type {EngineRun} */
 var run;
 var downloadurl = null;
+/** @type {Promise<void>} */
+var logshown = Promise.resolve();  // the first read of the stored lines into the table
 var bells = 0, flashes = 0, lit = -Infinity;
 var seen = null;  // what the live region last said the screen showed
 
@@ -297,9 +299,14 @@ export function setup() {
     });
   });
   window.addEventListener('resize', fit);
-  enginelog.read().then(function () { caughtup(null); });
+  logshown = enginelog.read().then(function () { caughtup(null); });
   enginelog.watch(caughtup);
   start();
+}
+
+// Resolves once the lines stored before the page started are in the table.
+export function logready() {
+  return logshown;
 }
 
 export function currentrun() {

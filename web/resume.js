@@ -2,18 +2,24 @@
 // (in the browser's storage) the rows it reads on the screen, the mode, the
 // counter, what it knows of the run (the polynomial and the X at the
 // counter's 0, or a function table's settings and its line at the
-// counter's 0) and every checked line's X and check. After a reload, where
-// that work is more than a fresh engine, #resume-offer says what it was:
-// "Resume" (#resume) keys the rows back in, in the mode they were in, and
-// puts back every line's X and check (a function table's lines their
-// values to its decimals); the counter starts again at 0, and X goes on
-// from the run the page knows, its lines checked. A function table's
-// re-sets do not go on: its run goes on as the engine turns, checked.
-// "Start afresh" forgets it, and so does using the engine before choosing.
+// counter's 0), the printed table's runs and every checked line's X and
+// check. After a reload, where that work is more than a fresh engine,
+// #resume-offer says what it was: "Resume" (#resume) puts back the table's
+// runs and every line's X and check (a function table's lines their values
+// to its decimals) and keys the rows back in, in the mode they were in; the
+// counter starts again at 0, and X goes on from the run the page knows, its
+// lines checked, in a run of their own. A function table's re-sets do not
+// go on: its run goes on as the engine turns, checked. "Start afresh"
+// forgets it, and so does using the engine before choosing.
+//
+// Work kept before the table's runs were kept has no sections: its lines
+// keep the one run they are shown in, a function table's lines from its
+// first on one of their own, in its fixed point.
 
 import { checkpoly, keptrun, rekey } from './carry.js';
-import { fnresumed } from './fnpanel.js';
+import { fixedvalue, fnresumed } from './fnpanel.js';
 import * as table from './logpanel.js';
+import { logready } from './page.js';
 import { readscreen, signedof } from './reading.js';
 
 const KEPT = 'vantor-work';
@@ -78,6 +84,29 @@ export function unpackmarks(runs) {
   return marks;
 }
 
+// The table's runs as kept: a run's heading only where it is not its
+// title, and checked and fixed only where it has them.
+function packsections(runs) {
+  return runs.map(({ start, title, heading, checked, fixed }) => ({
+    start, title, ...(heading !== title && { heading }), ...(checked && { checked }), ...(fixed && { fixed }),
+  }));
+}
+
+// The table's runs as the work keeps them, or, from work kept before they
+// were, a function table's run from its first line on where the work
+// knows it; null where it knows none.
+function keptsections(work) {
+  if (work.sections)
+    return work.sections;
+  const run = work.run;
+  if (!run || !run.fn || typeof run.first !== 'number')
+    return null;
+  return [
+    { start: 0, title: 'ENGINE.LOG as stored' },
+    { start: run.first, title: run.echo, checked: true, fixed: { decimals: Number(run.fn.decimals), guard: run.guard } },
+  ];
+}
+
 // What the screen and the page show now, as kept.
 function now() {
   const seen = readscreen(document.getElementById('screen'));
@@ -85,6 +114,7 @@ function now() {
     return null;
   return {
     rows: seen.rows, set: seen.set, turns: seen.turns, run: keptrun(), marks: packmarks(table.checks()),
+    sections: packsections(table.sections()),
   };
 }
 
@@ -114,17 +144,19 @@ function what(work) {
     ' mode, after ' + work.turns + (work.turns === 1 ? ' turn' : ' turns') + (lines ? ', with ' + lines + ' checked lines.' : '.');
 }
 
+// The table put back once it shows the stored lines (the offer standing
+// till then, so that nothing is kept meanwhile), then the rows keyed in.
 function resume() {
   const work = offered;
-  withdraw();
+  document.getElementById('resume-offer').hidden = true;
   const fn = work.run && work.run.fn && fnresumed(work.run, work.turns);
   const poly = work.run && !work.run.fn && { ...work.run, x0: work.run.x0 + work.turns };
   const recheck = fn ? fn.start : poly ? (run) => checkpoly(run, poly) : null;
-  rekey(work.rows, work.set, recheck).then((run) => {
-    if (run)
-      table.putchecks(unpackmarks(work.marks), fn ? fn.valueof : null);
-    keep();
-  });
+  logready().then(() => {
+    withdraw();
+    table.putback(keptsections(work), unpackmarks(work.marks), fixedvalue);
+    return rekey(work.rows, work.set, recheck);
+  }).then(keep);
 }
 
 // Once the engine waits for a key: the work kept soon after, or, while the

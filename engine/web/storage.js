@@ -10,24 +10,39 @@
 // BroadcastChannel, and the other tabs read the store again, so every tab
 // shows the log as stored. Whatever waits on the storage gives a promise
 // that never rejects: a storage failure resolves to false.
+//
+// A long log is read at start from larger records too: a database of its
+// own (BLOCKS) keeps the lines again, BLOCK of them a record, made from
+// the stored lines once BLOCK more are stored than its records hold. The
+// line records stay what the log is: the blocks are only a quicker way to
+// read them, used while the lines they hold are those stored, which
+// reading checks (the lines are only ever added, at keys above every
+// earlier one, or all removed, so the blocks hold the lines stored as long
+// as as many lines are stored up to the last block's last key as the
+// blocks hold); otherwise they are dropped and made again.
 
 var NAME = 'vantor';
 var STORE = 'enginelog';
+var BLOCKS = 'vantor-blocks';
+var BLOCK = 1000;
 var LOCK = 'vantor ENGINE.LOG';
-var opening = null;  // the promise of the database, or of null
+var opening = {};    // per database, the promise of it, or of null
 var lines = [];
+var blocked = 0;     // of the lines, those the blocks hold
+var filling = false;
 var release = null;  // gives the lock back, while this tab holds it
 var channel = window.BroadcastChannel ? new BroadcastChannel(LOCK) : null;
 var watcher = null;
 var reading = false, stale = false;
 
-function open() {
-  if (!opening)
-    opening = new Promise(function (resolve) {
+// The database of that name, its one store made where it is new.
+function opendb(name) {
+  if (!opening[name])
+    opening[name] = new Promise(function (resolve) {
       try {
-        var request = indexedDB.open(NAME, 1);
+        var request = indexedDB.open(name, 1);
         request.onupgradeneeded = function () {
-          request.result.createObjectStore(STORE, { autoIncrement: true });
+          request.result.createObjectStore(name === NAME ? STORE : BLOCKS, name === NAME ? { autoIncrement: true } : {});
         };
         request.onsuccess = function () { resolve(request.result); };
         request.onerror = function (e) { e.preventDefault(); resolve(null); };
@@ -36,11 +51,15 @@ function open() {
         resolve(null);
       }
     });
-  return opening.then(function (db) {
+  return opening[name].then(function (db) {
     if (!db)
-      opening = null;  // a later try may succeed
+      delete opening[name];  // a later try may succeed
     return db;
   });
+}
+
+function open() {
+  return opendb(NAME);
 }
 
 // One transaction on the store; resolves to true once it is complete.
@@ -87,29 +106,125 @@ function unlock() {
   release = null;
 }
 
+// A request's result once it is done, or null where it fails.
+function result(request) {
+  return new Promise(function (resolve) {
+    request.onsuccess = function () { resolve(request.result); };
+    request.onerror = function (e) { e.preventDefault(); resolve(null); };
+  });
+}
+
+// The blocks, in their keys' order, each { first, last, lines } (the keys
+// of its first and last line, and its BLOCK lines): [] where none is read,
+// null where one is not whole or does not follow the one before.
+function readblocks() {
+  return opendb(BLOCKS).then(function (db) {
+    try {
+      return db ? result(db.transaction(BLOCKS).objectStore(BLOCKS).getAll()) : null;
+    } catch {
+      return null;
+    }
+  }).then(function (blocks) {
+    if (!Array.isArray(blocks))
+      return [];
+    var whole = blocks.every(function (block, i) {
+      return block && Array.isArray(block.lines) && block.lines.length === BLOCK && block.first <= block.last &&
+        (i === 0 || block.first > blocks[i - 1].last);
+    });
+    return whole ? blocks : null;
+  });
+}
+
+// Every stored line, in one transaction: those the blocks hold where as
+// many lines are stored up to their last key, and the lines after from
+// their records; or every line from the records. Resolves to { lines,
+// blocked (the lines from the blocks) }, or null where the store cannot
+// be read.
+function readlines(db, blocks) {
+  return new Promise(function (resolve) {
+    try {
+      var store = db.transaction(STORE).objectStore(STORE);
+      var fail = function (e) { e.preventDefault(); resolve(null); };
+      var after = function (held, last) {
+        var request = store.getAll(last === null ? null : IDBKeyRange.lowerBound(last, true));
+        request.onsuccess = function () {
+          var got = [];
+          held.forEach(function (block) { Array.prototype.push.apply(got, block.lines); });
+          resolve({ lines: got.concat(request.result), blocked: got.length });
+        };
+        request.onerror = fail;
+      };
+      if (!blocks.length)
+        return after([], null);
+      var last = blocks[blocks.length - 1].last;
+      var counting = store.count(IDBKeyRange.upperBound(last));
+      counting.onsuccess = function () {
+        if (counting.result === blocks.length * BLOCK)
+          after(blocks, last);
+        else
+          after([], null);
+      };
+      counting.onerror = fail;
+    } catch {
+      resolve(null);
+    }
+  });
+}
+
+// Blocks made, in the background, of the stored lines that no block holds
+// yet, BLOCK at a time, each from the line records as they are; afresh,
+// every block dropped first.
+function fillblocks(afresh) {
+  if (filling || (!afresh && lines.length - blocked < BLOCK))
+    return;
+  filling = true;
+  Promise.all([open(), opendb(BLOCKS)]).then(function (dbs) {
+    return dbs[0] && dbs[1] && nextblock(dbs[0], dbs[1], afresh);
+  }).catch(function () {}).then(function () { filling = false; });
+}
+
+function nextblock(db, blockdb, afresh) {
+  var tx = blockdb.transaction(BLOCKS, 'readwrite');
+  var blocks = tx.objectStore(BLOCKS);
+  if (afresh)
+    blocks.clear();
+  return result(blocks.openKeyCursor(null, 'prev')).then(function (cursor) {
+    var range = cursor ? IDBKeyRange.lowerBound(cursor.key, true) : null;
+    var store = db.transaction(STORE).objectStore(STORE);
+    return Promise.all([result(store.getAllKeys(range, BLOCK)), result(store.getAll(range, BLOCK))]);
+  }).then(function (got) {
+    var keys = got[0], values = got[1];
+    if (!keys || !values || keys.length < BLOCK || values.length !== keys.length)
+      return null;
+    var last = keys[BLOCK - 1];
+    return result(blockdb.transaction(BLOCKS, 'readwrite').objectStore(BLOCKS)
+      .put({ first: keys[0], last: last, lines: values }, last)).then(function (done) {
+      if (done === null)
+        return null;
+      blocked += BLOCK;
+      return nextblock(db, blockdb, false);
+    });
+  });
+}
+
 // Every stored line, into this tab's copy. Resolves to the lines that
 // the copy gained, or to null where the copy was not the start of the
 // store (another tab emptied it): then every line is to be shown afresh.
 function read() {
-  return open().then(function (db) {
-    if (!db)
-      return [];
-    return new Promise(function (resolve) {
-      try {
-        var request = db.transaction(STORE).objectStore(STORE).getAll();
-        request.onsuccess = function () {
-          var before = lines, after = request.result;
-          var grew = after.length >= before.length;
-          for (var i = 0; grew && i < before.length; i++)
-            grew = after[i] === before[i];
-          lines = after;
-          resolve(grew ? after.slice(before.length) : null);
-        };
-        request.onerror = function (e) { e.preventDefault(); resolve([]); };
-      } catch {
-        resolve([]);
-      }
-    });
+  return Promise.all([open(), readblocks()]).then(function (got) {
+    var db = got[0], blocks = got[1];
+    return db ? readlines(db, blocks || []).then(function (read) {
+      if (!read)
+        return [];
+      var before = lines, after = read.lines;
+      var grew = after.length >= before.length;
+      for (var i = 0; grew && i < before.length; i++)
+        grew = after[i] === before[i];
+      lines = after;
+      blocked = read.blocked;
+      fillblocks(!blocks || (blocks.length > 0 && !read.blocked));
+      return grew ? after.slice(before.length) : null;
+    }) : [];
   });
 }
 
@@ -180,16 +295,21 @@ export var enginelog = {
   add: function (text) {
     var bytes = text + '\r\n';
     return change(function (store) { store.add(bytes); }).then(function (stored) {
-      if (stored)
+      if (stored) {
         lines.push(bytes);
+        fillblocks(false);
+      }
       return told(stored);
     });
   },
 
   clear: function () {
     return change(function (store) { store.clear(); }).then(function (cleared) {
-      if (cleared)
+      if (cleared) {
         lines = [];
+        blocked = 0;
+        fillblocks(true);
+      }
       return told(cleared);
     });
   },

@@ -186,6 +186,20 @@ class Console:
     def wait(self, ready, what, timeout=TIMEOUT):
         return testkit.wait(ready, what, timeout, poll=0.1)
 
+    def shown(self):
+        """What the console shows, as far as the test can see it without
+        conrun: printed when a wait fails."""
+        return ""
+
+    def begun(self):
+        """Waits until conrun has started: it dumps the console's own buffer
+        to DUMP.before first."""
+        try:
+            self.wait(lambda: os.path.exists(self.dump + ".before"), "conrun to start")
+        except Failure:
+            print(self.shown())
+            raise
+
     def screenwhere(self, test, what):
         last = [None]
 
@@ -195,7 +209,7 @@ class Console:
         try:
             return self.wait(ready, what)
         except Failure:
-            print(last[0].text() if last[0] else "no screen was dumped")
+            print(last[0].text() if last[0] else "no screen was dumped\n" + self.shown())
             raise
 
     def reference(self):
@@ -210,10 +224,16 @@ class Console:
         return readscreen(out)
 
     def status(self):
-        exitfile = self.dump + ".exit"
-        self.wait(lambda: os.path.exists(exitfile), "the program to end")
-        with open(exitfile) as f:
-            return int(f.read())
+        """The program's exit status, once conrun has written its whole line
+        (the file shows as soon as conrun opens it, before the status is in)."""
+        def written():
+            try:
+                with open(self.dump + ".exit") as f:
+                    line = f.read()
+            except OSError:
+                return None
+            return line if line.endswith("\n") else None
+        return int(self.wait(written, "the program to end"))
 
     def restored(self):
         """After the program, the console's own buffer as conrun found it:
@@ -256,13 +276,17 @@ class TmuxConsole(Console):
 
     def press(self, key):
         if isinstance(key, int):
-            subprocess.run(self.tmux + ["send-keys", "-l", bytes([key]).decode("cp437")], check=True)
+            subprocess.run(self.tmux + ["send-keys", "-l", bytes([key]).decode("cp437")], check=True, timeout=60)
         else:
-            subprocess.run(self.tmux + ["send-keys", key], check=True)
+            subprocess.run(self.tmux + ["send-keys", key], check=True, timeout=60)
+
+    shown = pane
 
     def start(self):
         self.wait(lambda: ">" in self.pane(), "the cmd prompt")
-        subprocess.run(self.tmux + ["send-keys", "conrun screen.bin Vantor32.exe", "Enter"], check=True)
+        subprocess.run(self.tmux + ["send-keys", "conrun screen.bin Vantor32.exe", "Enter"], check=True,
+                       timeout=60)
+        self.begun()
 
 
 class WindowConsole(Console):
@@ -327,6 +351,7 @@ class WindowConsole(Console):
     def start(self):
         subprocess.Popen(["wineconsole", "conrun", "screen.bin", "Vantor32.exe"], cwd=self.run, env=self.env,
                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.begun()
         found = self.wait(lambda: self.xdotool("search", "--name", "conrun").split(), "the console window")
         self.window = found[0]
         self.xdotool("windowfocus", "--sync", self.window)

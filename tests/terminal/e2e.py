@@ -25,7 +25,7 @@ sys.path.insert(0, os.path.dirname(HERE))
 import testkit  # noqa: E402
 from testkit import Failure, check  # noqa: E402
 
-TIMEOUT = 30.0
+TIMEOUT = 120.0  # seconds for any one awaited screen, generous for a loaded machine
 
 
 def fixture(name):
@@ -41,13 +41,13 @@ def overlay(screen, x, y, text):
 
 # The run of the program in the pane: the terminal's settings before and
 # after, the program's pid, its standard error and its exit status, each
-# into a file; the status and the settings after are moved into place whole,
-# so a file that exists is complete. The shell outlives a hang-up and Ctrl+C (traps, which the
-# program does not inherit) to write the status, then waits on the terminal
-# until the pane goes.
+# into a file; the pid, the status and the settings after are moved into
+# place whole, so a file that exists is complete. The shell outlives a
+# hang-up and Ctrl+C (traps, which the program does not inherit) to write
+# the status, then waits on the terminal until the pane goes.
 WRAPPER = r'''trap ':' HUP INT
 stty -g > stty.before
-bash -c 'echo $$ > pid; exec "$0"' "$VANTOR" 2> stderr.txt
+bash -c 'echo $$ > pid.new; mv pid.new pid; exec "$0"' "$VANTOR" 2> stderr.txt
 echo $? > status.new; mv status.new status
 stty -g > stty.new; mv stty.new stty.after
 read -r line

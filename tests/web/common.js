@@ -24,6 +24,10 @@ function needbuilt(...names) {
       skip(`${path.join(webdir, name)} is not built (the web target)`);
 }
 
+// ms that any awaited effect may take, a page's load among them, on a
+// machine whose every core is busy: a wait ends as soon as its effect shows.
+const WAIT = 120000;
+
 const DESKTOP = { width: 1280, height: 900 };
 const PHONE = { width: 390, height: 844 };
 
@@ -150,6 +154,6 @@ function screendiff(shown, expected) {
 }
 
 module.exports = {
-  root, webdir, fileurl, skip, needbuilt, DESKTOP, PHONE, listen, serve, screencells,
+  root, webdir, fileurl, skip, needbuilt, WAIT, DESKTOP, PHONE, listen, serve, screencells,
   loadscreen, loadlines, screendiff,
 };

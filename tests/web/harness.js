@@ -1,7 +1,8 @@
 // Shared by the engine's browser tests: the built page (build/web, or
 // VANTOR_WEB) served from a local server or opened from file:// in headless
 // Chromium driven by playwright-core, the engine's screen read back cell by
-// cell, and the expected screens of the other ports' tests (common.js).
+// cell, the expected screens of the other ports' tests (common.js), and the
+// printed table's lines, read through its CSV.
 //
 // A missing Chromium or playwright-core ends the test with status 77
 // (skipped), and so does a missing built file that the test names with
@@ -17,7 +18,7 @@ const path = require('node:path');
 const { createRequire } = require('node:module');
 const common = require('./common');
 
-const { root, skip, needbuilt, serve, DESKTOP } = common;
+const { root, skip, needbuilt, serve, WAIT, DESKTOP } = common;
 const chromiumpath = '/usr/bin/chromium';
 
 let playwright;
@@ -35,8 +36,10 @@ function launch() {
 
 // A browser with a profile of its own in the folder dir, not incognito: a
 // persistent context.
-function launchprofile(dir) {
-  return playwright.chromium.launchPersistentContext(dir, { executablePath: chromiumpath, headless: true });
+async function launchprofile(dir) {
+  const context = await playwright.chromium.launchPersistentContext(dir, { executablePath: chromiumpath, headless: true });
+  context.setDefaultTimeout(WAIT);
+  return context;
 }
 
 // The setting of an engine test file: it skips unless the page is built,
@@ -63,6 +66,7 @@ async function browsepage(browser, url, options = {}) {
     isMobile: !!options.touch,
     reducedMotion: options.reducedMotion || 'no-preference',
   });
+  context.setDefaultTimeout(WAIT);
   if (options.init)
     await context.addInitScript(options.init);
   const page = await context.newPage();
@@ -161,7 +165,99 @@ async function rows(page) {
   return got;
 }
 
+// The stored lines, once there are n.
+async function stored(page, n) {
+  await page.waitForSelector(`#log-download[data-lines="${n}"]`, { state: 'attached' });
+}
+
+// Every line of the table as the page knows it (the rows in view are only
+// some of them): read through the CSV it gives, parsed as RFC 4180 says.
+function parsecsv(text) {
+  const rows = [];
+  let row = [], field = '', quoted = false;
+  for (let i = 0; i < text.length; i++) {
+    const c = text[i];
+    if (quoted) {
+      if (c === '"' && text[i + 1] === '"') {
+        field += '"';
+        i++;
+      } else if (c === '"') {
+        quoted = false;
+      } else {
+        field += c;
+      }
+    } else if (c === '"') {
+      quoted = true;
+    } else if (c === ',') {
+      row.push(field);
+      field = '';
+    } else if (c === '\r' && text[i + 1] === '\n') {
+      row.push(field);
+      rows.push(row);
+      row = [];
+      field = '';
+      i++;
+    } else {
+      assert.notEqual(c, '\n', 'a bare LF ends no row');
+      field += c;
+    }
+  }
+  assert.equal(field + row.join(''), '', 'the last row ends with CR LF');
+  return rows;
+}
+
+// A download's file, from a click on selector: { name, bytes }.
+async function downloaded(page, selector) {
+  const [file] = await Promise.all([page.waitForEvent('download'), page.click(selector)]);
+  return { name: file.suggestedFilename(), bytes: fs.readFileSync(await file.path(), 'latin1') };
+}
+
+// The CSV's lines, each { x, digits, t, value, check }.
+async function csvrows(page) {
+  const rows = parsecsv((await downloaded(page, '#log-csv')).bytes);
+  assert.deepEqual(rows[0], ['X', 'ENGINE.LOG', 'T', 'value', 'check']);
+  return rows.slice(1).map(([x, digits, t, value, check]) => ({ x, digits, t, value, check }));
+}
+
+// Once the page keeps n blocks of ENGINE.LOG's lines (its larger records
+// of them, see storage.js), looked at every 50 ms.
+async function blocks(page, n) {
+  const count = () => page.evaluate(() => new Promise((resolve) => {
+    const request = indexedDB.open('vantor-blocks');
+    request.onsuccess = () => {
+      const counting = request.result.transaction('vantor-blocks').objectStore('vantor-blocks').count();
+      counting.onsuccess = () => {
+        resolve(counting.result);
+        request.result.close();
+      };
+    };
+  }));
+  while (await count() !== n)
+    await page.waitForTimeout(50);  // the next look, not a wait for the end
+}
+
+// A table of a function asked for: the form's fields (fn-name, fn-from,
+// ..., fn-reset) filled in and sent; tabulated(page, n), once it is done
+// with n lines stored.
+async function tabulate(page, fields) {
+  for (const [id, value] of Object.entries(fields)) {
+    if (id === 'fn-reset')
+      await page.setChecked('#fn-reset', value);
+    else if (id === 'fn-name')
+      await page.selectOption('#fn-name', value);
+    else
+      await page.fill(`#${id}`, value);
+  }
+  await page.click('#fn-go');
+}
+
+async function tabulated(page, n) {
+  await page.waitForSelector('#fn:not([data-state])', { state: 'attached' });
+  await stored(page, n);
+  await idle(page);
+}
+
 module.exports = {
   ...common, launch, launchprofile, enginetests, browsepage, onengine, openpage, closepage, idle, keys,
-  readscreen, screenlines, screenline, rows, axe,
+  readscreen, screenlines, screenline, rows, axe, stored, blocks, downloaded, csvrows, tabulate, tabulated,
 };

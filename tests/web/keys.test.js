@@ -148,8 +148,7 @@ test('the keyboard', { concurrency: true }, async (t) => {
       async (page) => {
         await h.keys(page, 'F5');
         await page.keyboard.press('Shift+F5');
-        await page.waitForFunction(() => /Turns: [1-9]/.test(document.getElementById('screen').innerText),
-          null, { timeout: 10000 });
+        await page.waitForFunction(() => /Turns: [1-9]/.test(document.getElementById('screen').innerText));
       }, 14],
   ];
   for (const [what, before, expected] of typeahead)
@@ -176,8 +175,7 @@ test('the keyboard', { concurrency: true }, async (t) => {
     await keyinsquares(page);
     await h.keys(page, 'F5');  // RUN mode
     await page.keyboard.press('Shift+F5');
-    await page.waitForFunction(() => /Turns: [2-9]/.test(document.getElementById('screen').innerText),
-      null, { timeout: 10000 });
+    await page.waitForFunction(() => /Turns: [2-9]/.test(document.getElementById('screen').innerText));
     await h.keys(page, 'F10');  // stops the run; were it taken as F10, the engine would quit
     const stopped = await turns(page);
     assert.ok(stopped >= 2);

@@ -44,6 +44,23 @@ function store(page) {
   }));
 }
 
+// The store emptied and given lines, as a page that keeps no blocks of
+// them would.
+function refill(page, lines) {
+  return page.evaluate((lines) => new Promise((resolve, reject) => {
+    const request = indexedDB.open('vantor');
+    request.onerror = reject;
+    request.onsuccess = () => {
+      const tx = request.result.transaction('enginelog', 'readwrite');
+      tx.objectStore('enginelog').clear();
+      for (const text of lines)
+        tx.objectStore('enginelog').add(text);
+      tx.oncomplete = resolve;
+      tx.onerror = reject;
+    };
+  }), lines);
+}
+
 // Every tab's download and table, once it has caught up with n lines, equal
 // to the store.
 async function alltabs(tabs, n) {
@@ -88,6 +105,51 @@ test('ENGINE.LOG', { concurrency: true }, async (t) => {
     await page.reload();
     await h.idle(page);
     await tablerows(page, 0);
+    assert.equal(await page.getAttribute('#log-download', 'data-lines'), '0');
+    await h.closepage(page);
+  });
+
+  await t.test('a long log read from blocks of its lines as well: the same bytes, also where the lines change behind them', async () => {
+    const page = await h.openpage(env.browser, env.base);
+    const lines = Array.from({ length: 2500 }, (_, i) => line(String(i * 7)));
+    await refill(page, lines);
+    await page.reload();
+    await stored(page, 2500);
+    await h.blocks(page, 2);
+    await page.reload();
+    await h.idle(page);
+    await stored(page, 2500);
+    assert.equal(await download(page), lines.join(''));
+    assert.equal(await page.getAttribute('#log-table', 'aria-rowcount'), '2502');
+    // The log goes on after them, and the next tab reads it so.
+    await page.focus('#screen');
+    await h.keys(page, '3', 'F7');
+    await stored(page, 2501);
+    assert.equal(await download(page), lines.join('') + line('3'));
+    await page.reload();
+    await stored(page, 2501);
+    assert.equal(await download(page), await store(page));
+
+    // The store emptied and filled again behind the blocks' back: its own
+    // lines, and the blocks made again from them.
+    const others = Array.from({ length: 1200 }, (_, i) => line(String(i + 1)));
+    await refill(page, others);
+    await page.reload();
+    await h.idle(page);
+    await stored(page, 1200);
+    assert.equal(await download(page), others.join(''));
+    await h.blocks(page, 1);
+    await page.reload();
+    await stored(page, 1200);
+    assert.equal(await download(page), others.join(''));
+
+    // Emptied by the page: no block is left.
+    page.once('dialog', (dialog) => dialog.accept());
+    await page.click('#log-empty');
+    await stored(page, 0);
+    await h.blocks(page, 0);
+    await page.reload();
+    await h.idle(page);
     assert.equal(await page.getAttribute('#log-download', 'data-lines'), '0');
     await h.closepage(page);
   });

@@ -12,7 +12,7 @@
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const { panelspage } = require('./calcpage.js');
-const { launch, browsepage, closepage } = require('./harness.js');
+const { launch, browsepage, closepage, WAIT } = require('./harness.js');
 
 const nines = '9'.repeat(31);
 const cases = [ // a log line and its signed value
@@ -100,10 +100,11 @@ test('reset replaces the table and the chart; an emptied log shows nothing', asy
 });
 
 // Whether the chart shows a picture of what its canvas holds now, pixel for
-// pixel, in the canvas's place, the canvas itself hidden; waits up to three
-// seconds for the picture of the last draw, made once the chart is still.
+// pixel, in the canvas's place, the canvas itself hidden; waits as long as
+// any awaited effect may take for the picture of the last draw, made once
+// the chart is still.
 function pictured() {
-  return page.evaluate(async () => {
+  return page.evaluate(async (wait) => {
     const box = document.getElementById('log-chart');
     const canvas = box.querySelector('canvas');
     const pixels = (source) => {
@@ -115,7 +116,7 @@ function pictured() {
       return ctx.getImageData(0, 0, canvas.width, canvas.height).data;
     };
     let why = 'no picture';
-    for (let tries = 0; tries < 60; tries++) {
+    for (const deadline = performance.now() + wait; performance.now() < deadline;) {
       const img = box.querySelector('img.picture');
       if (img && img.complete && img.naturalWidth) {
         const want = pixels(canvas), got = pixels(img);
@@ -132,7 +133,7 @@ function pictured() {
       await new Promise((wake) => setTimeout(wake, 50));
     }
     return why;
-  });
+  }, WAIT);
 }
 
 test('the chart shows as a picture of its canvas, drawn again with each new line', async () => {

@@ -22,12 +22,12 @@ const TURNED = '║                ║T:│0000000000000000000000000000002 ╠�
 // Waits until the page's service worker is activated; a page that
 // registers none fails here.
 async function workerready(page) {
-  const ready = await page.evaluate(() => Promise.race([
+  const ready = await page.evaluate((wait) => Promise.race([
     navigator.serviceWorker.ready.then((r) => r.active.state === 'activated' || new Promise((resolve) => {
       r.active.addEventListener('statechange', () => resolve(r.active.state === 'activated'));
     })),
-    new Promise((resolve) => setTimeout(resolve, 20000, false)),
-  ]));
+    new Promise((resolve) => setTimeout(resolve, wait, false)),
+  ]), h.WAIT);
   assert.equal(ready, true, 'no service worker activated');
 }
 

@@ -10,7 +10,6 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const fs = require('node:fs');
 const { test } = require('node:test');
 const h = require('./harness');
 
@@ -29,58 +28,6 @@ async function pace(page, name) {
   await page.selectOption('#pace', name);
 }
 
-// The stored lines, once there are n.
-async function stored(page, n) {
-  await page.waitForSelector(`#log-download[data-lines="${n}"]`, { state: 'attached' });
-}
-
-// Every line of the table as the page knows it (the rows in view are only
-// some of them): read through the CSV it gives, parsed as RFC 4180 says.
-function parsecsv(text) {
-  const rows = [];
-  let row = [], field = '', quoted = false;
-  for (let i = 0; i < text.length; i++) {
-    const c = text[i];
-    if (quoted) {
-      if (c === '"' && text[i + 1] === '"') {
-        field += '"';
-        i++;
-      } else if (c === '"') {
-        quoted = false;
-      } else {
-        field += c;
-      }
-    } else if (c === '"') {
-      quoted = true;
-    } else if (c === ',') {
-      row.push(field);
-      field = '';
-    } else if (c === '\r' && text[i + 1] === '\n') {
-      row.push(field);
-      rows.push(row);
-      row = [];
-      field = '';
-      i++;
-    } else {
-      assert.notEqual(c, '\n', 'a bare LF ends no row');
-      field += c;
-    }
-  }
-  assert.equal(field + row.join(''), '', 'the last row ends with CR LF');
-  return rows;
-}
-
-async function downloaded(page, selector) {
-  const [file] = await Promise.all([page.waitForEvent('download'), page.click(selector)]);
-  return { name: file.suggestedFilename(), bytes: fs.readFileSync(await file.path(), 'latin1') };
-}
-
-async function csvrows(page) {
-  const rows = parsecsv((await downloaded(page, '#log-csv')).bytes);
-  assert.deepEqual(rows[0], ['X', 'ENGINE.LOG', 'T', 'value', 'check']);
-  return rows.slice(1).map(([x, digits, t, value, check]) => ({ x, digits, t, value, check }));
-}
-
 // The function at x, in doubles, to d decimals in units of 10^-d, or null
 // where it lies too near a half unit for doubles to round it surely.
 function mine(f, x, d) {
@@ -93,34 +40,31 @@ function mine(f, x, d) {
 const units = (text) => BigInt(text.replace('.', ''));
 const sindeg = (x) => Math.sin(x * Math.PI / 180);
 
-async function tabulate(page, fields) {
-  for (const [id, value] of Object.entries(fields)) {
-    if (id === 'fn-reset')
-      await page.setChecked('#fn-reset', value);
-    else if (id === 'fn-name')
-      await page.selectOption('#fn-name', value);
-    else
-      await page.fill(`#${id}`, value);
-  }
-  await page.click('#fn-go');
-}
-
-async function tabulated(page, n) {
-  await page.waitForSelector('#fn:not([data-state])', { state: 'attached' });
-  await stored(page, n);
-  await h.idle(page);
-}
-
 test('pace and Turn N times', { concurrency: true }, async (t) => {
   await t.test('no pause is quicker than as built; the pace is kept across visits', async () => {
     const page = await h.openpage(env.browser, env.base);
     await page.focus('#screen');
     await h.keys(page, '1', 'ArrowUp', '1', 'F5');  // RUN mode, T counts up by one
+    // A turn's time in the page, from F5's keydown until the engine waits
+    // again, so that the driver's round trips, which a loaded machine
+    // makes long and uneven, are not in it.
     const turn = async () => {
       await page.focus('#screen');
-      const start = await page.evaluate(() => performance.now());
+      await page.evaluate(() => {
+        const screen = document.getElementById('screen');
+        let start;
+        window.turntime = undefined;
+        window.addEventListener('keydown', () => { start = performance.now(); }, { once: true, capture: true });
+        const watch = new MutationObserver(() => {
+          if (start !== undefined && screen.dataset.state === 'waiting') {
+            window.turntime = performance.now() - start;
+            watch.disconnect();
+          }
+        });
+        watch.observe(screen, { attributes: true, attributeFilter: ['data-state'] });
+      });
       await h.keys(page, 'F5');
-      return (await page.evaluate(() => performance.now())) - start;
+      return page.evaluate(() => window.turntime);
     };
     await pace(page, 'built');
     const built = await turn();
@@ -154,11 +98,11 @@ test('pace and Turn N times', { concurrency: true }, async (t) => {
     await pace(page, 'quick');
     await page.focus('#screen');
     await h.keys(page, '1', 'ArrowUp', '1', 'F7');  // SET mode still: the first F5 only switches
-    await stored(page, 1);
+    await h.stored(page, 1);
     await page.fill('#turn-count', '12');
     await page.click('#turn-go');
     await page.waitForSelector('#turn-go:not([data-state])');
-    await stored(page, 13);
+    await h.stored(page, 13);
     assert.equal(await page.getAttribute('#turn-go', 'data-done'), '12');
     assert.equal(await turns(page), 12);
 
@@ -167,6 +111,18 @@ test('pace and Turn N times', { concurrency: true }, async (t) => {
       await page.fill('#turn-count', '1000');
       await page.click('#turn-go');
       await page.waitForSelector('#turn-go[data-done="1"]');
+      // The count as the stop reaches the page, read there: the turn under
+      // way may still end, no later one may start, however long the driver
+      // takes to give the stop on a loaded machine.
+      await page.evaluate(() => {
+        const once = new AbortController();
+        const note = () => {
+          window.doneatstop = Number(document.getElementById('turn-go').dataset.done);
+          once.abort();
+        };
+        for (const type of ['click', 'keydown'])
+          window.addEventListener(type, note, { capture: true, signal: once.signal });
+      });
       if (how === 'again')
         await page.click('#turn-go');
       else
@@ -174,7 +130,8 @@ test('pace and Turn N times', { concurrency: true }, async (t) => {
       await page.waitForSelector('#turn-go:not([data-state])');
       await h.idle(page);
       const done = Number(await page.getAttribute('#turn-go', 'data-done'));
-      assert.ok(done >= 1 && done < 5, `${how}: stopped after ${done}`);
+      const atstop = await page.evaluate(() => window.doneatstop);
+      assert.ok(done >= 1 && done - atstop <= 1, `${how}: stopped after ${done}, the stop given after ${atstop}`);
       assert.match(await menu(page), /RUN\*/, `${how}: nothing else done`);
     }
     await page.fill('#turn-count', '100001');
@@ -195,10 +152,10 @@ test('pace and Turn N times', { concurrency: true }, async (t) => {
       await h.idle(page);
       assert.equal(/LOG\*/.test(await menu(page)), on);
       if (on) {
-        await stored(page, 1);
+        await h.stored(page, 1);
         await page.focus('#screen');
         await h.keys(page, 'F5');
-        await stored(page, 2);
+        await h.stored(page, 2);
         await page.waitForSelector('#log-table tr[data-line="2"][data-check="ok"][data-x="11"]');
       } else {
         assert.equal(await page.getAttribute('#log-download', 'data-lines'), '0');
@@ -212,9 +169,9 @@ test('tables of functions', { concurrency: true }, async (t) => {
   await t.test('log10 from 1000, 7 decimals, order 3, 300 lines, re-set where needed: every line ok', async () => {
     const page = await h.openpage(env.browser, env.base);
     await pace(page, 'none');
-    await tabulate(page, { 'fn-name': 'log10', 'fn-from': '1000', 'fn-step': '1', 'fn-decimals': '7', 'fn-order': '3', 'fn-lines': '300' });
-    await tabulated(page, 300);
-    const rows = await csvrows(page);
+    await h.tabulate(page, { 'fn-name': 'log10', 'fn-from': '1000', 'fn-step': '1', 'fn-decimals': '7', 'fn-order': '3', 'fn-lines': '300' });
+    await h.tabulated(page, 300);
+    const rows = await h.csvrows(page);
     assert.equal(rows.length, 300);
     let compared = 0;
     rows.forEach((row, i) => {
@@ -240,9 +197,9 @@ test('tables of functions', { concurrency: true }, async (t) => {
     const page = await h.openpage(env.browser, env.base);
     await pace(page, 'none');
     const fields = { 'fn-name': 'sin', 'fn-from': '0', 'fn-step': '0.5', 'fn-decimals': '10', 'fn-order': '7', 'fn-lines': '120' };
-    await tabulate(page, fields);
-    await tabulated(page, 120);
-    const rows = await csvrows(page);
+    await h.tabulate(page, fields);
+    await h.tabulated(page, 120);
+    const rows = await h.csvrows(page);
     rows.forEach((row, i) => {
       assert.equal(row.check, 'ok', `X = ${row.x}`);
       const want = mine(sindeg, i * 0.5, 10);
@@ -253,9 +210,9 @@ test('tables of functions', { concurrency: true }, async (t) => {
     // Re-setting off: the engine's rows at the end, turned back here as
     // many times as the engine turned them, are the settings it started
     // from; turned forward again, they say where the table departs.
-    await tabulate(page, { ...fields, 'fn-lines': '200', 'fn-reset': false });
+    await h.tabulate(page, { ...fields, 'fn-lines': '200', 'fn-reset': false });
     await page.waitForSelector('#fn[data-state]', { state: 'attached' });
-    await tabulated(page, 320);
+    await h.tabulated(page, 320);
     assert.equal(await page.getAttribute('#fn', 'data-resets'), '0');
     const engine = [];
     for (const l of await h.screenlines(page)) {
@@ -268,7 +225,7 @@ test('tables of functions', { concurrency: true }, async (t) => {
         engine[k] = (engine[k] - engine[k - 1] + TEN31) % TEN31;
     const guard = Number(/keep (\d+) guard digits/.exec(await page.textContent('#fn-guard'))[1]);
     const unit = 10n ** BigInt(guard);
-    const logged = (await csvrows(page)).slice(120);
+    const logged = (await h.csvrows(page)).slice(120);
     let departs = null;
     for (let i = 0; i < 200; i++) {
       if (i)
@@ -303,7 +260,7 @@ test('tables of functions', { concurrency: true }, async (t) => {
       [{ 'fn-lines': '100001' }, 'fn-lines', /1 to 100,000/],
     ];
     for (const [fields, id, said] of cases) {
-      await tabulate(page, { ...base, ...fields });
+      await h.tabulate(page, { ...base, ...fields });
       assert.match(await page.textContent(`#${id}-error`), said, JSON.stringify(fields));
       assert.equal(await page.getAttribute(`#${id}`, 'aria-invalid'), 'true');
       const beside = await page.evaluate((id) => {
@@ -322,9 +279,9 @@ test('tables of functions', { concurrency: true }, async (t) => {
 test('the printed table, its PDF and its CSV', async () => {
   const page = await h.openpage(env.browser, env.base, { init: () => { window.print = () => { window.printed = true; }; } });
   await pace(page, 'none');
-  await tabulate(page, { 'fn-name': 'log10', 'fn-from': '1000', 'fn-step': '1', 'fn-decimals': '7', 'fn-order': '4', 'fn-lines': '40' });
-  await tabulated(page, 40);
-  const csv = await csvrows(page);
+  await h.tabulate(page, { 'fn-name': 'log10', 'fn-from': '1000', 'fn-step': '1', 'fn-decimals': '7', 'fn-order': '4', 'fn-lines': '40' });
+  await h.tabulated(page, 40);
+  const csv = await h.csvrows(page);
   await page.click('#log-print');
   assert.equal(await page.evaluate(() => window.printed), true);
   await page.emulateMedia({ media: 'print' });
@@ -343,7 +300,7 @@ test('the printed table, its PDF and its CSV', async () => {
   assert.ok(pdf.length > 2000);
   await page.emulateMedia({ media: 'screen' });
 
-  const log = await downloaded(page, '#log-download');
+  const log = await h.downloaded(page, '#log-download');
   assert.equal(csv.map((row) => row.digits + '\r\n').join(''), log.bytes, 'the CSV holds ENGINE.LOG\'s lines');
   csv.forEach((row) => {
     const v = BigInt(row.digits);
@@ -370,7 +327,7 @@ test('100,000 stored lines: the count, the last line in view at the end, a turn 
     }), N);
     await page.reload();
     await h.idle(page);
-    await stored(page, N);
+    await h.stored(page, N);
     await page.waitForSelector(`#log-table[aria-rowcount="${N + 2}"]`, { state: 'attached' });
     const drawn = await page.$$eval('#log-table tbody tr', (trs) => trs.length);
     assert.ok(drawn < 200, `${drawn} rows in the page`);
@@ -382,7 +339,7 @@ test('100,000 stored lines: the count, the last line in view at the end, a turn 
     await page.focus('#screen');
     await h.keys(page, 'ArrowLeft', 'ArrowLeft', 'ArrowLeft', 'ArrowLeft', 'ArrowLeft', '1', '0', '0', '0', '0', '1',
       'ArrowUp', '1', 'F7', 'F5', 'F5');
-    await stored(page, N + 2);
+    await h.stored(page, N + 2);
     await page.waitForSelector(`#log-table tr[data-line="${N + 2}"]`);
     assert.equal(await page.textContent(`#log-table tr[data-line="${N + 2}"] td:nth-child(5)`), '100002'.padStart(31, '0'));
     const inside = await page.evaluate(() => {

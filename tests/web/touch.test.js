@@ -165,8 +165,7 @@ test('touch and pointer', { concurrency: true }, async (t) => {
     assert.match(await h.screenline(page, 13), /Turns: 1$/);
     // Shift+F5 on the pad runs until the next key, a pad digit here.
     await page.tap('#pad button[data-key="Shift+F5"]');
-    await page.waitForFunction(() => /Turns: [3-9]/.test(document.getElementById('screen').innerText),
-      null, { timeout: 10000 });
+    await page.waitForFunction(() => /Turns: [3-9]/.test(document.getElementById('screen').innerText));
     await tappad(page, '7');
     await h.idle(page);
     const stopped = Number(/Turns: (\d+)/.exec(await h.screenline(page, 13))[1]);

@@ -43,7 +43,7 @@ function needfile(file, what) {
     c.skip(`no ${what} at ${file}`);
 }
 
-const WAIT = 30000;  // ms that any awaited effect may take, on a loaded machine
+const { WAIT } = c;
 
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -154,9 +154,13 @@ async function chromium(options) {
   }
 
   return {
-    open: async (viewport) => wrap(await (await browser.newContext({
-      viewport, reducedMotion: options.reducedMotion ? 'reduce' : 'no-preference',
-    })).newPage()),
+    open: async (viewport) => {
+      const context = await browser.newContext({
+        viewport, reducedMotion: options.reducedMotion ? 'reduce' : 'no-preference',
+      });
+      context.setDefaultTimeout(WAIT);
+      return wrap(await context.newPage());
+    },
     close: () => browser.close(),
   };
 }
@@ -187,6 +191,7 @@ async function firefox(options) {
 
   async function wrap(context, viewport) {
     const page = await context.newPage();
+    page.setDefaultTimeout(WAIT);
     await page.setViewport(viewport);
     const errors = gather(page);
     return {
@@ -259,7 +264,7 @@ function freeport() {
 
 // The driver's server, once it answers that it is ready.
 async function webkitdriver(env) {
-  for (;;) {
+  for (let tries = 1; ; tries++) {
     const port = await freeport();
     const driver = start(WEBKITDRIVER, [`--port=${port}`, '--host=127.0.0.1'], { stdio: 'ignore', env });
     let ended = false;
@@ -267,14 +272,18 @@ async function webkitdriver(env) {
     const url = `http://127.0.0.1:${port}`;
     for (const deadline = Date.now() + WAIT; !ended && Date.now() < deadline; await pause(50)) {
       try {
-        const status = await (await fetch(`${url}/status`)).json();
+        // A driver that has taken the connection but does not answer is
+        // asked again.
+        const status = await (await fetch(`${url}/status`, { signal: AbortSignal.timeout(5000) })).json();
         if (status.value.ready)
           return { daemon: driver, url };
       } catch { /* not listening yet */ }
     }
     if (!ended)
       throw new Error('WebKitWebDriver did not start');
-    // The port was taken meanwhile: another one.
+    // The port was taken meanwhile: another one, a few times.
+    if (tries === 5)
+      throw new Error('WebKitWebDriver ended at once five times');
   }
 }
 
@@ -338,6 +347,7 @@ async function webkit(options) {
     const [w, h] = await driver.executeScript('return [innerWidth, innerHeight]');
     await driver.manage().window().setRect({ width: 2 * want.width - w, height: 2 * want.height - h });
     let current = await driver.getWindowHandle();
+    let navigations = 0;
     const seen = [];  // errors read before a reload or a close
 
     function wrap(handle) {
@@ -367,13 +377,34 @@ async function webkit(options) {
       async function keep() {
         seen.push(...await evaluate(() => window.pageerrors || []));
       }
-      // After a navigation the frame is found again once it has loaded.
-      async function loaded() {
-        if (phone)
-          await driver.wait(async () => {
-            await use(false);
-            return driver.executeScript('return frames[0] && frames[0].document.readyState !== "loading"');
-          }, WAIT);
+      // A navigation, and then the new document once it has loaded, the
+      // page's frame in it too where there is one. The driver may answer
+      // the navigation before the old document has gone, and a script run
+      // while it goes fails ("Could not parse script result") or never
+      // ends; so the old document is marked first, and the test's scripts
+      // wait until a document without the mark has loaded. Only this read,
+      // which changes nothing, is tried again when it fails.
+      async function navigate(go) {
+        await use(false);
+        const mark = `navigation ${++navigations}`;
+        await driver.executeScript('window.vantorleft = arguments[0]', mark);
+        await go();
+        const deadline = Date.now() + WAIT;
+        for (let why = ''; ; await pause(20)) {
+          try {
+            why = await driver.executeScript(`if (window.vantorleft === arguments[0]) return 'the old document';
+              if (document.readyState !== 'complete') return 'the page loading';
+              if (arguments[1] && !(frames[0] && frames[0].location.href !== 'about:blank'
+                && frames[0].document.readyState === 'complete')) return 'its frame loading';
+              return '';`, mark, phone);
+          } catch (error) {
+            why = String(error);
+          }
+          if (!why)
+            break;
+          if (Date.now() > deadline)
+            throw new Error(`waited in vain for the new page: ${why}`);
+        }
       }
       return {
         errors: async () => [...seen, ...await evaluate(() => window.pageerrors || [])],
@@ -398,16 +429,10 @@ async function webkit(options) {
           await use();
           await driver.findElement(selenium.By.css(selector)).click();
         },
-        goto: async (url) => {
-          await use(false);
-          await driver.get(phone ? new URL('phone.html', url).href : url);
-          await loaded();
-        },
+        goto: (url) => navigate(() => driver.get(phone ? new URL('phone.html', url).href : url)),
         reload: async () => {
           await keep();
-          await use(false);
-          await driver.navigate().refresh();
-          await loaded();
+          await navigate(() => driver.navigate().refresh());
         },
         screenshot: async (file) => {
           await use();
