@@ -160,7 +160,7 @@ function element(tag, text, cls) {
   return el;
 }
 
-// The panel in box (#method), reading the engine's screen as it changes;
+// The panel in box (#method), reading the engine's screen as said above;
 // known() gives what the page knows of the engine's run (carry.js), whose
 // x0 is the X at which the counter stands at 0, or null: the lines are
 // then numbered by the counter.
@@ -325,15 +325,13 @@ export function methodpanel(box, screen, known) {
     stepbox.dataset.carries = step.carries.join(',');
   }
 
-  // What changed drawn, while the panel is open: the table's lines where
-  // the history or the numbering changed, or where the panel was folded;
-  // the marks of its columns and the addition where they are others.
+  // What changed since it was last drawn, while the panel is open (folded,
+  // it keeps what it showed): the table's lines where the history or the
+  // numbering is another, the marks of its columns and the addition.
   let drawnlines = null, drawnx0 = null, drawnmarks = '', drawnstep = null;
   function draw() {
-    if (!box.open) {
-      drawnlines = null;
+    if (!box.open)
       return;
-    }
     const run = known();
     const x0 = run ? run.x0 : null;
     const marks = highlighted() + ':' + adding;
@@ -411,7 +409,6 @@ export function methodpanel(box, screen, known) {
         watch();
     } else {
       unwatch();
-      drawnlines = null;
     }
   });
   new MutationObserver(() => {
