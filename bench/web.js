@@ -14,11 +14,12 @@
 // eight times a turn with seven 100 ms pauses, as a turn updates the screen.
 // Both are measured in the same browser, turn for turn alternated, over
 // TURNS turns each (default 20), with Chromium's own task durations; the
-// engine's page with the log off and on. Then, with the page left alone
-// (the cursor's blink), the main thread's and the compositor's time a
-// second and the frames drawn a second; and where a turn's time goes, from
-// a trace of a few turns: script, style, layout, paint, layerizing, and the
-// rest. It asserts nothing.
+// engine's page with its method panel open and folded (set here, whatever
+// the page's default), with the log off and on. Then, with the page left
+// alone (the cursor's blink), the main thread's and the compositor's time
+// a second and the frames drawn a second; and where a turn's time goes,
+// from a trace of a few turns, the panel open and folded: script, style,
+// layout, paint, layerizing, and the rest. It asserts nothing.
 'use strict';
 
 const fs = require('node:fs');
@@ -99,14 +100,17 @@ async function key(cdp, code, name) {
 const FLOOR = fs.readFileSync(path.join(__dirname, 'floor.html'), 'utf8');
 
 // A page ready for turns: the engine's in RUN mode with Y = X from 1 keyed
-// in (the log on if asked), or the floor; with its metrics' session.
-async function turnpage(browser, url, log) {
+// in (the log on if asked, the method panel open or folded as asked), or
+// the floor; with its metrics' session.
+async function turnpage(browser, url, log, open = true) {
   const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
   const page = await context.newPage();
   await page.goto(url);
   const floor = url.endsWith('floor.html');
-  if (!floor)
+  if (!floor) {
     await page.waitForSelector('#screen[data-state="waiting"]');
+    await page.evaluate((on) => { document.getElementById('method').open = on; }, open);
+  }
   await page.focus('#screen');
   const cdp = await context.newCDPSession(page);
   await cdp.send('Performance.enable', { timeDomain: 'threadTicks' });
@@ -119,7 +123,7 @@ async function turnpage(browser, url, log) {
     await key(cdp, 116, 'F5');  // to RUN mode
   }
   await page.waitForTimeout(300);
-  return { context, page, cdp, floor, times: [], script: 0, style: 0, layout: 0 };
+  return { context, page, cdp, floor, open, times: [], script: 0, style: 0, layout: 0 };
 }
 
 // One F5 turn: the page left alone for longer than a turn, so nothing but
@@ -137,19 +141,23 @@ async function turnonce(p) {
   p.layout += ms('LayoutDuration');
 }
 
-// The engine's page and the floor, turn for turn.
+// The engine's page, its method panel open and folded, and the floor,
+// turn for turn.
 async function turncost(browser, base, log) {
-  const engine = await turnpage(browser, base, log);
+  const engines = [await turnpage(browser, base, log, true), await turnpage(browser, base, log, false)];
   const floor = await turnpage(browser, base + 'floor.html');
   for (let i = 0; i < TURNS; i++) {
-    await turnonce(engine);
+    for (const engine of engines)
+      await turnonce(engine);
     await turnonce(floor);
   }
-  const text = await engine.page.locator('#screen').innerText();
-  engine.turns = Number(/Turns: (\d+)/.exec(text)[1]);
-  await engine.context.close();
+  for (const engine of engines) {
+    const text = await engine.page.locator('#screen').innerText();
+    engine.turns = Number(/Turns: (\d+)/.exec(text)[1]);
+    await engine.context.close();
+  }
   await floor.context.close();
-  return { engine, floor };
+  return { engines, floor };
 }
 
 // The page left alone in RUN mode: the main thread's time a second over
@@ -189,8 +197,8 @@ const KINDS = [
   ['commit', /^(Commit|ProxyMain::BeginMainFrame::commit|CompositeLayers)$/],
 ];
 
-async function tracecost(browser, url, turns) {
-  const p = await turnpage(browser, url, false);
+async function tracecost(browser, url, turns, panel) {
+  const p = await turnpage(browser, url, false, panel);
   await browser.startTracing(p.page, { categories: ['devtools.timeline', 'disabled-by-default-devtools.timeline', 'blink', 'cc'] });
   for (let i = 0; i < turns; i++) {
     await key(p.cdp, 116, 'F5');
@@ -256,21 +264,24 @@ function kb(bytes) {
   console.log(`bytes, the whole page with the calculator and the table (${all.length} files): ${part(all)}`);
   console.log(`  of which vantor.js ${kb(sizes['vantor.js'])}, vantorset.js ${kb(sizes['vantorset.js'] || 0)}`);
 
+  const mean = (p) => p.times.reduce((a, b) => a + b, 0) / p.times.length;
+  const figures = (p) => `median ${median(p.times).toFixed(2)} ms, mean ${mean(p).toFixed(2)} ms `
+    + `(script ${(p.script / TURNS).toFixed(2)}, style ${(p.style / TURNS).toFixed(2)}, `
+    + `layout ${(p.layout / TURNS).toFixed(2)})`;
   for (const log of [false, true]) {
-    const { engine, floor } = await turncost(browser, base, log);
-    const mean = (p) => p.times.reduce((a, b) => a + b, 0) / p.times.length;
-    const figures = (p) => `median ${median(p.times).toFixed(2)} ms, mean ${mean(p).toFixed(2)} ms `
-      + `(script ${(p.script / TURNS).toFixed(2)}, style ${(p.style / TURNS).toFixed(2)}, `
-      + `layout ${(p.layout / TURNS).toFixed(2)})`;
-    console.log(`main thread per F5 turn, log ${log ? 'on' : 'off'}, over ${engine.turns} turns each, `
-      + `alternated with the floor's: ${figures(engine)}; the floor: ${figures(floor)}; `
-      + `ratio ${(median(engine.times) / median(floor.times)).toFixed(2)} (means ${(mean(engine) / mean(floor)).toFixed(2)})`);
+    const { engines, floor } = await turncost(browser, base, log);
+    console.log(`main thread per F5 turn, log ${log ? 'on' : 'off'}, over ${engines[0].turns} turns each, `
+      + `alternated with the floor's: the floor ${figures(floor)}`);
+    for (const engine of engines)
+      console.log(`  the method panel ${engine.open ? 'open' : 'folded'}: ${figures(engine)}; `
+        + `ratio ${(median(engine.times) / median(floor.times)).toFixed(2)} (means ${(mean(engine) / mean(floor)).toFixed(2)})`);
   }
   const idle = await idlecost(browser, base);
   console.log(`the page left alone in RUN mode, a second: main thread ${idle.main.toFixed(2)} ms, `
     + `compositor ${idle.compositor.toFixed(2)} ms, ${idle.frames.toFixed(1)} frames drawn`);
-  for (const [what, url] of [['the page', base], ['the floor', base + 'floor.html']]) {
-    const traced = await tracecost(browser, url, 5);
+  for (const [what, url, open] of [['the page, the method open', base, true],
+    ['the page, the method folded', base, false], ['the floor', base + 'floor.html']]) {
+    const traced = await tracecost(browser, url, 5, open);
     console.log(`${what}: a turn's main thread in a trace of 5 turns, ms a turn: ${Object.entries(traced)
       .map(([kind, ms]) => `${kind} ${ms.toFixed(2)}`).join(', ')}`);
   }

@@ -14,10 +14,21 @@
 // Cells carry data-x, data-row (0 for T, 1 to 7 for the differences) and
 // data-value (the signed value); the column of the engine's current row
 // has the class "current", the row being added "adding".
+//
+// The screen is read each time the engine waits for a key, whether the
+// panel is open or folded, so the table is right the moment it opens; the
+// turns between two readings are filled in where turning the rows gives
+// what the screen shows. While the engine runs with the panel open, the
+// screen is read again at the end of each turn of a continuous run, and,
+// at the slow pace only, at each step, for the addition the marker stands
+// beside: at the quicker paces a step is too short to follow, and the
+// turn's last addition is shown once it ends.
 
+import { currentpace } from './pace.js';
 import { LABELS, readscreen, signedof } from './reading.js';
 
 const KEEP = 6;  // the lines of the table shown, the latest last
+const LONG = 10000;  // the most turns between two readings filled in
 const TEN31 = 10n ** 31n;
 
 // Engine row k holds order n (0 for T, n for the n-th difference).
@@ -40,38 +51,59 @@ export function carries(old, above) {
   return out;
 }
 
-// Whether rows are what one turn makes of before: row 0 unchanged, each row
-// below its old value plus the new value of the row above.
-export function isturn(before, rows) {
-  if (rows[0] !== before[0])
-    return false;
-  for (let k = 1; k < 8; k++)
-    if (rows[k] !== sum(before[k], rows[k - 1]))
-      return false;
-  return true;
+const digitsof = (value) => value.toString().padStart(31, '0');
+
+// The rows after n turns of rows, as the engine turns (row k adds the new
+// value of row k - 1), each turn's rows handed to each(turn, rows).
+function turnrows(rows, n, each) {
+  const values = rows.map(BigInt);
+  for (let i = 1; i <= n; i++) {
+    for (let k = 1; k < 8; k++) {
+      values[k] += values[k - 1];
+      if (values[k] >= TEN31)
+        values[k] -= TEN31;
+    }
+    each(i, values);
+  }
 }
 
 // The history of the engine's rows, one entry per turn counted, after one
 // reading of the screen: { turns, rows, turned }, turned where the entry
 // came from the one before by a turn. In RUN mode the rows change only by
-// a turn, whose end the counter marks, so a reading with the counter
+// turns, whose ends the counter marks, so a reading with the counter
 // unchanged is the middle of a turn and leaves the history as it is; in
-// SET mode it is a hand edit, which takes the place of the entry. A
-// counter set back (F1), or moved on by more than one, starts afresh.
+// SET mode it is a hand edit, which takes the place of the entry. With
+// the counter moved on by n, the n turns of the last entry's rows give the
+// entries between, where they end in the rows read; where they do not, the
+// rows were changed between (keys typed ahead), and the entry read is no
+// turn, or, after more than one turn, starts afresh. So does a counter set
+// back (F1), or moved on by more than LONG.
 export function follow(history, seen) {
   if (seen.turns === null || seen.rows.includes(null))
     return history;
   const last = history[history.length - 1];
   const entry = { turns: seen.turns, rows: seen.rows.slice(), turned: false };
-  if (!last || seen.turns < last.turns || seen.turns > last.turns + 1)
+  const n = last ? seen.turns - last.turns : -1;
+  if (n < 0 || n > LONG)
     return [entry];
-  if (seen.turns === last.turns) {
+  if (n === 0) {
     if (!seen.set || String(seen.rows) === String(last.rows))
       return history;
     return history.slice(0, -1).concat(entry);
   }
-  entry.turned = isturn(last.rows, seen.rows);
-  return history.concat(entry).slice(-KEEP);
+  const made = [];
+  turnrows(last.rows, n, (i, values) => {
+    if (n - i < KEEP)
+      made.push({ turns: last.turns + i, rows: values.map(digitsof), turned: true });
+  });
+  if (String(made[made.length - 1].rows) === String(entry.rows))
+    return history.concat(made).slice(-KEEP);
+  return n === 1 ? history.concat(entry).slice(-KEEP) : [entry];
+}
+
+// Row k's addition: its old value and the new value of row k - 1 above.
+function addition(k, old, above) {
+  return { row: k, old, above, sum: sum(old, above), carries: carries(old, above) };
 }
 
 // The addition that the turn's marker stands beside, from a reading: row
@@ -81,8 +113,16 @@ export function stepof(seen) {
   const k = seen.marker;
   if (k < 1 || !seen.rows[k] || !seen.rows[k - 1])
     return null;
-  const old = seen.rows[k], above = seen.rows[k - 1];
-  return { row: k, old, above, sum: sum(old, above), carries: carries(old, above) };
+  return addition(k, seen.rows[k], seen.rows[k - 1]);
+}
+
+// The last addition of the history's latest turn, T's, or null where the
+// latest entry came by no turn.
+export function lastaddition(history) {
+  const latest = history[history.length - 1];
+  if (!latest || !latest.turned)
+    return null;
+  return addition(7, history[history.length - 2].rows[7], latest.rows[6]);
 }
 
 // The columns worth showing: T and the differences up to the highest one
@@ -104,6 +144,13 @@ const rowname = (k) => 'row ' + LABELS[k];
 // A sum of signed values as written: 5 + 3, 5 − 3.
 const added = (a, b) => a + (b < 0n ? ' \u2212 ' + -b : ' + ' + b);
 
+// An element's text set where it is another: setting it anew, even to the
+// same text, would give the element a new text node to lay out.
+function retext(el, text) {
+  if (el.textContent !== text)
+    el.textContent = text;
+}
+
 function element(tag, text, cls) {
   const el = document.createElement(tag);
   if (text !== undefined)
@@ -113,7 +160,7 @@ function element(tag, text, cls) {
   return el;
 }
 
-// The panel in box (#method), reading the engine's screen as it changes;
+// The panel in box (#method), reading the engine's screen as said above;
 // known() gives what the page knows of the engine's run (carry.js), whose
 // x0 is the X at which the counter stands at 0, or null: the lines are
 // then numbered by the counter.
@@ -163,7 +210,7 @@ export function methodpanel(box, screen, known) {
     for (const n of shown) {
       const td = element('td');
       td.dataset.row = n;
-      td.append(element('span', '', 'value'));
+      td.append(element('span', '', 'value'), element('span', '', 'sum'));
       tr.append(td);
     }
     return { tr, entry: null, x: null, latest: false };
@@ -174,37 +221,30 @@ export function methodpanel(box, screen, known) {
   // row adds nothing).
   function fillrow(line, entry, x, latest) {
     const [th, ...cells] = line.tr.children;
-    if (line.x !== x)
-      th.textContent = String(x);
+    retext(th, String(x));
     const before = latest && entry.turned ? history[history.length - 2] : null;
     for (const td of cells) {
       const k = rowof(Number(td.dataset.row));
       const value = signedof(entry.rows[k]).toString();
       if (td.dataset.value !== value) {
         td.dataset.value = value;
-        td.firstChild.textContent = value;
+        retext(td.firstChild, value);
       }
       if (line.x !== x)
         td.dataset.x = x;
       const sum = before && k > 0
-        ? '= ' + added(signedof(before.rows[k]), signedof(entry.rows[k - 1])) : null;
-      const old = td.children[1];
-      if (sum === null)
-        old?.remove();
-      else if (!old)
-        td.append(element('span', sum, 'sum'));
-      else if (old.textContent !== sum)
-        old.textContent = sum;
+        ? '= ' + added(signedof(before.rows[k]), signedof(entry.rows[k - 1])) : '';
+      retext(td.lastChild, sum);
     }
     Object.assign(line, { entry, x, latest });
   }
 
-  function drawtable() {
-    const run = known();
-    const from = run ? run.x0 : null;
+  // Whether it made new cells, which have no marks yet.
+  function drawtable(from) {
     const shown = orders(history);
     const body = table.tBodies[0];
     const now = (from === null) + ':' + shown.join();
+    const made = now !== shape || lines.length < history.length;
     if (now !== shape) {
       table.tHead.replaceChildren(headrow(from, shown));
       body.replaceChildren();
@@ -231,6 +271,7 @@ export function methodpanel(box, screen, known) {
       if (line.entry !== entry || line.x !== x || line.latest !== latest)
         fillrow(line, entry, x, latest);
     });
+    return made;
   }
 
   // The column of the engine's current row marked, as the row being added
@@ -274,38 +315,45 @@ export function methodpanel(box, screen, known) {
       ['= ' + rowname(row), ' ' + result],
     ];
     lines.forEach(([label, digits], i) => {
-      texts[i][0].textContent = label.padStart(9) + ' ';
-      texts[i][1].textContent = digits;
+      retext(texts[i][0], label.padStart(9) + ' ');
+      retext(texts[i][1], digits);
     });
-    words.textContent = 'Row ' + LABELS[row] + ' adds ' + rowname(row - 1) + ': ' +
+    retext(words, 'Row ' + LABELS[row] + ' adds ' + rowname(row - 1) + ': ' +
       added(signedof(old), signedof(above)) + ' = ' + signedof(result) +
-      (carried.has(1) ? '; the carry out of place 1 leaves the row' + (seen.bell ? ', and the bell rings.' : '.') : '.');
+      (carried.has(1) ? '; the carry out of place 1 leaves the row' + (seen.bell ? ', and the bell rings.' : '.') : '.'));
     stepbox.dataset.row = String(orderof(row));
     stepbox.dataset.carries = step.carries.join(',');
   }
 
-  // What changed drawn, while the panel is open: the table's lines where
-  // they changed (lines), or after the panel was folded; the marks of its
-  // columns; the addition where it is another.
-  let built = false, drawnstep = '';
-  function draw(lines) {
-    if (lines)
-      built = false;
+  // What changed since it was last drawn, while the panel is open (folded,
+  // it keeps what it showed): the table's lines where the history or the
+  // numbering is another, the marks of its columns and the addition.
+  let drawnlines = null, drawnx0 = null, drawnmarks = '', drawnstep = null;
+  function draw() {
     if (!box.open)
       return;
-    if (!built)
-      drawtable();
-    marktable();
+    const run = known();
+    const x0 = run ? run.x0 : null;
+    const marks = highlighted() + ':' + adding;
+    if (drawnlines !== history || drawnx0 !== x0) {
+      if (drawtable(x0))
+        drawnmarks = '';
+      drawnlines = history;
+      drawnx0 = x0;
+    }
+    if (marks !== drawnmarks)
+      marktable();
     const shown = step ? step.row + step.old + step.above : '';
-    if (!built || shown !== drawnstep)
+    if (shown !== drawnstep)
       drawstep();
-    built = true;
+    drawnmarks = marks;
     drawnstep = shown;
   }
 
-  // Each time the screen changes: the reading, and what it adds. The last
-  // addition stays shown after its turn, until the engine is in SET mode.
-  let drawn = '', x0 = null;
+  // A reading of the screen, and what it adds. The addition shown is the
+  // one the marker stands beside, in a turn at the slow pace, and after a
+  // turn its last, until the rows change other than by a turn (a hand
+  // edit, or the engine cleared) or the engine is in SET mode.
   function look() {
     seen = readscreen(screen);
     const before = history;
@@ -314,18 +362,71 @@ export function methodpanel(box, screen, known) {
     adding = !!marked;
     if (marked || seen.set)
       step = marked;
-    const run = known();
-    const numbered = run ? run.x0 : null;
-    const state = [seen.set, seen.cursor && seen.cursor.row, adding, step && step.row].join();
-    if (history !== before || numbered !== x0 || state !== drawn) {
-      draw(history !== before || numbered !== x0);
-      drawn = state;
-      x0 = numbered;
-    }
+    else if (history !== before)
+      step = lastaddition(history);
+    draw();
   }
 
-  box.addEventListener('toggle', () => draw(true));
-  new MutationObserver(look).observe(screen, {
-    subtree: true, childList: true, characterData: true, attributes: true, attributeFilter: ['class'],
+  // While the engine runs with the panel open: at the slow pace each step
+  // of a turn read, otherwise each change of the counter's line, the end of
+  // a turn (in a continuous run, no wait comes between turns). Where
+  // nothing changed on the screen since, the wait that follows needs no
+  // reading of its own (the cursor it moved is read in SET mode only,
+  // which changes the menu line).
+  let counterline = null, following = false, changed = true;
+  const during = new MutationObserver((changes) => {
+    changed = true;
+    if (currentpace() === 'slow' || changes.some((change) => counterline && counterline.contains(change.target)))
+      readnow();
   });
+  function readnow() {
+    look();
+    changed = false;
+  }
+  function watch() {
+    if (following)
+      return;
+    counterline = seen && seen.counterline >= 0 ? screen.children[seen.counterline] : null;
+    during.observe(screen, { subtree: true, childList: true, characterData: true });
+    following = true;
+    changed = true;
+    if (currentpace() === 'slow')
+      readnow();  // the turn's first step, where it shows already
+  }
+  function unwatch() {
+    if (!following)
+      return;
+    if (during.takeRecords().length)
+      changed = true;
+    during.disconnect();
+    following = false;
+  }
+
+  box.addEventListener('toggle', () => {
+    if (box.open) {
+      readnow();
+      if (screen.dataset.state === 'running')
+        watch();
+    } else {
+      unwatch();
+    }
+  });
+  new MutationObserver(() => {
+    const state = screen.dataset.state;
+    if (state === 'running' && box.open) {
+      watch();
+      return;
+    }
+    const seenall = following && !changed;
+    unwatch();
+    if (state === 'waiting' && !seenall)
+      readnow();
+    else if (state === 'waiting')
+      draw();
+  }).observe(screen, { attributes: true, attributeFilter: ['data-state'] });
+  // Once the page has typed keys into the engine, it may know another run
+  // (the X from which the lines are numbered), after the engine's last wait.
+  const typed = document.getElementById('calc-report');
+  if (typed)
+    new MutationObserver(draw).observe(typed, { attributes: true, attributeFilter: ['data-typed'] });
 }

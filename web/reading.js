@@ -20,22 +20,21 @@ export function screentext(element) {
   return Array.prototype.map.call(element.children, (line) => line.textContent);
 }
 
-// The cell the cursor shows on, as [x, y], or null where it shows nowhere.
+// The cell the cursor shows on, as [x, y], or null where it shows nowhere:
+// its run's place in its line, the runs before it counted.
 export function cursorcell(element) {
-  const lines = element.children;
-  for (let y = 0; y < lines.length; y++) {
-    let x = 0;
-    for (const run of lines[y].children) {
-      if (run.classList.contains('cursor'))
-        return [x, y];
-      x += run.textContent.length;
-    }
-  }
-  return null;
+  const run = element.querySelector('.cursor');
+  if (!run)
+    return null;
+  let x = 0;
+  for (let before = run.previousElementSibling; before; before = before.previousElementSibling)
+    x += before.textContent.length;
+  return [x, Array.prototype.indexOf.call(element.children, run.parentNode)];
 }
 
 // What the lines show: the menu line's markers (set, run, log, bell), T's
-// digits (t) and the counter (turns) where they show, the message about
+// digits (t) and the counter (turns) where they show, and the counter's
+// line (counterline, or -1), the message about
 // ENGINE.LOG (or null), rows (engine row k's 31 digits, null where not
 // shown), marker (the row the turn's marker stands beside, or -1), and,
 // given the cursor's cell, cursor: { row, place } where it stands on a
@@ -54,10 +53,10 @@ export function readlines(lines, cell = null) {
     if (m[3] === '_')
       marker = k;
   });
-  const text = lines.join('\n');
   const menu = lines.find((line) => /QUIT/.test(line)) || '';
-  const turns = /Turns: (-?\d+)/.exec(text);
-  const message = /Could not \w+ file ENGINE\.LOG!/.exec(text);
+  const counterline = lines.findIndex((line) => /Turns: -?\d/.test(line));
+  const turns = counterline >= 0 ? /Turns: (-?\d+)/.exec(lines[counterline]) : null;
+  const message = /Could not \w+ file ENGINE\.LOG!/.exec(lines.join('\n'));
   let cursor = null;
   if (cell)
     where.forEach((at, k) => {
@@ -69,7 +68,7 @@ export function readlines(lines, cell = null) {
   return {
     set: marked('SET'), run: marked('RUN'), log: marked('LOG'), bell: marked('BELL'),
     t: rows[7],
-    turns: turns ? Number(turns[1]) : null,
+    turns: turns ? Number(turns[1]) : null, counterline,
     message: message ? message[0] : null,
     rows, marker, cursor,
   };

@@ -149,6 +149,31 @@ test('the table of differences', { concurrency: true }, async (t) => {
     await h.closepage(page);
   });
 
+  await t.test('in a continuous run, a line for each turn while it runs, as computed here', async () => {
+    const page = await h.openpage(env.browser, env.base);
+    // T = 1, d1 = 1, d2 = 2: the squares from (0 + 1)^2.
+    await h.keys(page, '1', 'ArrowUp', '1', 'ArrowUp', '2', 'F5');
+    await page.selectOption('#pace', 'quick');
+    await page.focus('#screen');
+    await page.keyboard.press('Shift+F5');
+    // No wait comes between the turns: the table moves on all the same.
+    await page.waitForFunction(() => {
+      const last = document.querySelector('#method-table tbody tr:last-child th');
+      return document.getElementById('screen').dataset.state === 'running' && last && Number(last.textContent) >= 8;
+    });
+    await h.keys(page, 'F4');  // stops the run, and does nothing else
+    const table = await methodtable(page);
+    const turns = Number(table[table.length - 1].x);
+    const history = [];
+    let rows = [0n, 0n, 0n, 0n, 0n, 2n, 1n, 1n];
+    for (let n = 0; n <= turns; n++, rows = turn(rows))
+      history.push([n, rows]);
+    assert.deepEqual(values(table), expected(history.slice(-6), 2), 'the latest six turns');
+    assert.equal(table[5].cells[0].value, String((turns + 1) ** 2));
+    assert.equal(table[5].cells[0].sum, `= ${turns ** 2} + ${2 * turns + 1}`);
+    await h.closepage(page);
+  });
+
   await t.test('a turn\'s additions: the last one shown with the places that carry', async () => {
     const page = await h.openpage(env.browser, env.base);
     // T = 95, d1 = 5: T's addition carries out of places 31 and 30.

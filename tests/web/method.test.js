@@ -127,6 +127,38 @@ test('the history of the rows through turns, a turn\'s middle, edits and a clear
     'no rows on the screen: nothing read');
 });
 
+test('turns between two readings: filled in where the rows read are those turns, afresh where not', async () => {
+  const { follow, lastaddition } = await load('method.js');
+  // Y = X^3 from X = 0, read at turn 2 and next after a run of 7 turns.
+  let rows = [0n, 0n, 0n, 0n, 6n, -6n, 1n, 0n];
+  const at = [];
+  for (let n = 0; n <= 40; n++) {
+    at.push(rows);
+    rows = turned(rows);
+  }
+  const h = follow(follow([], reading(at[0], 0, 'SET')), reading(at[2], 2, 'RUN'));
+  const run = follow(h, reading(at[9], 9, 'RUN'));
+  assert.deepEqual(run.map((e) => e.turns), [4, 5, 6, 7, 8, 9]);
+  assert.deepEqual(run.map((e) => e.rows), at.slice(4, 10).map((r) => r.map(digits)));
+  assert.ok(run.every((e) => e.turned));
+  assert.deepEqual(follow(h, reading(at[4], 4, 'RUN')).map((e) => e.turns), [0, 1, 2, 3, 4], 'two turns: both lines');
+  // T's addition in the last turn: T at 8 plus the new first difference.
+  const last = lastaddition(run);
+  assert.equal(last.row, 7);
+  assert.equal(last.old, digits(512n));
+  assert.equal(last.above, digits(217n));
+  assert.equal(last.sum, digits(729n));
+  // Keys typed ahead changed the rows between: no turns claimed.
+  const edited = at[9].slice();
+  edited[6] += 1n;
+  const one = follow(h, reading(turned(at[2].map((v, k) => (k === 6 ? v + 1n : v))), 3, 'RUN'));
+  assert.deepEqual(one.map((e) => [e.turns, e.turned]), [[0, false], [1, true], [2, true], [3, false]]);
+  assert.equal(lastaddition(one), null);
+  assert.deepEqual(follow(h, reading(edited, 9, 'RUN')).map((e) => [e.turns, e.turned]), [[9, false]]);
+  // A run longer than is worth turning again starts afresh.
+  assert.equal(follow(h, reading(at[9], 100002, 'RUN')).length, 1);
+});
+
 test('the columns worth showing', async () => {
   const { orders } = await load('method.js');
   const entry = (rows) => ({ rows: rows.map(digits) });
