@@ -389,7 +389,7 @@ function chartoptions(box, shown) {
       { label: xlabel, stroke: ink, grid, values: ticks },
       { label: 'value', stroke: ink, grid, size: 80, values: ticks },
     ],
-    hooks: { draw: [drew] },
+    hooks: { draw: [drew], destroy: [undrew] },
   };
 }
 
@@ -422,14 +422,21 @@ function drawchart() {
 
 // At each draw the canvas shows, and its picture is made once the chart
 // has been still for STILL ms, then shown in its place once decoded (the
-// class "pictured" on #log-chart hides the canvas). A later draw
-// supersedes a picture not yet shown.
+// class "pictured" on #log-chart hides the canvas). A later draw, or the
+// chart's end, supersedes a picture not yet shown.
 let drawn = 0, waking = null;
 function drew(u) {
   const version = ++drawn;
   u.root.parentNode.classList.remove('pictured');
   clearTimeout(waking);
   waking = setTimeout(() => picture(u, version), STILL);
+}
+
+// A chart taken away supersedes its picture not yet shown: that picture's
+// canvas and box are no longer in the page.
+function undrew() {
+  ++drawn;
+  clearTimeout(waking);
 }
 
 function picture(u, version) {

@@ -277,10 +277,12 @@ export var enginelog = {
 
   // free(callback): the callback once no tab holds the log, as a tab that
   // was refused it waits to be told. The lock is only looked at: it is
-  // given back as soon as it is had.
+  // given back as soon as it is had, and the callback is called once it
+  // has been given back, so that an open after it finds the lock free
+  // and not still held by this look.
   free: function (callback) {
     if (navigator.locks)
-      navigator.locks.request(LOCK, function () { callback(); }).catch(function () {});
+      navigator.locks.request(LOCK, function () {}).then(function () { callback(); }, function () {});
   },
 
   read: read,

@@ -163,6 +163,9 @@ test('ENGINE.LOG', { concurrency: true }, async (t) => {
       assert.match(await tab.textContent('#log-state'), /being written in another tab/);
       assert.equal(await logs(tab), false);
     };
+    // A refused tab learns that the other has let go of the log: from then
+    // on its F7 takes it.
+    const free = (tab) => tab.waitForFunction(() => /is free now/.test(document.getElementById('log-state').textContent));
     // a's T steps by one from 1, b's by ten from 10.
     await a.focus('#screen');
     await h.keys(a, '1', 'ArrowUp', '1', 'F7');
@@ -173,8 +176,10 @@ test('ENGINE.LOG', { concurrency: true }, async (t) => {
     await h.keys(a, 'F5', 'F5', 'F5');  // RUN mode, then two turns: 1, 2, 3 stored
     await alltabs([a, b], 3);
 
-    // a closes its log: b takes it, and a is refused in turn.
+    // a closes its log: b, once it says the log is free, takes it, and a
+    // is refused in turn.
     await h.keys(a, 'F7');
+    await free(b);
     await h.keys(b, 'F7', 'F5', 'F5');
     assert.equal(await logs(b), true);
     assert.equal(await b.textContent('#log-state'), '');
@@ -185,8 +190,8 @@ test('ENGINE.LOG', { concurrency: true }, async (t) => {
     // b's tab closes: its hold ends with it (once the browser has seen it go).
     assert.deepEqual(b.errors, []);
     await b.close();
-    while ((await a.evaluate(() => navigator.locks.query())).held.length)
-      await a.waitForTimeout(20);
+    await free(a);
+    assert.equal((await a.evaluate(() => navigator.locks.query())).held.length, 0);
     await h.keys(a, 'F7', 'F5');
     assert.equal(await logs(a), true);
     await alltabs([a], 7);

@@ -320,7 +320,14 @@ async function webkit(options) {
   const { x, display } = await xvfb();
   // LANG: a language as a user's browser has one, where the machine's
   // locale is C (uPlot formats numbers in navigator.language).
-  const env = { ...process.env, DISPLAY: `:${display}`, XDG_CONFIG_HOME: config, LANG: 'en_US.UTF-8' };
+  // WEBKIT_DISABLE_COMPOSITING_MODE: the page drawn without OpenGL, which
+  // under Xvfb is Mesa's software renderer, whose painting and compositing
+  // threads crash now and then on a loaded machine and take the page with
+  // them.
+  const env = {
+    ...process.env, DISPLAY: `:${display}`, XDG_CONFIG_HOME: config, LANG: 'en_US.UTF-8',
+    WEBKIT_DISABLE_COMPOSITING_MODE: '1',
+  };
   const { Key } = selenium;
   const sessions = new Set();  // each session's end
 

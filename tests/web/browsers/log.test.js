@@ -108,6 +108,10 @@ test('ENGINE.LOG', { concurrency: true }, async (t) => {
       assert.match(await tab.text('#log-state'), /being written in another tab/);
       assert.equal(await logs(tab), false);
     };
+    // A refused tab learns that the other has let go of the log: from then
+    // on its F7 takes it.
+    const free = (tab) => tab.until(() => /is free now/.test(document.getElementById('log-state').textContent),
+      null, 'the log said to be free');
     // a's T steps by one from 1, b's by ten from 10.
     await a.focus('#screen');
     await a.keys('1', 'ArrowUp', '1', 'F7');
@@ -118,8 +122,10 @@ test('ENGINE.LOG', { concurrency: true }, async (t) => {
     await a.keys('F5', 'F5', 'F5');  // RUN mode, then two turns: 1, 2, 3 stored
     await alltabs([a, b], 3);
 
-    // a closes its log: b takes it, and a is refused in turn.
+    // a closes its log: b, once it says the log is free, takes it, and a
+    // is refused in turn.
     await a.keys('F7');
+    await free(b);
     await b.keys('F7', 'F5', 'F5');
     assert.equal(await logs(b), true);
     assert.equal(await b.text('#log-state'), '');
@@ -129,7 +135,8 @@ test('ENGINE.LOG', { concurrency: true }, async (t) => {
 
     // b's tab closes: its hold ends with it, once the browser has seen it go.
     await b.closetab();
-    await a.until(async () => (await navigator.locks.query()).held.length === 0, null, 'the lock given back');
+    await free(a);
+    assert.equal(await a.evaluate(async () => (await navigator.locks.query()).held.length), 0);
     await a.keys('F7', 'F5');
     assert.equal(await logs(a), true);
     await alltabs([a], 7);
