@@ -23,7 +23,7 @@
 
 const path = require('node:path');
 const { createRequire } = require('node:module');
-const { serve } = require('./serve.js');
+const { serve, metrics, key } = require('./page.js');
 const h = require('../tests/web/harness.js');
 
 const root = path.resolve(__dirname, '..');
@@ -31,16 +31,6 @@ const webdir = path.resolve(process.argv[2] || path.join(root, 'build', 'web'));
 const TURNS = Number(process.argv[3] || 10);
 const SIZES = [10, 10000, 100000];
 const { chromium } = createRequire(path.join(root, 'web', 'package.json'))('playwright-core');
-
-async function metrics(cdp) {
-  const { metrics } = await cdp.send('Performance.getMetrics');
-  return Object.fromEntries(metrics.map((m) => [m.name, m.value]));
-}
-
-async function key(cdp, code, name) {
-  for (const type of ['rawKeyDown', 'keyUp'])
-    await cdp.send('Input.dispatchKeyEvent', { type, key: name, code: name, windowsVirtualKeyCode: code });
-}
 
 function median(values) {
   const sorted = [...values].sort((a, b) => a - b);

@@ -26,7 +26,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const zlib = require('node:zlib');
 const { createRequire } = require('node:module');
-const { serve } = require('./serve.js');
+const { serve, metrics, key } = require('./page.js');
 const { pathToFileURL } = require('node:url');
 
 const root = path.resolve(__dirname, '..');
@@ -82,16 +82,6 @@ async function pagebytes(browser, url) {
   await page.waitForLoadState('networkidle');
   await context.close();
   return sizes;
-}
-
-async function metrics(cdp) {
-  const { metrics } = await cdp.send('Performance.getMetrics');
-  return Object.fromEntries(metrics.map((m) => [m.name, m.value]));
-}
-
-async function key(cdp, code, name) {
-  for (const type of ['rawKeyDown', 'keyUp'])
-    await cdp.send('Input.dispatchKeyEvent', { type, key: name, code: name, windowsVirtualKeyCode: code });
 }
 
 // The floor (floor.html): a screen of 25 lines of 80 characters in the
