@@ -14,6 +14,7 @@
 // The arguments are exact: X0 + k h keeps every figure typed.
 
 import Decimal from 'decimal.js';
+import { row, signed, turn } from './tens.js';
 
 const LEASTGUARD = 2;          // digits kept below the shown decimals, at least
 const MOSTGUARD = 10;          // and at most
@@ -23,8 +24,6 @@ export const FUNCTIONS = ['log10', 'ln', 'sqrt', 'recip', 'exp', 'sin', 'cos', '
 // Whether the page has decimal.js (a build without npm has not).
 export const available = !!Decimal;
 
-const TEN31 = 10n ** 31n;
-const HALF = TEN31 / 2n;       // a row's values from here on read as negative
 const EXTRA = 10;              // significant digits beyond those kept
 const MOSTMORE = 60;           // digits added, at most, to decide a value near a half
 const MOSTTYPED = 400;         // characters of a number field, at most
@@ -340,15 +339,6 @@ function fit(table) {
   return { table };
 }
 
-// A row as the engine holds it, modulo 10^31.
-function row(v) {
-  return ((v % TEN31) + TEN31) % TEN31;
-}
-
-function signed(r) {
-  return r >= HALF ? r - TEN31 : r;
-}
-
 // Rounds v / 10^places to nearest, ties away from zero.
 export function roundoff(v, places) {
   const unit = 10n ** BigInt(places);
@@ -377,12 +367,6 @@ export function rowsof(settings, order) {
     rows[7 - m] = row(settings.d[m]);
   rows[7] = row(settings.t);
   return rows;
-}
-
-// The engine's turn on rows, in place: row k adds row k - 1, from row 1 on.
-export function turn(rows) {
-  for (let k = 1; k < 8; k++)
-    rows[k] = (rows[k] + rows[k - 1]) % TEN31;
 }
 
 // The table's text for its heading: the function, the range, the decimals.
