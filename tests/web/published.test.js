@@ -1,4 +1,4 @@
-// The printed table's pages (web/published.js), without a browser: read as
+// The printed table's pages (web/src/pure/published.js), without a browser: read as
 // a reader reads a published table (the leading figures from the column
 // of their own, or from the next line where a cell is marked, the last
 // figure of X from the top), every page gives back every line's X and
@@ -19,8 +19,8 @@ const { pathToFileURL } = require('node:url');
 let fn, print;
 before(async () => {
   const web = path.resolve(__dirname, '..', '..', 'web');
-  fn = await import(pathToFileURL(path.join(web, 'fntable.js')).href);
-  print = await import(pathToFileURL(path.join(web, 'published.js')).href);
+  fn = await import(pathToFileURL(path.join(web, 'src', 'pure', 'fntable.js')).href);
+  print = await import(pathToFileURL(path.join(web, 'src', 'pure', 'published.js')).href);
 });
 
 // A table of a function as the print takes it, every line's value the

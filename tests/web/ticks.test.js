@@ -1,4 +1,4 @@
-// The chart's tick labels (web/ticks.js), without a browser: for ticks as
+// The chart's tick labels (web/src/pure/ticks.js), without a browser: for ticks as
 // uPlot places them (floats, with their noise), each label read back as a
 // number is its tick's value, the fewest decimals that do so, the same on
 // every label of an axis.
@@ -14,7 +14,7 @@ const { pathToFileURL } = require('node:url');
 
 let labels;
 before(async () => {
-  ({ labels } = await import(pathToFileURL(path.resolve(__dirname, '..', '..', 'web', 'ticks.js')).href));
+  ({ labels } = await import(pathToFileURL(path.resolve(__dirname, '..', '..', 'web', 'src', 'pure', 'ticks.js')).href));
 });
 
 test('each label is its tick\'s value, with as few figures as say it', () => {

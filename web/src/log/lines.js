@@ -2,8 +2,11 @@
 // (chart.js) and its print and CSV (print.js) show: ENGINE.LOG's lines as
 // 31-digit strings, each line's check where the page has marked it, and
 // the runs (the sections) they fall in, each with its series of points for
-// the chart. The chart keeps at most MOSTPOINTS points a series, every
-// second one dropped once there are more, so each draw costs the same.
+// the chart. The runs of one table of a function (its first settings, its
+// re-sets: their fixed.id is the same) share one series, which marks where
+// each re-set begins. The chart keeps at most MOSTPOINTS points a series,
+// every second one dropped once there are more, so each draw costs the
+// same.
 //
 // dirty says what the next draw must make again: the table's rows all
 // (table), the chart's data (chart).
@@ -15,7 +18,7 @@ export const COLOURS = ['#3d8fe0', '#e0913d', '#4fb36a', '#c45bd8', '#d8c24a', '
 
 export const digits = [];   // the lines, as 31-digit strings
 export const marks = [];    // per line, its check: null or { x, value, check, note, exact }
-export const runs = [];     // the sections: { start, title, heading, checked, fixed, points, curve, colour }
+export const runs = [];     // the sections: { start, title, heading, checked, fixed, points, curve, resets, colour }
 export const dirty = { table: true, chart: false };
 
 // --- The runs.
@@ -27,8 +30,9 @@ export function newrun(options, start = digits.length) {
     runs.pop();
   const run = {
     start, title: options.title, heading: options.heading || options.title, checked: !!options.checked,
-    fixed: options.fixed || null, points: series(), curve: series(), colour: COLOURS[runs.length % COLOURS.length],
+    fixed: options.fixed || null,
   };
+  plotas(run, runs[runs.length - 1]);
   runs.push(run);
   dirty.chart = true;
   dirty.table = true;
@@ -39,6 +43,29 @@ function lastrun() {
   if (!runs.length)
     newrun({ title: 'ENGINE.LOG' });
   return runs[runs.length - 1];
+}
+
+// Whether run follows before as a part of the same table of a function.
+export function sametable(run, before) {
+  return !!(before && run.fixed && before.fixed && run.fixed.id !== undefined && run.fixed.id === before.fixed.id);
+}
+
+// The run's series on the chart: the table's, where it goes on with the
+// run before; its own, in a colour of its own, where it does not.
+function plotas(run, before) {
+  if (sametable(run, before)) {
+    run.points = before.points;
+    run.curve = before.curve;
+    run.resets = before.resets;
+    run.colour = before.colour;
+    run.series = before.series;
+  } else {
+    run.points = series();
+    run.curve = series();
+    run.resets = series();
+    run.series = before ? before.series + 1 : 0;
+    run.colour = COLOURS[run.series % COLOURS.length];
+  }
 }
 
 // The run of line i: the last that starts at or before it.
@@ -137,10 +164,18 @@ export function store(line) {
 // check's cell, and the exact value at X for the chart's curve.
 export function setmark(i, m) {
   marks[i] = m;
-  const run = runs[runof(i)];
+  plotmark(runof(i), i);
+}
+
+// Line i's point on the chart, in run r; the first line of a run that
+// goes on with its table marks a re-set.
+function plotmark(r, i) {
+  const run = runs[r], m = marks[i];
   addpoint(run.points, Number(m.x), Number(m.value));
   if (m.exact !== undefined)
     addpoint(run.curve, Number(m.x), Number(m.exact));
+  if (i === run.start && sametable(run, runs[r - 1]))
+    addpoint(run.resets, Number(m.x), Number(m.value));
 }
 
 // Line i's signed value, as text.
@@ -160,17 +195,12 @@ export function cellsof(i) {
 // as store() and setmark() add them.
 export function replot() {
   runs.forEach((run, r) => {
-    run.points = series();
-    run.curve = series();
+    plotas(run, runs[r - 1]);
     for (let i = run.start; i < runend(r); i++) {
-      const m = marks[i];
-      if (!run.checked) {
+      if (!run.checked)
         addpoint(run.points, i + 1, approx(digits[i]));
-      } else if (m) {
-        addpoint(run.points, Number(m.x), Number(m.value));
-        if (m.exact !== undefined)
-          addpoint(run.curve, Number(m.x), m.exact);
-      }
+      else if (marks[i])
+        plotmark(r, i);
     }
   });
 }

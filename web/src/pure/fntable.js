@@ -369,6 +369,11 @@ export function rowsof(settings, order) {
   return rows;
 }
 
+// The function as the table's heading writes it, at X.
+export function written(table) {
+  return WRITTEN[table.name];
+}
+
 // The table's text for its heading: the function, the range, the decimals.
 export function heading(table) {
   return `${WRITTEN[table.name]} from X = ${xtext(table, 0)} to ${xtext(table, table.lines - 1)} step ${table.step.toFixed()},` +

@@ -1,6 +1,6 @@
 // The printed table's pages, laid out as tables have long been printed: a
 // pure function from the tables' lines to the pages' structure, which
-// the print view (logpanel.js) turns into elements, one A4 page each.
+// the print view (web/src/log/print.js) turns into elements, one A4 page each.
 //
 // A table of a function whose X steps by a unit of its last figure (1,
 // 0.1, 0.01, ...) from 0 up takes the published form: the argument down the
