@@ -69,7 +69,8 @@ async function csvrows(page) {
   await page.click('#log-csv');
   const text = await page.until(() => window.csvtext, null, 'the CSV');
   assert.ok(text.endsWith('\r\n'));
-  const rows = text.slice(0, -2).split('\r\n').map((line) => line.split(','));
+  // The first five fields hold no comma; the heading after them may, quoted.
+  const rows = text.slice(0, -2).split('\r\n').map((line) => line.split(',').slice(0, 5));
   assert.deepEqual(rows[0], ['X', 'ENGINE.LOG', 'T', 'value', 'check']);
   return rows.slice(1).map(([x, , , value, check]) => ({ x, value, check }));
 }
