@@ -254,6 +254,55 @@ test('tables of functions', { concurrency: true }, async (t) => {
     await h.closepage(page);
   });
 
+  await t.test('a field put right and Tabulate clicked once: the message follows the typing, nothing moves, the table starts', async () => {
+    const page = await h.openpage(env.browser, env.base);
+    await pace(page, 'none');
+    await page.fill('#fn-lines', '0');
+    assert.match(await page.textContent('#fn-lines-error'), /1 to 100,000/, 'the message as the field is typed in');
+    await page.focus('#fn-lines');
+    await page.keyboard.press('Backspace');
+    await page.keyboard.type('20');
+    assert.equal(await page.textContent('#fn-lines-error'), '', 'gone as the field is put right, before it loses the focus');
+    await page.evaluate(() => {
+      const go = document.getElementById('fn-go');
+      // Where it is in the page, whatever the page's scrolling.
+      const place = () => {
+        const r = go.getBoundingClientRect();
+        return JSON.stringify([r.left + window.scrollX, r.top + window.scrollY, r.width, r.height]);
+      };
+      window.places = [place()];
+      for (const type of ['mousedown', 'mouseup', 'click'])
+        go.addEventListener(type, () => window.places.push(place()), true);
+    });
+    await page.click('#fn-go');
+    await h.tabulated(page, 20);
+    const places = await page.evaluate(() => window.places);
+    assert.equal(places.length, 4, 'the button had its mouse-down, mouse-up and click');
+    assert.equal(new Set(places).size, 1, `the button stayed where it was: ${places}`);
+    await h.closepage(page);
+  });
+
+  await t.test('a digit changed by hand: the lines after it checked and off, in a run of their own that says so', async () => {
+    const page = await h.openpage(env.browser, env.base);
+    await pace(page, 'none');
+    await h.tabulate(page, { 'fn-name': 'sin', 'fn-from': '0', 'fn-step': '0.5', 'fn-decimals': '10', 'fn-order': '7', 'fn-lines': '20' });
+    await h.tabulated(page, 20);
+    const guard = Number(/keep (\d+) guard digits/.exec(await page.textContent('#fn-guard'))[1]);
+    await page.focus('#screen');
+    await h.keys(page, 'F4', ...Array(guard).fill('ArrowLeft'));
+    // T's figure of the last decimal shown, changed.
+    const t = (await h.rows(page)).T;
+    await h.keys(page, String((Number(t[30 - guard]) + 5) % 10), 'F5', 'F5', 'F5', 'F5');  // to RUN mode, three turns
+    await h.stored(page, 23);
+    const rows = await h.csvrows(page);
+    assert.ok(rows.slice(0, 20).every((row) => row.check === 'ok' && row.run === '1'));
+    assert.deepEqual(rows.slice(20).map((row) => [row.x, row.run, row.reset]), [['10.0', '2', 'no'], ['10.5', '2', 'no'], ['11.0', '2', 'no']]);
+    assert.ok(rows.slice(20).every((row) => /^off by [+-]5\d*$/.test(row.check)), rows.slice(20).map((row) => row.check).join(', '));
+    assert.match(await page.textContent('#log-check'), /changed by hand after X = 9\.5\. Each line the engine logs is still checked/);
+    assert.ok(await page.$$eval('#log-table tr.run', (trs) => trs.some((tr) => /^the rows changed by hand after X = 9\.5: each line checked against the function until the next re-set$/.test(tr.textContent))));
+    await h.closepage(page);
+  });
+
   await t.test('bad input: a message beside its field, nothing keyed', async () => {
     const page = await h.openpage(env.browser, env.base);
     const screen = await h.screenlines(page);
