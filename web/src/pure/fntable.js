@@ -31,7 +31,7 @@ const MOSTTYPED = 400;         // characters of a number field, at most
 // Arguments in exact arithmetic: sums, products and whole quotients of
 // decimals as long as they come, never rounded.
 // (Never a quotient with a remainder: that would run to 10^9 digits.)
-const Exact = Decimal.clone({ precision: 1e9, rounding: Decimal.ROUND_HALF_UP });
+const Exact = available ? Decimal.clone({ precision: 1e9, rounding: Decimal.ROUND_HALF_UP }) : null;
 
 // 10^n, exactly.
 function tenpow(n) {
