@@ -244,3 +244,22 @@ test('every value is the true value rounded to the decimals shown, halves away f
       assert.ok(off > 0, `${what}: a table not re-set departs, and its checks say so`);
   });
 });
+
+test('a step too small for the decimals gets a note, and X keeps every decimal the step needs', () => {
+  const cases = [
+    [{ from: '1', step: '0.0000000001', lines: '5' }, true, ['1.0000000000', '1.0000000001', '1.0000000004']],
+    [{ from: '1', step: '0.' + '0'.repeat(29) + '1', lines: '3' }, true, ['1.' + '0'.repeat(30), '1.' + '0'.repeat(29) + '1', '1.' + '0'.repeat(29) + '2']],
+    [{ name: 'sin', from: '89.99', step: '0.0001', decimals: '9', lines: '100' }, true, ['89.9900', '89.9901', '89.9999']],
+    [{ from: '1.5', step: '0.25', lines: '9' }, false, ['1.50', '1.75', '3.50']],
+    [{ from: '1000', step: '1', lines: '10' }, false, ['1000', '1001', '1009']],
+  ];
+  for (const [fields, noted, xs] of cases) {
+    const read = fn.readform(form(fields));
+    assert.ok(read.table, JSON.stringify(read.errors));
+    assert.equal(!!read.notes['fn-step'], noted, JSON.stringify(fields));
+    if (noted)
+      assert.match(read.notes['fn-step'], /less than one unit of its (7th|9th) decimal a line: lines will repeat their values/);
+    const last = read.table.lines - 1;
+    assert.deepEqual([fn.xtext(read.table, 0), fn.xtext(read.table, 1), fn.xtext(read.table, last)], xs);
+  }
+});
