@@ -118,8 +118,20 @@ test('a table of log10: every line ok and as computed here; its printed page', a
 
   await page.click('#log-print');
   assert.equal(await page.evaluate(() => window.printed), 1);
-  const printed = await page.evaluate(() => [...document.querySelectorAll('#log-print-view tbody tr')]
+  // The printed view, a published table: N, the leading figures where they
+  // change, the last figures under 0 to 9 (marked * where the leading
+  // figures are the next line's), D; read back, every line's X and value.
+  const grid = await page.evaluate(() => [...document.querySelectorAll('#log-print-view tbody tr')]
     .map((tr) => [...tr.cells].map((td) => td.textContent)));
+  const printed = [];
+  let head = '';
+  grid.forEach(([n, lead, ...cells], r) => {
+    head = lead || head;
+    cells.slice(0, 10).forEach((cell, j) => {
+      if (cell)
+        printed.push([`${n}${j}`, (cell.startsWith('*') ? grid[r + 1][1] : head) + cell.replace('*', '')]);
+    });
+  });
   assert.deepEqual(printed, rows.map((row) => [row.x, row.value]), 'the printed view: every line, X and value');
   // Print media can be emulated by only one of the drivers, so in every
   // browser the page's own print rules are read and matched against the
