@@ -245,13 +245,14 @@ test('every value is the true value rounded to the decimals shown, halves away f
   });
 });
 
-test('a step too small for the decimals gets a note, and X keeps every decimal the step needs', () => {
+test('a step too small for the decimals gets a note, and X keeps every decimal X0 and h are typed with', () => {
   const cases = [
     [{ from: '1', step: '0.0000000001', lines: '5' }, true, ['1.0000000000', '1.0000000001', '1.0000000004']],
     [{ from: '1', step: '0.' + '0'.repeat(29) + '1', lines: '3' }, true, ['1.' + '0'.repeat(30), '1.' + '0'.repeat(29) + '1', '1.' + '0'.repeat(29) + '2']],
     [{ name: 'sin', from: '89.99', step: '0.0001', decimals: '9', lines: '100' }, true, ['89.9900', '89.9901', '89.9999']],
     [{ from: '1.5', step: '0.25', lines: '9' }, false, ['1.50', '1.75', '3.50']],
     [{ from: '1000', step: '1', lines: '10' }, false, ['1000', '1001', '1009']],
+    [{ from: '1000.0', step: '0.50', lines: '10' }, false, ['1000.00', '1000.50', '1004.50']],   // as typed, zeros and all
   ];
   for (const [fields, noted, xs] of cases) {
     const read = fn.readform(form(fields));

@@ -85,7 +85,7 @@ export function readform(fields) {
     return { errors };
   const table = {
     name: fields.name, from, step, decimals, order, lines, reset: !!fields.reset,
-    places: Math.max(from.decimalPlaces(), step.decimalPlaces()),
+    places: Math.max(typedplaces(fields.from), typedplaces(fields.step)),
   };
   const undefinedat = domain(table) || toolarge(table);
   if (undefinedat) {
@@ -98,13 +98,21 @@ export function readform(fields) {
   return made;
 }
 
+// The decimals of a number as typed, its trailing zeros counted.
+function typedplaces(text) {
+  const t = String(text).trim();
+  const point = t.indexOf('.');
+  return point < 0 ? 0 : t.length - point - 1;
+}
+
 // X of line k of the table: X0 + k h, exactly.
 export function xat(table, k) {
   return table.from.plus(table.step.times(k));
 }
 
-// X of line k as the table shows it: to as many decimals as X0 and h have,
-// trailing zeros kept, so that the points line up down the page.
+// X of line k as the table shows it: to as many decimals as X0 and h are
+// typed with, trailing zeros kept, so that the points line up down the
+// page.
 export function xtext(table, k) {
   return xat(table, k).toFixed(table.places);
 }
