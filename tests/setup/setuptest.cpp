@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -149,7 +150,7 @@ TEST(SetupConvert, TakesTheNumberAtTheStartOfAWordWithinItsRange)
     for (const Case &c : cases) {
         int32 number = 12345; // a word that is no number leaves this alone
         bool isnumber = c.kind == WRITTEN || c.kind == LEADING;
-        EXPECT_EQ(convert(c.word, c.lo, c.hi, &number), c.kind) << "word \"" << c.word << "\"";
+        EXPECT_EQ(convert(c.word, (int)strlen(c.word), c.lo, c.hi, &number), c.kind) << "word \"" << c.word << "\"";
         EXPECT_EQ(number, isnumber ? c.number : 12345) << "word \"" << c.word << "\"";
     }
 }
@@ -332,24 +333,50 @@ Edge edgepolynomial(std::mt19937_64 &rng)
     return e;
 }
 
-// The warning after the report: given exactly when a value formed was
-// rounded, as the host's floating-point unit tells, on polynomials around
-// that edge; on standard error, in lines of at most 79 columns.
-TEST(SetupWarning, IsGivenExactlyWhenAValueFormedWasRounded)
+// The exact backward differences at X, table[r] the r-th and table[0] Y(X),
+// for values that stay well within 128 bits.
+std::vector<__int128> exactsettings(const std::vector<long long> &c, long long x)
+{
+    __int128 column[8];
+    for (int i = 0; i < 8; i++) {
+        __int128 t = x - 7 + i, v = c[7];
+        for (int k = 6; k >= 0; k--)
+            v = v * t + c[k];
+        column[i] = v;
+    }
+    std::vector<__int128> out{column[7]};
+    for (int r = 1; r < 8; r++) {
+        for (int i = 7; i >= r; i--)
+            column[i] -= column[i - 1];
+        out.push_back(column[7]);
+    }
+    return out;
+}
+
+// The warning after the report: given exactly when a value that a printed
+// setting depends on was rounded, as the host's floating-point unit tells,
+// on polynomials around that edge; without it the settings are the exact
+// differences. On standard error, in lines of at most 79 columns.
+TEST(SetupWarning, IsGivenExactlyWhenASettingsValueWasRounded)
 {
     std::mt19937_64 rng(2053);
     int warned = 0, quiet = 0;
     const std::string warning = roundedwarning;
     for (int i = 0; i < 600; i++) {
         Edge e = edgepolynomial(rng);
-        bool want = rounds(e.c.data(), e.x, false);
+        bool want = rounds(e.c.data(), e.x, e.n, false);
+        order = (plain)e.n;
         for (int k = 0; k < 8; k++)
             coef[k] = (int32)e.c[k];
         xstart = (int32)e.x;
-        inexact = 0;
         tabulate();
-        ASSERT_EQ(inexact != 0, want) << "answers: " << answers(e.n, e.c, e.x);
+        ASSERT_EQ(roundedsettings() != 0, want) << "answers: " << answers(e.n, e.c, e.x);
         (want ? warned : quiet)++;
+        if (!want) {
+            std::vector<__int128> truth = exactsettings(e.c, e.x);
+            for (int r = 0; r <= e.n; r++)
+                ASSERT_EQ((__int128)diff[r][7], truth[r]) << "d" << r << ", answers: " << answers(e.n, e.c, e.x);
+        }
         if (i % 20 == 0) { // the program itself, now and then
             Ran run = runcalc(answers(e.n, e.c, e.x));
             EXPECT_EQ(run.status, 0);
@@ -362,26 +389,46 @@ TEST(SetupWarning, IsGivenExactlyWhenAValueFormedWasRounded)
         EXPECT_LE(end - at, 79u) << warning.substr(at, end - at);
 }
 
-// The first X from which Y = X^n is rounded, as exact integers tell: below
-// it every value formed is a whole number a double holds (X^2 from 94906266,
-// even, is still exact), from it on one is not.
-TEST(SetupWarning, StartsWhereThePowersAreRounded)
+// Y = X^n on both sides of the first X from which a value that a setting
+// depends on is rounded, for X of either sign: on the quiet side every
+// setting is exact and no warning is given (X^2 from 94906266, even, is
+// still exact; from -94906264 the values at X-7 .. X-3 are rounded, but no
+// setting of order 2 takes them), on the other the warning is.
+TEST(SetupWarning, StartsWhereASettingsValueIsRounded)
 {
     struct Case {
         int n;
-        long long first;
-    } cases[] = {{2, 94906267}, {3, 208065}, {7, 191}};
+        long long quiet, warned;
+    } cases[] = {{2, 94906266, 94906267}, {2, -94906264, -94906265}, {3, 208064, 208065},
+                 {3, -208061, -208062},   {7, 190, 191},             {7, -183, -184}};
     for (const Case &c : cases) {
         std::vector<long long> coefs(8, 0);
         coefs[c.n] = 1;
-        for (long long x : {c.first - 1, c.first}) {
+        for (long long x : {c.quiet, c.warned}) {
+            bool want = x == c.warned;
+            EXPECT_EQ(rounds(coefs.data(), x, c.n, false), want) << "X^" << c.n << " from " << x;
+            Ran run = runcalc(answers(c.n, coefs, x));
+            EXPECT_EQ(run.err, want ? roundedwarning : "") << "X^" << c.n << " from " << x;
+            if (want)
+                continue;
+            // Below 0, for orders 2 and 3, values that no setting takes
+            // are rounded already; order 7 takes the values at every point.
+            order = (plain)c.n;
             for (int k = 0; k < 8; k++)
                 coef[k] = (int32)coefs[k];
             xstart = (int32)x;
-            inexact = 0;
             tabulate();
-            EXPECT_EQ(inexact != 0, x == c.first) << "X^" << c.n << " from " << x;
-            EXPECT_EQ(rounds(coefs.data(), x, false), x == c.first) << "X^" << c.n << " from " << x;
+            bool elsewhere = false;
+            for (auto &row : rounded)
+                for (char cell : row)
+                    elsewhere = elsewhere || cell;
+            EXPECT_EQ(elsewhere, x < 0 && c.n < 7) << "X^" << c.n << " from " << x;
+            std::vector<__int128> truth = exactsettings(coefs, x);
+            std::string report;
+            for (int r = c.n; r >= 0; r--)
+                report += (r ? "d" + std::to_string(r) : std::string(" T")) + ": "
+                    + std::to_string((long long)truth[r]) + "\n";
+            EXPECT_EQ(reportof(run), report) << "X^" << c.n << " from " << x;
         }
     }
 }
