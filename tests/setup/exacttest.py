@@ -69,7 +69,8 @@ def expected(order, c, x):
 
 def polynomials():
     """Eight polynomials of each order: six with every coefficient and X of
-    any 32-bit size (or a smaller X), two with small ones."""
+    any 32-bit size (or a smaller X), two with small ones; and T on either
+    side of 31 digits."""
     rng = random.Random(1031)
     cases = []
     for order in range(2, 8):
@@ -83,6 +84,9 @@ def polynomials():
             if i == 0:
                 x = rng.choice([-2 ** 31, 2 ** 31 - 1])
             cases.append((order, c + [0] * (7 - order), x))
+    # Y = X^4 on both sides of 10^31: T of 31 digits, then of 32.
+    for x in (56234132, -56234133):
+        cases.append((4, [0, 0, 0, 0, 1, 0, 0, 0], x))
     return cases
 
 

@@ -433,6 +433,47 @@ TEST(SetupWarning, StartsWhereASettingsValueIsRounded)
     }
 }
 
+// After the report, each setting whose value as printed has more than the
+// engine's 31 digits gets a note on standard error, highest difference
+// first, before the warning; standard output stays the report alone. Y = X^4
+// reaches 10^31 at X = 56234133.
+TEST(SetupNotes, SayWhichSettingsPassTheEnginesDigits)
+{
+    std::vector<Edge> cases = {{4, {0, 0, 0, 0, 1, 0, 0, 0}, 56234132}, {4, {0, 0, 0, 0, 1, 0, 0, 0}, 56234133},
+                               {7, std::vector<long long>(8, 2147483647), 2147483647}};
+    std::mt19937_64 rng(31);
+    std::uniform_int_distribution<long long> any(-2147483648LL, 2147483647);
+    for (int i = 0; i < 10; i++) {
+        Edge e{2 + int(rng() % 6), std::vector<long long>(8, 0), any(rng)};
+        for (int k = 0; k <= e.n; k++)
+            e.c[k] = any(rng);
+        cases.push_back(e);
+    }
+    int noted = 0;
+    for (const Edge &e : cases) {
+        Ran run = runcalc(answers(e.n, e.c, e.x));
+        std::string report = reportof(run), notes;
+        for (size_t at = 0, end; (end = report.find('\n', at)) != std::string::npos; at = end + 1) {
+            std::string line = report.substr(at, end - at);
+            size_t colon = line.find(": ");
+            size_t digits = line.size() - colon - 2 - (line[colon + 2] == '-');
+            if (digits > 31)
+                notes += "Note: " + line.substr(line[0] == ' ', colon - (line[0] == ' ')) + " has "
+                    + std::to_string(digits) + " digits, more than the engine's 31.\n";
+        }
+        noted += notes != "";
+        order = (plain)e.n;
+        for (int k = 0; k < 8; k++)
+            coef[k] = (int32)e.c[k];
+        xstart = (int32)e.x;
+        tabulate();
+        EXPECT_EQ(run.err, notes + (roundedsettings() ? roundedwarning : "")) << "answers: " << answers(e.n, e.c, e.x);
+    }
+    EXPECT_EQ(runcalc(answers(4, cases[0].c, cases[0].x)).err.find("Note: T has"), std::string::npos);
+    EXPECT_EQ(runcalc(answers(4, cases[1].c, cases[1].x)).err.find("Note: T has 32 digits"), 0u);
+    EXPECT_GT(noted, 5);
+}
+
 // Each answer not taken as written gets one note on standard error, in
 // order, each line at most 79 columns; standard output is what it would be
 // without them.
@@ -472,6 +513,47 @@ TEST(SetupNotes, SayHowEachAnswerWasRead)
     }
     // Standard output as if the answers had been written as they were read.
     EXPECT_EQ(runcalc("3.7 1e3 0.5 abc 2x 99999999999\n").out, runcalc("3 1 0 0 2 0\n").out);
+}
+
+// A NUL byte is a character of its word like any other: the number stops
+// there, the note shows it as '?', and what follows it stays in the word.
+TEST(SetupNotes, TakeANulAsACharacterOfItsWord)
+{
+    using namespace std::string_literals;
+    struct Case {
+        std::string answers, notes, as; // as: the same answers as read
+    } cases[] = {
+        {"2\0" "5 0 0 1 10"s, "Note: \"2?5\" read as 2\n", "2 0 0 1 10"},
+        {"2 0 0 1 1\0"s, "Note: \"1?\" read as 1\n", "2 0 0 1 1"},
+        {"2 \0" "7 0 1 10"s, "Note: \"?7\" is not a number; taken as 0\n", "2 0 0 1 10"},
+        {"2 0 0 1 \0"s, "Note: \"?\" is not a number; taken as 0\n", "2 0 0 1 0"},
+    };
+    for (const Case &c : cases) {
+        Ran run = runcalc(c.answers + "\n"), plain = runcalc(c.as + "\n");
+        EXPECT_EQ(run.err, c.notes) << "answers for " << c.as;
+        EXPECT_EQ(run.out, plain.out) << "answers for " << c.as;
+        EXPECT_EQ(run.status, 0);
+    }
+}
+
+// A word longer than the 179 bytes of the answer is cut where the character
+// that the 180th byte belongs to begins, so that both parts are whole UTF-8
+// characters: here a constant that is no number, and its rest, the 1st
+// order coefficient, quoted whole in its note. A byte that follows no
+// character's start is cut at the 179th.
+TEST(SetupNotes, CutALongWordBetweenCharacters)
+{
+    const std::string first = "Note: \"xxxxxxxxxxxxxxxxxxxx\"... is not a number; taken as 0\n";
+    for (std::string character : {"\xc3\xa9", "\xe2\x82\xac", "\xf0\x9d\x84\x9e"})
+        for (size_t inside = 1; inside < character.size(); inside++) {
+            std::string word = std::string(179 - inside, 'x') + character + "7";
+            Ran run = runcalc("2 " + word + " 1 10\n");
+            EXPECT_EQ(run.err, first + "Note: \"" + character + "7\" is not a number; taken as 0\n")
+                << character.size() << "-byte character, " << inside << " byte(s) of it in the answer";
+            EXPECT_EQ(run.out, runcalc("2 0 0 1 10\n").out);
+        }
+    Ran run = runcalc("2 " + std::string(179, 'x') + "\x80\x80 1 10\n");
+    EXPECT_EQ(run.err, first + "Note: \"\x80\x80\" is not a number; taken as 0\n");
 }
 
 } // namespace
