@@ -29,32 +29,38 @@ static const char helptext[] =
     "what the engine's 31 digits must hold to tabulate Y modulo 10^31 exactly.\n"
     "See vantorset(1).\n";
 
+// Writes the line that says what is wrong with the command line, then the
+// usage line, on standard error; returns the status 2.
+static int refuse(const char *what, const char *argument)
+{
+    fputs(NAME ": ", stderr);
+    fprintf(stderr, what, argument);
+    fputs("\n" USAGE, stderr);
+    return 2;
+}
+
 // --exact sets *exact; -1 when the dialogue is then to run. A lone --help
-// (or -h) or --version is answered with status 0. An argument not known is
-// named with the usage line on standard error, status 2; so is any command
-// line with --help or --version beside something else, with the usage line.
+// (or -h) or --version is answered with status 0; beside another argument
+// it is refused, and so is any argument not understood, each named.
 int setupoptions(int argc, char **argv, int *exact)
 {
-    int i, help = 0, version = 0;
+    int i;
     for (i = 1; i < argc; i++) {
-        if (strcmp(argv[i], "--exact") == 0) {
+        const char *word = argv[i];
+        int help = strcmp(word, "--help") == 0 || strcmp(word, "-h") == 0;
+        if (strcmp(word, "--exact") == 0) {
             *exact = 1;
-        } else if (strcmp(argv[i], "--help") == 0 || strcmp(argv[i], "-h") == 0) {
-            help = 1;
-        } else if (strcmp(argv[i], "--version") == 0) {
-            version = 1;
+        } else if (!help && strcmp(word, "--version") != 0) {
+            return refuse("argument '%s' not understood", word);
+        } else if (argc > 2) {
+            return refuse("%s takes no other argument", word);
+        } else if (help) {
+            fputs(helptext, stdout);
+            return 0;
         } else {
-            fprintf(stderr, NAME ": unknown argument \"%s\"\n" USAGE, argv[i]);
-            return 2;
+            printf(NAME " %s\n", VANTOR_VERSION);
+            return 0;
         }
     }
-    if ((help || version) && argc > 2) {
-        fputs(USAGE, stderr);
-        return 2;
-    }
-    if (help)
-        fputs(helptext, stdout);
-    else if (version)
-        printf(NAME " %s\n", VANTOR_VERSION);
-    return help || version ? 0 : -1;
+    return -1;
 }

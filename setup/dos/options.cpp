@@ -12,19 +12,21 @@ static int isoption(const char *word, int letter)
 }
 
 // /X sets *exact; -1 when the dialogue is then to run. /? alone writes the
-// usage and what /X does, status 0; any other argument is named with the
-// usage line on standard error, status 2.
+// usage and what /X does, in lines that fit the palmtop's 40 columns,
+// status 0; any other argument is named with the usage line on standard
+// error, status 2.
 int setupoptions(int argc, char **argv, int *exact)
 {
     int i;
     if (argc == 2 && argv[1][0] == '/' && argv[1][1] == '?' && argv[1][2] == 0) {
-        fputs(USAGE "/X computes the settings exactly, in decimal as the engine\n"
-              "adds: what its 31 digits must hold.\n", stdout);
+        fputs(USAGE "/X  the settings exact, in decimal as\n"
+              "    the engine adds: what its 31\n"
+              "    digits must hold.\n", stdout);
         return 0;
     }
     for (i = 1; i < argc; i++) {
         if (!isoption(argv[i], 'X')) {
-            fprintf(stderr, "VANTSET: unknown argument \"%s\"\n" USAGE, argv[i]);
+            fprintf(stderr, "VANTSET: argument '%s' not understood\n" USAGE, argv[i]);
             return 2;
         }
         *exact = 1;

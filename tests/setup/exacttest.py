@@ -14,7 +14,7 @@ Each report must hold, after the starting-value prompt, the true settings
 where they fit in 31 digits, and elsewhere their sign and their last 31
 digits, which is what the engine must hold; standard error must be the
 notes on the settings longer than 31 digits, and nothing else; the status
-0. The settings printed are then turned as the engine turns, modulo 10^31,
+0. An argument not understood must be named, with the usage line, status 2. The settings printed are then turned as the engine turns, modulo 10^31,
 and must give Y(X+1), Y(X+2), ... modulo 10^31.
 """
 import os
@@ -25,7 +25,7 @@ import sys
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.dirname(here))
 import testkit  # noqa: E402
-from testkit import Failure, check  # noqa: E402
+from testkit import check  # noqa: E402
 
 ENGINE = 10 ** 31
 TURNS = 12
@@ -110,14 +110,19 @@ def turned(report, c, x):
     return None
 
 
-def compare(run, every=1):
-    """run(answers) gives (standard output, standard error, status) with
-    CR dropped; the outcome of every polynomial (or every other one, each
-    order still with both kinds) is checked."""
+def compare(run, option, refused, every=1):
+    """run(answers, argument) gives (standard output, standard error,
+    status) with CR dropped; the outcome of every polynomial (or every
+    other one, each order still with both kinds) is checked with the
+    option, and the answer to an argument not understood: refused, the
+    (argument, line naming it, usage line)."""
+    bad, named, usage = refused
+    got = run(b"2 0 0 1 10\n", bad)
+    check(got == ("", named + "\n" + usage + "\n", 2), "%s is not refused: %r" % (bad, got))
     failed = long31 = 0
     cases = polynomials()[::every]
     for order, c, x in cases:
-        out, err, status = run(answers(order, c, x))
+        out, err, status = run(answers(order, c, x), option)
         report, notes = expected(order, c, x)
         mark = "Starting value for X? \n"
         got = out[out.index(mark) + len(mark):] if mark in out else "(no report)\n" + out
@@ -140,13 +145,18 @@ def clean(data):
     return data.decode("utf-8", "replace").replace("\r", "")
 
 
-def host(command):
-    option = "/X" if command.endswith("dos") else "--exact"
+DOS = ("/X", ("/Q", "VANTSET: argument '/Q' not understood", "Usage: VANTSET [/X] [< ANSWERS.TXT]"))
 
-    def run(given):
-        r = subprocess.run([command, option], input=given, capture_output=True, timeout=60)
+
+def host(command):
+    def run(given, argument):
+        r = subprocess.run([command, argument], input=given, capture_output=True, timeout=60)
         return clean(r.stdout), clean(r.stderr), r.returncode
-    compare(run)
+    if command.endswith("dos"):
+        compare(run, *DOS)
+    else:
+        compare(run, "--exact", ("-x", "vantorset: argument '-x' not understood",
+                                 "Usage: vantorset [--exact] [-h | --help | --version]"))
 
 
 def wine(exe):
@@ -155,11 +165,18 @@ def wine(exe):
     testkit.need("wine", "wineboot", "wineserver")
     built(exe)
     with Prefix() as p:
-        def run(given):
-            r = subprocess.run(["wine", exe, "--exact"], input=given, env=p.env, capture_output=True,
+        # The first program in a new prefix starts Wine's own services, which
+        # would keep its output pipes open after it ends: one whose output
+        # goes elsewhere runs first.
+        subprocess.run(["wine", exe, "--version"], env=p.env, stdin=subprocess.DEVNULL,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300)
+
+        def run(given, argument):
+            r = subprocess.run(["wine", exe, argument], input=given, env=p.env, capture_output=True,
                                timeout=120)
             return clean(r.stdout), clean(r.stderr), r.returncode
-        compare(run)
+        compare(run, "--exact", ("/x", "VantorSet32: argument '/x' not understood",
+                                 "Usage: VantorSet32 [--exact] [-h | --help | --version]"))
 
 
 def emulated(com):
@@ -170,14 +187,14 @@ def emulated(com):
         raise testkit.Skip("the emulated 8086 needs python3-unicorn and python3-capstone: %s" % e)
     program = open(com, "rb").read()
 
-    def run(given):
+    def run(given, argument):
         m = pc8086.Machine(program, screen="palmtop", stdin=given)
-        tail = b" /X"  # the command line, as DOS puts it in the PSP
+        tail = b" " + argument.encode()  # the command line, as DOS puts it in the PSP
         m.uc.mem_write((pc8086.SEGMENT << 4) + 0x80, bytes([len(tail)]) + tail + b"\r")
         m.run()
         check(m.fault is None, "the run stopped: %s" % m.fault)
         return clean(bytes(m.stdout)), clean(bytes(m.stderr)), m.status
-    compare(run, 2)
+    compare(run, *DOS, every=2)
 
 
 if __name__ == "__main__":

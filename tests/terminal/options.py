@@ -6,20 +6,28 @@
 --help and -h: what the program does and the manual page's name on standard
 output, status 0, beginning with the usage line; --version: the name and
 VERSION; any other argument, or more than one, that same usage line on
-standard error and status 2, with nothing on
-standard output and nothing started (the engine never touches the
-terminal, the calculator never asks a question)."""
+standard error and status 2 (the calculator first names, in a line of its
+own, the argument it did not understand), with nothing on standard output
+and nothing started (the engine never touches the terminal, the calculator
+never asks a question). The calculator's --exact runs the dialogue, with
+the exact report."""
 import os
 import subprocess
 import sys
 import tempfile
 
-USAGE = 'Usage: %s [-h | --help | --version]\n'
+USAGE = {'vantor': 'Usage: vantor [-h | --help | --version]\n',
+         'vantorset': 'Usage: vantorset [--exact] [-h | --help | --version]\n'}
 # Words each program's help must give: the keys or the dialogue, the manual.
 HELPWORDS = {'vantor': ['F5', 'Shift+F5', 'F10', 'RUN mode', 'vantor(1)'],
              'vantorset': ['2 to 7', 'X', 'standard input', 'vantorset(1)']}
 WRONG = [['-H'], ['-help'], ['--helpx'], ['--HELP'], ['help'], ['-'], [''], ['--'], ['--help', '--version'],
          ['--version', 'x']]
+# The calculator's own: (arguments, the line that names what is wrong).
+CALCULATOR = [(['-x'], "vantorset: argument '-x' not understood"),
+              (['--exact', '--exactly'], "vantorset: argument '--exactly' not understood"),
+              (['--exact', '--help'], 'vantorset: --help takes no other argument'),
+              (['-X'], "vantorset: argument '-X' not understood")]
 
 
 def main():
@@ -30,6 +38,7 @@ def main():
     with tempfile.TemporaryDirectory() as work:
         for path in sys.argv[1:3]:
             name = os.path.basename(path)
+            usage = USAGE[name]
 
             def run(args):
                 # No terminal and an input that would answer the calculator:
@@ -43,7 +52,7 @@ def main():
 
             r = run(['--help'])
             out = r.stdout.decode()
-            if r.returncode != 0 or r.stderr or not out.startswith(USAGE % name):
+            if r.returncode != 0 or r.stderr or not out.startswith(usage):
                 fail(['--help'], 'not the help', r)
             if run(['-h']).stdout != r.stdout:
                 fail(['-h'], 'not the same help as --help', run(['-h']))
@@ -59,14 +68,29 @@ def main():
 
             for args in WRONG:
                 r = run(args)
-                if (r.returncode, r.stdout, r.stderr) != (2, b'', (USAGE % name).encode()):
+                named = b''
+                if name == 'vantorset':
+                    named = r.stderr.split(b'\n')[0] + b'\n'
+                    if not named.startswith(b'vantorset: ') or args[0].encode() not in named[11:]:
+                        fail(args, 'the argument is not named', r)
+                if (r.returncode, r.stdout, r.stderr) != (2, b'', named + usage.encode()):
                     fail(args, 'not refused with the usage line', r)
+            for args, line in CALCULATOR if name == 'vantorset' else ():
+                r = run(args)
+                said = line + '\n' + usage
+                if (r.returncode, r.stdout, r.stderr) != (2, b'', said.encode()):
+                    fail(args, 'not refused with %r' % said, r)
+            if name == 'vantorset':
+                r = run(['--exact'])
+                if r.returncode != 0 or r.stderr or not r.stdout.endswith(b'd2: 2\nd1: 19\n T: 100\n'):
+                    fail(['--exact'], 'not the exact report', r)
         if os.listdir(work):
             failures.append('files left behind: %s' % os.listdir(work))
     for f in failures:
         print('FAILED:', f)
     if not failures:
-        print('passed: --help, --version and %d wrong command lines for each program' % len(WRONG))
+        print('passed: --help, --version and %d wrong command lines for each program, %d more and --exact'
+              ' for the calculator' % (len(WRONG), len(CALCULATOR)))
     return 1 if failures else 0
 
 
