@@ -1,5 +1,5 @@
 // The exact arithmetic of the calculator's exact report: whole numbers as
-// rows of exactrow digits in ten's complement, as the engine holds its rows,
+// rows of decimal digits in ten's complement, as the engine holds its rows,
 // added and subtracted place by place from the units up, a carry out of the
 // top place dropped. The rows are wider than the engine's: every value the
 // calculator forms stays below 2^260 (79 digits), so with PLACES digits each

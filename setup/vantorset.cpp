@@ -20,7 +20,7 @@
 // the value is stored. Either way each operation sets inexact when its
 // result was rounded, which the warning after the report tells when a
 // printed setting depends on that result. The exact report (decimal.h)
-// computes in exactrow digits instead, as the engine adds.
+// computes in decimal digits instead, as the engine adds.
 
 #include <limits.h>
 #include <stdio.h>
@@ -92,7 +92,7 @@ static void timesint(real *r, long c, real *x) { *r = product((double)c, *x); } 
 static void step(real *r, long c, real *x) { *r = product(sum(*r, (double)c), *x); } // r = (r + c) * x
 static void minus(real *r, real *a, real *b) { *r = sum(*a, -*b); }            // r = a - b
 
-// *r as a whole exactrow number, negative ones with a leading minus.
+// *r as a whole decimal number, negative ones with a leading minus.
 static char *whole(real *r)
 {
     static char text[400];
@@ -131,13 +131,13 @@ static int iswhite(int c)
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
-// Ends a word of 179 bytes before next, the byte that follows it: where
-// next continues a UTF-8 character, at that character's first byte (three
-// bytes back at most), so that both parts stay whole characters. What is
-// cut off is read again as the start of the next word.
 #define FOLLOWS(c) (((c) & 0xC0) == 0x80) // a UTF-8 byte after a character's first
 #define LEADS(c) (((c) & 0xC0) == 0xC0)   // the first of a character of several bytes
 
+// Ends a word of 179 bytes before next, the byte that follows it: where
+// next continues a UTF-8 character, at that character's first byte (at
+// most three bytes back), so that both parts stay whole characters. What is
+// cut off is read again as the start of the next word.
 static void cutword(int next)
 {
     int start = answerlength;
@@ -190,7 +190,7 @@ static int readword(void)
 #define LEADING 2  // it begins with a number, followed by other characters
 #define TOOBIG 3   // it begins with a number outside the range
 
-// Converts the optional sign and exactrow digits at the start of word, of
+// Converts the optional sign and decimal digits at the start of word, of
 // length bytes (a NUL among them is a character like any other), into
 // *number, as "%d" would, when the number lies within lo .. hi (lo < -9 and
 // hi > 9); otherwise (NONUMBER, TOOBIG) *number is left as it was. The

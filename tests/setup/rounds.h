@@ -1,10 +1,11 @@
 // Whether the calculator rounds a value that a printed setting depends on,
 // told by the host's own floating-point unit: every sum, product and
 // difference of the report's computation done in the host's arithmetic, and
-// the unit's inexact flag read after each value of the table. With wide false each operation is rounded to double at once, as
-// on every build but DOS; with wide true the sum inside a Horner step and each
-// difference are formed in long double (the x87's 64-bit significand) and
-// every stored value is rounded to double, as the DOS build computes. The
+// the unit's inexact flag read after each value of the table. With wide
+// false each operation is rounded to double at once, as on every build but
+// DOS; with wide true the sum inside a Horner step and each difference are
+// formed in long double (the x87's 64-bit significand) and every stored
+// value is rounded to double, as the DOS build computes. The
 // calculator must warn exactly when this says so.
 #pragma once
 
