@@ -14,15 +14,18 @@ typedef struct {
     char d[PLACES]; // d[0] the units
 } exactrow;
 
-// *r = -*r: each digit from 9, plus one.
+// *r = -*r: each digit from 9, plus one, which carries through the lowest
+// digits that are 0 (they stay 0) into the first that is not (from 10).
 static void negexact(exactrow *r)
 {
-    int i, carry = 1;
-    for (i = 0; i < PLACES; i++) {
-        int t = 9 - r->d[i] + carry;
-        carry = t == 10;
-        r->d[i] = (char)(carry ? 0 : t);
-    }
+    int i = 0;
+    while (i < PLACES && r->d[i] == 0)
+        i++;
+    if (i == PLACES)
+        return;
+    r->d[i] = (char)(10 - r->d[i]);
+    for (i++; i < PLACES; i++)
+        r->d[i] = (char)(9 - r->d[i]);
 }
 
 static int isnegative(exactrow *r)
