@@ -223,21 +223,31 @@ void reportchar(int c)
     }
 }
 
+// A report is read once: after a fault is told, or the rows keyed in, the
+// next begins afresh.
+static void forget(void)
+{
+    int k;
+    for (k = 0; k < 8; k++)
+        isgiven[k] = 0;
+    state = atstart;
+    lineno = 1;
+}
+
 const char *reportend(void)
 {
     const char *text = "no report of the calculator in it (its d<n>: and T: lines)";
     int k;
     if (state != atstart && state != ended)
         endline();
-    if (state == failed)
-        return why;
-    if (isgiven[7])
+    if (isgiven[7] && state != failed)
         return 0;
-    for (k = 0; k < 7; k++)
+    for (k = 0; k < 7 && state != failed; k++)
         if (isgiven[k])
             text = "the report has no T: line";
-    puttext(why, text);
-    state = failed;
+    if (state != failed)
+        puttext(why, text);
+    forget();
     return why;
 }
 
@@ -254,4 +264,5 @@ void keyreport(void)
             for (i = 0; i < 31; i++)
                 rows[k][i] = given[k][i];
     setmode = 0;
+    forget();
 }

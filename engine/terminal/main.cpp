@@ -5,7 +5,7 @@
 #include <string.h>
 #include <unistd.h>
 
-#include "../hosted/stdreport.h"
+#include "../hosted/options.h"
 #include "terminal.h"
 
 #define USAGE "Usage: vantor [--settings FILE] [--log FILE] | -h | --help | --version\n"
@@ -28,21 +28,11 @@ static const char help[] =
     "\n"
     "vantorset computes the starting settings. See vantor(1).\n";
 
-// A command line refused: what was not understood, the usage line, status 2.
-static int refuse(const char *what, const char *arg)
-{
-    fprintf(stderr, "vantor: ");
-    fprintf(stderr, what, arg);
-    fputs("\n" USAGE, stderr);
-    return 2;
-}
-
 // A report read from standard input leaves the keys to the terminal, which
 // becomes standard input in its place; where there is none, the engine
 // refuses as for any input that is not a terminal.
 static void keysfromterminal(void)
 {
-    clearerr(stdin);
     if (isatty(STDIN_FILENO))
         return;
     int tty = open("/dev/tty", O_RDWR | O_CLOEXEC);
@@ -52,29 +42,12 @@ static void keysfromterminal(void)
     }
 }
 
-// The option whose name arg is, alone or as name=value; sets *value to what
-// follows the = (0 when there is none). Returns its slot, or 0.
-static const char **optionof(const char *arg, const char **value, const char **settings, const char **log)
-{
-    static const char *const names[] = {"--settings", "--log"};
-    const char **slots[] = {settings, log};
-    for (int i = 0; i < 2; i++) {
-        size_t n = strlen(names[i]);
-        if (strncmp(arg, names[i], n) == 0 && (arg[n] == 0 || arg[n] == '=')) {
-            *value = arg[n] ? arg + n + 1 : nullptr;
-            return slots[i];
-        }
-    }
-    return nullptr;
-}
-
-// A lone --help (or -h) or --version is answered with status 0; --settings
-// and --log (each given as the next argument or after =; the last one
-// given counts) set the engine up; any other command line is refused with
-// status 2, as is a report that cannot be read. -1 when the engine is to
+// A lone --help (or -h) or --version is answered with status 0; otherwise
+// the engine's options are taken, and -1 returned when the engine is to
 // run.
 static int answeroptions(int argc, char **argv)
 {
+    static const char *const alone[] = {"--help", "-h", "--version", nullptr};
     if (argc == 2 && (strcmp(argv[1], "--help") == 0 || strcmp(argv[1], "-h") == 0)) {
         fputs(help, stdout);
         return 0;
@@ -83,31 +56,11 @@ static int answeroptions(int argc, char **argv)
         printf("vantor %s\n", VANTOR_VERSION);
         return 0;
     }
-    const char *settings = nullptr, *log = nullptr;
-    for (int i = 1; i < argc; i++) {
-        const char *value;
-        const char **slot = optionof(argv[i], &value, &settings, &log);
-        if (!slot && (strcmp(argv[i], "--help") == 0 || strcmp(argv[i], "-h") == 0
-                      || strcmp(argv[i], "--version") == 0))
-            return refuse("%s takes no other argument", argv[i]);
-        if (!slot)
-            return refuse("argument '%s' not understood", argv[i]);
-        if (!value && i + 1 < argc)
-            value = argv[++i];
-        if (!value || !*value)
-            return refuse("%s needs a file name", slot == &settings ? "--settings" : "--log");
-        *slot = value;
-    }
-    if (log)
-        namelog(log);
-    if (settings) {
-        int status = readreport("vantor", settings);
-        if (status)
-            return status;
-        if (strcmp(settings, "-") == 0)
-            keysfromterminal();
-    }
-    return -1;
+    int fromstdin = 0;
+    int status = takeoptions("vantor", USAGE, alone, argc, argv, &fromstdin);
+    if (status < 0 && fromstdin)
+        keysfromterminal();
+    return status;
 }
 
 int main(int argc, char **argv)
