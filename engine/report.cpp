@@ -59,7 +59,7 @@ static char *puttext(char *p, const char *text)
             *p++ = 'T';
         else {
             *p++ = 'd';
-            p = putnumber(p, labelnum);
+            p = putnumber(p, (int32)labelnum);  // bcc widens no argument by its prototype
         }
     *p = 0;
     return p;

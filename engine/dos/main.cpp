@@ -10,10 +10,15 @@
 #include "../core.h"
 
 int doscall(int ax, int bx, int cx, int dx);
+void copyfrom(unsigned segment, unsigned offset, void *to, unsigned bytes);
+
+// The segment of the program segment prefix, kept by bcc's start-up.
+extern unsigned __psp;
 
 #define USAGE "Usage: VANTOR [/S FILE] [/L FILE]\r\n"
 
 static char buffer[128];
+static char tail[128];
 
 static int length(const char *text)
 {
@@ -81,19 +86,21 @@ static int optionof(const char *arg)
     return c;
 }
 
-// The words of the command tail, which DOS keeps in the program's own
-// segment at 80h (its length, then the text and a CR), each cut off there
-// with a 0 in place of the blank after it; returns their number.
+// The words of the command tail, which DOS keeps in the program segment
+// prefix at 80h (its length, then the text and a CR), copied here and each
+// word cut off with a 0 in place of the blank after it; returns their
+// number.
 static int words(char **arg, int most)
 {
-    char *tail = (char *)0x81;
-    int end = *(unsigned char *)0x80;
+    int end;
     int n = 0;
     int i;
-    for (i = 0; i < end && tail[i] != '\r'; i++) {
+    copyfrom(__psp, 0x80, tail, sizeof tail);
+    end = (unsigned char)tail[0];
+    for (i = 1; i <= end && i < (int)sizeof tail - 1 && tail[i] != '\r'; i++) {
         if (tail[i] == ' ' || tail[i] == '\t') {
             tail[i] = 0;
-        } else if (i == 0 || tail[i - 1] == 0) {
+        } else if (i == 1 || tail[i - 1] == 0) {
             if (n == most)
                 break;
             arg[n++] = tail + i;
