@@ -33,48 +33,42 @@ static void say(const char *text)
     doscall(0x4000, 2, length(text), (int)text);
 }
 
-static int refuse(const char *what, const char *arg)
+// "VANTOR: ", the three texts and the line's end; returns the status 2.
+static int tell(const char *first, const char *second, const char *third)
 {
     say("VANTOR: ");
-    say(what);
-    say(arg);
-    say("\r\n" USAGE);
+    say(first);
+    say(second);
+    say(third);
+    say("\r\n");
+    return 2;
+}
+
+static int refuse(const char *what, const char *arg)
+{
+    tell(what, arg, "");
+    say(USAGE);
     return 2;
 }
 
 // Function 3Dh opens the file for reading, 3Fh reads it a buffer at a
-// time, until it gives nothing.
+// time, until it gives nothing. Returns 0 when the report is taken.
 static int readreport(const char *name)
 {
     const char *why;
     int h = doscall(0x3D00, 0, 0, (int)name);
     int n;
     int i;
-    if (h == -1) {
-        say("VANTOR: cannot read ");
-        say(name);
-        say("\r\n");
-        return 2;
-    }
+    if (h == -1)
+        return tell("cannot read ", name, "");
     while ((n = doscall(0x3F00, h, (int)sizeof buffer, (int)buffer)) > 0)
         for (i = 0; i < n; i++)
             reportchar((unsigned char)buffer[i]);
     doscall(0x3E00, h, 0, 0);
-    if (n < 0) {
-        say("VANTOR: cannot read ");
-        say(name);
-        say("\r\n");
-        return 2;
-    }
+    if (n < 0)
+        return tell("cannot read ", name, "");
     why = reportend();
-    if (!why)
-        return 0;
-    say("VANTOR: ");
-    say(name);
-    say(": ");
-    say(why);
-    say("\r\n");
-    return 2;
+    return why ? tell(name, ": ", why) : 0;
 }
 
 // The letter of an option /S or /L, either case; 0 for another word.

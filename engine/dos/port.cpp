@@ -1,8 +1,8 @@
 // The DOS port of the engine, 8086 code compiled as C by bcc: the BIOS
 // requests and the DOS calls through the small routines of calls.s, the
 // picture copied straight into text-mode video memory, and ENGINE.LOG (or
-// the log /L named) kept with DOS handle calls, each line committed to the disk before the engine
-// goes on.
+// the log /L named) kept with DOS handle calls, each line committed to the
+// disk before the engine goes on.
 #include "../core.h"
 
 int doscall(int ax, int bx, int cx, int dx);
