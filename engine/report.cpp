@@ -31,7 +31,9 @@ static plain labelnum;    // the number after "d", held below 1000
 static plain labeldigits; // 1 once that number has a digit
 static plain negative;
 static plain digitseen;
-static char value[32];    // the last 31 digits of the value
+static char ring[31];     // the last 31 digits of the value, a ring
+static plain ringat;      // the ring's next place, that of its oldest digit
+static char value[32];    // the value, from the ring, place 1 first
 static char given[8][32];
 static plain isgiven[8];
 static char why[80];
@@ -78,21 +80,20 @@ static void startvalue(void)
 {
     int i;
     for (i = 0; i < 31; i++)
-        value[i] = '0';
-    value[31] = 0;
+        ring[i] = '0';
+    ringat = 0;
     negative = 0;
     digitseen = 0;
     state = atsign;
 }
 
-// The digit goes in at the units place and every other moves up one; the
-// one that leaves place 1 is a multiple of 10^31.
+// The digit goes in at the units place and every other moves up one, the
+// one that leaves place 1 being a multiple of 10^31: the digit takes the
+// oldest digit's place in the ring, so a long value costs one step a digit.
 static void shiftin(int c)
 {
-    int i;
-    for (i = 0; i < 30; i++)
-        value[i] = value[i + 1];
-    value[30] = (char)c;
+    ring[ringat] = (char)c;
+    ringat = (plain)(ringat == 30 ? 0 : ringat + 1);
     digitseen = 1;
 }
 
@@ -106,6 +107,9 @@ static void storevalue(void)
         fault("a second @ line");
         return;
     }
+    for (i = 0; i < 31; i++)
+        value[i] = ring[(ringat + i) % 31];
+    value[31] = 0;
     for (i = 30; i >= 0 && negative; i--) {
         int d = 9 - (value[i] - '0') + carry;
         carry = d > 9;
