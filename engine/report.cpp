@@ -33,7 +33,6 @@ static plain negative;
 static plain digitseen;
 static char ring[31];     // the last 31 digits of the value, a ring
 static plain ringat;      // the ring's next place, that of its oldest digit
-static char value[32];    // the value, from the ring, place 1 first
 static char given[8][32];
 static plain isgiven[8];
 static char why[80];
@@ -101,6 +100,7 @@ static void shiftin(int c)
 // digit by digit as F3 makes it.
 static void storevalue(void)
 {
+    char *row = given[label];
     int carry = 1;
     int i;
     if (isgiven[label]) {
@@ -108,15 +108,13 @@ static void storevalue(void)
         return;
     }
     for (i = 0; i < 31; i++)
-        value[i] = ring[(ringat + i) % 31];
-    value[31] = 0;
+        row[i] = ring[(ringat + i) % 31];
+    row[31] = 0;
     for (i = 30; i >= 0 && negative; i--) {
-        int d = 9 - (value[i] - '0') + carry;
+        int d = 9 - (row[i] - '0') + carry;
         carry = d > 9;
-        value[i] = (char)('0' + (carry ? d - 10 : d));
+        row[i] = (char)('0' + (carry ? d - 10 : d));
     }
-    for (i = 0; i < 32; i++)
-        given[label][i] = value[i];
     isgiven[label] = 1;
 }
 
