@@ -66,9 +66,10 @@ function chartoptions(box, shown) {
   const xlabel = shown[0] && shown[0].checked ? 'X' : 'Line';
   const facets = [{ scale: 'x', auto: true }, { scale: 'y', auto: true }];
   const list = [{}];
+  const dots = uPlot.paths.points;
   shown.forEach((r) => {
     list.push({ label: `${r.title}: the engine`, stroke: r.colour, fill: r.colour, facets,
-      paths: uPlot.paths.points(), points: { show: false, size: 5, width: 0 } });
+      paths: dots && dots(), points: { show: false, size: 5, width: 0 } });
     list.push({ label: `${r.title}: exact`, stroke: r.colour, facets, width: 1, points: { show: false } });
   });
   return {
@@ -87,13 +88,17 @@ function chartoptions(box, shown) {
   };
 }
 
+// The data of the runs shown, as uPlot's mode 2 takes it: no x values of
+// its own, then each series' [xs, ys].
+/** @returns {uPlot.AlignedData} */
 function chartdata(shown) {
+  /** @type {unknown[]} */
   const data = [null];
   shown.forEach((r) => {
     data.push(facet(r.points));
     data.push(facet(r.curve));
   });
-  return data;
+  return /** @type {uPlot.AlignedData} */ (data);
 }
 
 export function drawchart() {

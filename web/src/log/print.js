@@ -30,10 +30,10 @@ export function printview() {
       th.textContent = name;
       head.appendChild(th);
     }
-    let body = null;
+    let body = table.createTBody();
     for (let i = run.start; i < end; i++) {
-      if ((i - run.start) % GROUP === 0)
-        body = table.appendChild(document.createElement('tbody'));
+      if (i > run.start && (i - run.start) % GROUP === 0)
+        body = table.createTBody();
       const tr = body.insertRow();
       const m = marks[i];
       const cells = known && m ? [m.x, m.value] : [String(i + 1), valueof(i)];

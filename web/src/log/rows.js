@@ -96,7 +96,7 @@ export function drawtable(whole) {
   const body = table && table.tBodies[0];
   if (!body)
     return;
-  const scroller = table.parentElement;
+  const scroller = /** @type {HTMLElement} */ (table.parentElement);
   const count = itemcount();
   table.setAttribute('aria-rowcount', String(count + 1));
   if (!count || whole || !spacers) {

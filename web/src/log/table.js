@@ -134,7 +134,7 @@ export function setup() {
   const table = $('log-table');
   if (!table)
     return;
-  const scroller = table.parentElement;
+  const scroller = /** @type {HTMLElement} */ (table.parentElement);
   scroller.addEventListener('scroll', () => scrolled(scroller), { passive: true });
   window.addEventListener('resize', () => {
     remeasure();

@@ -10,6 +10,7 @@
 import { keycodes } from '../../../engine/web/keys.js';
 import { answer } from '../operator/report.js';
 import { seen } from '../panel/panel.js';
+import { $, field } from '../shared/dom.js';
 
 // answers: the calculator's dialogue (the order, the coefficients from
 // X^0 up, the first X); turns: how many the lesson makes.
@@ -65,6 +66,12 @@ export const LESSONS = [
   },
 ];
 
+// The lesson of that id.
+/** @param {string} id */
+export function lesson(id) {
+  return /** @type {typeof LESSONS[number]} */ (LESSONS.find((l) => l.id === id));
+}
+
 // The keys after the carry: the log on, and the bell where the lesson
 // needs it, each unless the screen shows it on already; then the turns.
 export function lessonkeys(lesson, seen) {
@@ -89,9 +96,9 @@ export function tabulate(lesson) {
 // then the form sent.
 function tabulatefn(lesson) {
   for (const [id, value] of Object.entries(lesson.fn))
-    /** @type {HTMLInputElement} */ (document.getElementById(id)).value = value;
-  /** @type {HTMLInputElement} */ (document.getElementById('fn-reset')).checked = true;
-  const form = /** @type {HTMLFormElement} */ (document.getElementById('fn-form'));
+    field(id).value = value;
+  field('fn-reset').checked = true;
+  const form = /** @type {HTMLFormElement} */ ($('fn-form'));
   form.dispatchEvent(new Event('change', { bubbles: true }));
   form.requestSubmit();
 }
@@ -99,12 +106,12 @@ function tabulatefn(lesson) {
 // Starts the lesson of that id; the note below the lessons says what to
 // watch while it runs.
 function teach(id) {
-  const lesson = LESSONS.find((l) => l.id === id);
-  document.getElementById('lesson-note').textContent = lesson.title + ': ' + lesson.watch;
-  if (lesson.fn)
-    tabulatefn(lesson);
+  const chosen = lesson(id);
+  $('lesson-note').textContent = chosen.title + ': ' + chosen.watch;
+  if (chosen.fn)
+    tabulatefn(chosen);
   else
-    tabulate(lesson);
+    tabulate(chosen);
 }
 
 // The lessons' buttons, each with what it shows beside it.
@@ -112,7 +119,7 @@ export function setuplessons() {
   const list = document.querySelector('#lessons ul');
   if (!list)
     return;
-  const form = document.getElementById('fn-form');
+  const form = $('fn-form');
   for (const lesson of LESSONS) {
     if (lesson.fn && (!form || form.hidden))
       continue;  // a page built without the tables of functions

@@ -21,6 +21,7 @@ import { enginelog } from '../../../engine/web/storage.js';
 import * as table from '../log/table.js';
 import { description, news } from '../pure/news.js';
 import { readscreen } from '../pure/reading.js';
+import { $ } from '../shared/dom.js';
 import { pause } from './pace.js';
 
 const LEGIBLE = 12;  // px: the smallest font size the screen is drawn at
@@ -75,13 +76,13 @@ function fit() {
 }
 
 function showlog() {
-  document.getElementById('log-download').dataset.lines = String(enginelog.count());
+  $('log-download').dataset.lines = String(enginelog.count());
 }
 
 // The download's bytes are made when the link is used, not at every
 // stored line: a long log would make each turn copy it whole.
 function linklog() {
-  const link = /** @type {HTMLAnchorElement} */ (document.getElementById('log-download'));
+  const link = /** @type {HTMLAnchorElement} */ ($('log-download'));
   if (downloadurl)
     URL.revokeObjectURL(downloadurl);
   downloadurl = URL.createObjectURL(enginelog.blob());
@@ -118,7 +119,7 @@ let waitingfree = false;
 // line shows again what it showed before. While another tab holds it,
 // the note says when that tab lets go.
 function logstate(state) {
-  const note = document.getElementById('log-state');
+  const note = $('log-state');
   note.textContent = LOGSTATES[state];
   if (state === 'open') {
     const y = refused ? seen().refusedline : -1;
@@ -166,11 +167,11 @@ function tell() {
   said = now;
   if (told)
     say(told);
-  document.getElementById('screen-words').textContent = description(now);
+  $('screen-words').textContent = description(now);
 }
 
 function say(text) {
-  document.getElementById('engine-news').textContent = text;
+  $('engine-news').textContent = text;
 }
 
 function start() {
@@ -186,7 +187,7 @@ function start() {
   size(space, cell);
   said = null;
   refused = null;
-  document.getElementById('engine-again').hidden = true;
+  $('engine-again').hidden = true;
   run = startengine({ screen, palmtop, pause });
   element.focus({ preventScroll: true });
   element.scrollIntoView({ block: 'nearest' });
@@ -218,16 +219,16 @@ function onkey(event) {
 // full screen (#engine-exit, shown in full screen only, see learn.css).
 function fullscreen() {
   const box = element.parentNode;
-  const button = document.getElementById('engine-fullscreen');
+  const button = $('engine-fullscreen');
   if (!document.fullscreenEnabled) {
     button.hidden = true;
     return;
   }
   button.addEventListener('click', () => {
-    const whole = touch.matches ? document.getElementById('engine') : box;
+    const whole = touch.matches ? $('engine') : box;
     whole.requestFullscreen().catch(() => {});
   });
-  document.getElementById('engine-exit').addEventListener('click', () => {
+  $('engine-exit').addEventListener('click', () => {
     document.exitFullscreen().catch(() => {});
   });
   document.addEventListener('fullscreenchange', fit);
@@ -236,21 +237,23 @@ function fullscreen() {
 // The skip link goes to the calculator's input line (or its section,
 // once its run has ended), without touching the page's address.
 function skiplink() {
-  document.getElementById('skip').addEventListener('click', (event) => {
+  $('skip').addEventListener('click', (event) => {
     event.preventDefault();
-    const input = /** @type {HTMLInputElement} */ (document.getElementById('calc-input'));
-    const target = input && !input.disabled ? input : document.getElementById('calc');
+    const input = /** @type {HTMLInputElement} */ ($('calc-input'));
+    const target = input && !input.disabled ? input : $('calc');
     target.focus();
   });
 }
 
 function keypad() {
-  const pad = document.getElementById('pad');
+  const pad = $('pad');
   pad.addEventListener('click', (event) => {
     const button = /** @type {Element} */ (event.target).closest('button[data-key]');
     if (!button)
       return;
-    run.press(keycodes(button.getAttribute('data-key')));
+    const codes = keycodes(button.getAttribute('data-key') || '');
+    if (codes)
+      run.press(codes);
   });
   // A tap on the pad leaves the keyboard with the screen.
   pad.addEventListener('pointerdown', (event) => { event.preventDefault(); });
@@ -258,13 +261,13 @@ function keypad() {
 
 function ended() {
   say('The engine has quit.');
-  const again = document.getElementById('engine-again');
+  const again = $('engine-again');
   again.hidden = false;
   again.focus();
 }
 
 export function setup() {
-  element = document.getElementById('screen');
+  element = $('screen');
   hearbell();
   engine.on('stored', (line) => {
     showlog();
@@ -276,7 +279,8 @@ export function setup() {
   engine.on('ended', ended);
   document.addEventListener('keydown', onkey);
   element.addEventListener('click', (event) => {
-    if (!window.getSelection().isCollapsed)
+    const selection = window.getSelection();
+    if (selection && !selection.isCollapsed)
       return;  // the end of a selection, not a tap
     const at = screen.cellat(event.clientX, event.clientY);
     if (at)
@@ -286,10 +290,10 @@ export function setup() {
   fullscreen();
   skiplink();
   ['click', 'auxclick', 'contextmenu'].forEach((type) => {
-    document.getElementById('log-download').addEventListener(type, linklog);
+    $('log-download').addEventListener(type, linklog);
   });
-  document.getElementById('engine-again').addEventListener('click', start);
-  document.getElementById('log-empty').addEventListener('click', () => {
+  $('engine-again').addEventListener('click', start);
+  $('log-empty').addEventListener('click', () => {
     if (!window.confirm('Empty ENGINE.LOG? Its lines are lost.'))
       return;
     enginelog.clear().then(() => {

@@ -21,6 +21,7 @@ import * as table from '../log/table.js';
 import { checkpoly, keptrun } from '../operator/check.js';
 import { rekey } from '../operator/operator.js';
 import { signedof } from '../pure/tens.js';
+import { $ } from '../shared/dom.js';
 import { recall, remember } from '../shared/remember.js';
 import { fixedvalue, fnresumed } from '../tables/fnpanel.js';
 import { logready, seen } from './panel.js';
@@ -128,7 +129,7 @@ function keep() {
 // The offer withdrawn: resumed, declined, or the engine used meanwhile.
 function withdraw() {
   offered = null;
-  document.getElementById('resume-offer').hidden = true;
+  $('resume-offer').hidden = true;
 }
 
 function what(work) {
@@ -145,7 +146,7 @@ function what(work) {
 // till then, so that nothing is kept meanwhile), then the rows keyed in.
 function resume() {
   const work = offered;
-  document.getElementById('resume-offer').hidden = true;
+  $('resume-offer').hidden = true;
   const fn = work.run && work.run.fn && fnresumed(work.run, work.turns);
   const poly = work.run && !work.run.fn && { ...work.run, x0: work.run.x0 + work.turns };
   const recheck = fn ? fn.start : poly ? (run) => checkpoly(run, poly) : null;
@@ -174,11 +175,11 @@ export function setupresume() {
   const work = load();
   if (work && !fresh({ marks: [], ...work })) {
     offered = { marks: [], ...work };
-    document.getElementById('resume-what').textContent = what(offered);
-    document.getElementById('resume-offer').hidden = false;
+    $('resume-what').textContent = what(offered);
+    $('resume-offer').hidden = false;
   }
-  document.getElementById('resume').addEventListener('click', resume);
-  document.getElementById('resume-decline').addEventListener('click', () => {
+  $('resume').addEventListener('click', resume);
+  $('resume-decline').addEventListener('click', () => {
     withdraw();
     store(null);
     keep();

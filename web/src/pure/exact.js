@@ -51,10 +51,11 @@ export function answers(text) {
   taken.push(order);
   const coef = [0, 0, 0, 0, 0, 0, 0, 0];
   for (let k = 0; k <= order; k++) {
-    coef[k] = next();
-    if (coef[k] === undefined)
+    const c = next();
+    if (c === undefined)
       return null;
-    taken.push(coef[k]);
+    coef[k] = c;
+    taken.push(c);
   }
   const x = next();
   if (x === undefined)

@@ -20,13 +20,14 @@ export function screentext(element) {
 
 // The cell the cursor shows on, as [x, y], or null where it shows nowhere:
 // its run's place in its line, the runs before it counted.
+/** @param {HTMLElement} element @returns {[number, number] | null} */
 export function cursorcell(element) {
   const run = element.querySelector('.cursor');
   if (!run)
     return null;
   let x = 0;
   for (let before = run.previousElementSibling; before; before = before.previousElementSibling)
-    x += before.textContent.length;
+    x += (before.textContent || '').length;
   return [x, Array.prototype.indexOf.call(element.children, run.parentNode)];
 }
 
@@ -38,6 +39,7 @@ export function cursorcell(element) {
 // shown), marker (the row the turn's marker stands beside, or -1), and,
 // given the cursor's cell, cursor: { row, place } where it stands on a
 // digit.
+/** @param {string[]} lines @param {[number, number] | null} [cell] */
 export function readlines(lines, cell = null) {
   const rows = new Array(8).fill(null);
   const where = [];

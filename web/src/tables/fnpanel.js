@@ -21,7 +21,7 @@ import { setkeys, settingsof, typing } from '../operator/operator.js';
 import { stopping, turnonce } from '../operator/turns.js';
 import { seen } from '../panel/panel.js';
 import * as fn from '../pure/fntable.js';
-import { $ } from '../shared/dom.js';
+import { $, field } from '../shared/dom.js';
 
 const FIELDS = ['fn-name', 'fn-from', 'fn-step', 'fn-decimals', 'fn-order', 'fn-lines'];
 
@@ -29,9 +29,9 @@ let job = null;  // the running table: { stopped }
 
 function form() {
   return {
-    name: $('fn-name').value, from: $('fn-from').value, step: $('fn-step').value,
-    decimals: $('fn-decimals').value, order: $('fn-order').value, lines: $('fn-lines').value,
-    reset: $('fn-reset').checked,
+    name: field('fn-name').value, from: field('fn-from').value, step: field('fn-step').value,
+    decimals: field('fn-decimals').value, order: field('fn-order').value, lines: field('fn-lines').value,
+    reset: field('fn-reset').checked,
   };
 }
 
