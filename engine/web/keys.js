@@ -6,13 +6,16 @@
 
 // The scan code of F1, F2 to F10 following it; with Shift, Ctrl or Alt, a
 // block of ten of their own.
+/** @type {Record<string, number>} */
 const FKEYS = { '': 59, 'Shift+': 84, 'Ctrl+': 94, 'Alt+': 104 };
+/** @type {Record<string, number[]>} */
 const NAMED = {
   ArrowUp: [0, 72], ArrowLeft: [0, 75], ArrowRight: [0, 77], ArrowDown: [0, 80],
   Enter: [13], Escape: [27], Backspace: [8],
 };
 
 // Whether a KeyboardEvent's key is one of F1 to F10.
+/** @param {string} key */
 export function isfkey(key) {
   return /^F([1-9]|10)$/.test(key);
 }

@@ -46,8 +46,8 @@ import { foldable } from './shared/fold.js';
 import { keepoffline } from './shared/offline.js';
 import { setupfn } from './tables/fnpanel.js';
 
-foldable(document.getElementById('help'), 'vantor-help-folded');
-foldable(document.getElementById('method'), 'vantor-method-folded');
+foldable('help', 'vantor-help-folded');
+foldable('method', 'vantor-method-folded');
 document.addEventListener('DOMContentLoaded', () => {
   table.setup();
   setuppace();
