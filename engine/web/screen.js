@@ -15,7 +15,9 @@
 //
 // The cursor shows while the engine waits for a key, lit at once and then
 // blinking, BLINK ms lit and BLINK ms dark (the class "dark"); it stays lit
-// where the user asked for reduced motion, and after quit. While the engine
+// where the user asked for reduced motion, and after quit. The screen's
+// data-blink says whether the cursor blinks ("on") or not ("off"), for
+// tests and automation. While the engine
 // runs (a turn, a key being handled) the cursor is dark and its run stays
 // where it was, so that a turn's updates change only the text of the lines
 // (in a turn the cursor would stand on the row's marker anyway). Lit or dark
@@ -131,11 +133,13 @@ export function cellscreen(element, columns, lines) {
   function blink(on) {
     clearInterval(blinker);
     relight(!running);
-    if (on && !still.matches)
+    const blinking = on && !still.matches;
+    if (blinking)
       blinker = setInterval(() => {
         relight(!lit);
         draw();
       }, BLINK);
+    element.dataset.blink = blinking ? 'on' : 'off';
   }
 
   function draw() {
