@@ -35,6 +35,16 @@ export function keycodes(name) {
   return null;
 }
 
+// The codes of a key that the page's own code names, which keycodes must
+// know: a name it does not know is the page's fault, and said so.
+/** @param {string} name @returns {number[]} */
+export function key(name) {
+  const codes = keycodes(name);
+  if (!codes)
+    throw new Error(`no key is called "${name}"`);
+  return codes;
+}
+
 // The codes of a keydown of an F key (with its modifiers) or of another
 // named key (without), or null.
 /** @param {KeyboardEvent} event @returns {number[] | null} */

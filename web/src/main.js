@@ -42,6 +42,7 @@ import { setupturns } from './operator/turns.js';
 import { setuppace } from './panel/pace.js';
 import * as panel from './panel/panel.js';
 import { setupresume } from './panel/resume.js';
+import { $ } from './shared/dom.js';
 import { foldable } from './shared/fold.js';
 import { keepoffline } from './shared/offline.js';
 import { setupfn } from './tables/fnpanel.js';
@@ -52,7 +53,7 @@ document.addEventListener('DOMContentLoaded', () => {
   table.setup();
   setuppace();
   setupresume();
-  methodpanel(document.getElementById('method'), document.getElementById('screen'), knownrun);
+  methodpanel(/** @type {HTMLDetailsElement} */ ($('method')), $('screen'), knownrun);
   panel.setup();
   setupcheck();
   setupreport();

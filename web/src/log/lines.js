@@ -17,6 +17,7 @@ export const COLOURS = ['#3d8fe0', '#e0913d', '#4fb36a', '#c45bd8', '#d8c24a', '
  * @typedef {{ x: string, value: string, check: string, note: string, exact?: number }} Mark
  * @typedef {{ xs: number[], ys: number[], stride: number, seen: number, last: [number, number] | null }} Series
  * @typedef {{ title: string, heading?: string, checked?: boolean, fixed?: import('../pure/fntable.js').Fixed | null }} Section
+ * @typedef {Section & { start: number }} KeptSection
  * @typedef {{ start: number, title: string, heading: string, checked: boolean,
  *   fixed: import('../pure/fntable.js').Fixed | null, points: Series, curve: Series, colour: string }} Run
  */

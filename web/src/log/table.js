@@ -102,7 +102,7 @@ export function sections() {
 // checked line's value is, in a run of fixed point, fixedvalue(digits,
 // fixed), elsewhere its signed value, as the line showed it.
 /**
- * @param {import('./lines.js').Section[] & { start: number }[] | null} kept
+ * @param {import('./lines.js').KeptSection[] | null} kept
  * @param {({ x: string, check: string, exact?: string } | null)[]} list
  * @param {(digits: string, fixed: import('../pure/fntable.js').Fixed) => string} fixedvalue
  */

@@ -36,7 +36,7 @@ function openlink() {
 }
 
 function example() {
-  tabulate({ ...lesson('euler'), turns: TURNS });
+  tabulate({ .../** @type {import('./lessons.js').PolyLesson} */ (lesson('euler')), turns: TURNS });
 }
 
 export function setup() {

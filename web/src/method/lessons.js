@@ -7,13 +7,20 @@
 // go through the page's form for them (fnpanel.js) instead. Nothing is
 // fetched, so every lesson works offline.
 
-import { keycodes } from '../../../engine/web/keys.js';
+import { key } from '../../../engine/web/keys.js';
 import { answer } from '../operator/report.js';
 import { seen } from '../panel/panel.js';
 import { $, field } from '../shared/dom.js';
 
 // answers: the calculator's dialogue (the order, the coefficients from
 // X^0 up, the first X); turns: how many the lesson makes.
+/**
+ * @typedef {{ id: string, title: string, watch: string, answers: string[], turns: number, bell?: boolean,
+ *   fn?: undefined }} PolyLesson
+ * @typedef {{ id: string, title: string, watch: string, fn: Record<string, string> }} FnLesson
+ * @typedef {PolyLesson | FnLesson} Lesson
+ * @type {Lesson[]}
+ */
 export const LESSONS = [
   {
     id: 'squares', title: 'Squares', answers: ['2', '0', '0', '1', '0'], turns: 6,
@@ -74,19 +81,21 @@ export function lesson(id) {
 
 // The keys after the carry: the log on, and the bell where the lesson
 // needs it, each unless the screen shows it on already; then the turns.
+/** @param {PolyLesson} lesson @param {import('../pure/reading.js').Seen} seen */
 export function lessonkeys(lesson, seen) {
   const keys = [];
   if (!seen.log)
-    keys.push(keycodes('F7'));
+    keys.push(key('F7'));
   if (lesson.bell && !seen.bell)
-    keys.push(keycodes('F8'));
+    keys.push(key('F8'));
   for (let i = 0; i < lesson.turns; i++)
-    keys.push(keycodes('F5'));
+    keys.push(key('F5'));
   return keys;
 }
 
 // Has the calculator answer a lesson's dialogue, its report carried into
 // the engine and then the lesson's keys typed.
+/** @param {PolyLesson} lesson */
 export function tabulate(lesson) {
   answer(lesson.answers, () => lessonkeys(lesson, seen()));
 }
@@ -94,6 +103,7 @@ export function tabulate(lesson) {
 // A table of a function: the form's fields as the lesson gives them
 // (#fn-reset on, so the page re-sets the engine where it would drift),
 // then the form sent.
+/** @param {FnLesson} lesson */
 function tabulatefn(lesson) {
   for (const [id, value] of Object.entries(lesson.fn))
     field(id).value = value;
@@ -105,6 +115,7 @@ function tabulatefn(lesson) {
 
 // Starts the lesson of that id; the note below the lessons says what to
 // watch while it runs.
+/** @param {string} id */
 function teach(id) {
   const chosen = lesson(id);
   $('lesson-note').textContent = chosen.title + ': ' + chosen.watch;

@@ -12,3 +12,10 @@ export function $(id) {
 export function field(id) {
   return /** @type {HTMLInputElement} */ (document.getElementById(id));
 }
+
+// Whether the element a key goes to keeps its keys for itself: a text
+// field or a select.
+/** @param {EventTarget | null} target */
+export function keepskeys(target) {
+  return target instanceof HTMLElement && (target.isContentEditable || target.matches('input, textarea, select'));
+}
