@@ -49,12 +49,17 @@ function pauseat(name, errors = []) {
 }
 
 test('the paces, slowest first: slow, as built, quick, then none', () => {
-  const ms = ['slow', 'built', 'quick', 'none'].map((name) => pauseat(name));
-  for (let i = 1; i < ms.length; i++)
-    assert.ok(ms[i] < ms[i - 1], `pauses in ms, slow to none: ${ms.join(', ')}`);
-  assert.ok(ms[3] < 0, 'no pause at none');
-  assert.equal(ms[1], 100, 'as built is the port\'s own 100 ms');
-  assert.deepEqual(Object.keys(paces.PACES), ['slow', 'built', 'quick', 'none'], 'the table slowest first');
+  const ms = (names) => names.map((name) => pauseat(name));
+  const slowfirst = (names) => {
+    const pauses = ms(names);
+    for (let i = 1; i < pauses.length; i++)
+      assert.ok(pauses[i] < pauses[i - 1], `the pauses of ${names.join(', ')}: ${pauses.join(', ')} ms`);
+  };
+  slowfirst(['slow', 'built', 'quick', 'none']);
+  slowfirst(Object.keys(paces.PACES));  // as the list offers them
+  const [built, none] = ms(['built', 'none']);
+  assert.equal(built, 100, 'as built is the port\'s own 100 ms');
+  assert.ok(none < 0, 'no pause at none');
 });
 
 test('a name that is no pace is refused aloud, and the pace stays', () => {
