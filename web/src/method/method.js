@@ -281,17 +281,22 @@ export function methodpanel(box, screen, known) {
 
   // While the engine runs with the panel open: at the slow pace each step
   // of a turn read, otherwise each change of the counter's line, the end of
-  // a turn (in a continuous run, no wait comes between turns). Where
-  // nothing changed on the screen since, the wait that follows needs no
-  // reading of its own (the cursor it moved is read in SET mode only,
-  // which changes the menu line).
+  // a turn (in a continuous run, no wait comes between turns), as the
+  // engine shows each update. Where nothing changed on the screen since,
+  // the wait that follows needs no reading of its own (the cursor it moved
+  // is read in SET mode only, which changes the menu line).
   /** @type {Element | null} */
   let counterline = null;
-  let following = false, changed = true;
-  const during = new MutationObserver((changes) => {
+  let countertext = '', following = false, changed = true;
+  engine.on('shown', () => {
+    if (!following)
+      return;
     changed = true;
-    if (stepwise() || changes.some((change) => counterline && counterline.contains(change.target)))
+    const text = counterline ? counterline.textContent || '' : '';
+    if (stepwise() || text !== countertext) {
+      countertext = text;
       readnow();
+    }
   });
   function readnow() {
     look();
@@ -301,18 +306,13 @@ export function methodpanel(box, screen, known) {
     if (following)
       return;
     counterline = seen && seen.counterline >= 0 ? screen.children[seen.counterline] : null;
-    during.observe(screen, { subtree: true, childList: true, characterData: true });
+    countertext = counterline ? counterline.textContent || '' : '';
     following = true;
     changed = true;
     if (stepwise())
       readnow();  // the turn's first step, where it shows already
   }
   function unwatch() {
-    if (!following)
-      return;
-    if (during.takeRecords().length)
-      changed = true;
-    during.disconnect();
     following = false;
   }
 
