@@ -34,7 +34,8 @@
 //                        "open", "elsewhere" (another tab writes it) or
 //                        "failed" (the storage cannot be used)
 //   bell (run)           the bell, for its visible half
-// The page's own events go on it too (the operator's "typed").
+// The page's own events go on it too: the operator's "typing" (run), as
+// it starts to type into the engine, and "typed" (run), once it is done.
 //
 // hearbell() lets the bell sound from the user's first key or tap on.
 
