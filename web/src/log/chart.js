@@ -22,9 +22,13 @@ const CHARTHEIGHT = 220;
 const STILL = 1000;       // ms without a draw before the chart becomes a picture
 const MOSTRUNS = 24;      // the tables the chart shows, the last ones
 
-let plot = null, chartruns = null;
+/** @type {uPlot | null} */
+let plot = null;
+/** @type {string | null} */
+let chartruns = null;  // what the chart was made for: the tables shown and their axis
 let chartseen = true;  // some of the chart is in view: it is drawn only then
 
+/** @param {uPlot} u @param {number[]} splits */
 function ticks(u, splits) {
   return labels(splits);
 }
@@ -45,9 +49,12 @@ function spanof(pad) {
 // table's series): the last ones, up to MOSTRUNS, that share the last
 // one's x axis, X where its lines are checked, the line number where they
 // are not; before the first line, an empty one.
+/** @returns {import('./lines.js').Run[]} */
 function shownruns() {
   if (!runs.length)
-    return [{ title: 'ENGINE.LOG', checked: false, points: series(), curve: series(), resets: series(), colour: COLOURS[0], series: 0 }];
+    return [{ start: 0, title: 'ENGINE.LOG', heading: 'ENGINE.LOG', checked: false, fixed: null, points: series(),
+      curve: series(), resets: series(), series: 0, colour: COLOURS[0] }];
+  /** @type {import('./lines.js').Run[]} */
   const shown = [];
   const checked = runs[runs.length - 1].checked;
   for (let r = runs.length - 1; r >= 0 && runs[r].checked === checked; r--) {
@@ -63,18 +70,20 @@ function shownruns() {
 
 // The chart's options for the runs shown: per run its engine's points and,
 // where the page knows the exact values, their curve.
+/** @param {HTMLElement} box @param {import('./lines.js').Run[]} shown @returns {uPlot.Options} */
 function chartoptions(box, shown) {
   const ink = getComputedStyle(box).color;
   const grid = { stroke: 'rgba(128, 128, 128, 0.3)' };
   const xlabel = shown[0] && shown[0].checked ? 'X' : 'Line';
   const facets = [{ scale: 'x', auto: true }, { scale: 'y', auto: true }];
   const list = [{}];
+  const dots = uPlot.paths.points;
   shown.forEach((r) => {
     list.push({ label: `${r.title}: the engine`, stroke: r.colour, fill: r.colour, facets,
-      paths: uPlot.paths.points(), points: { show: false, size: 5, width: 0 } });
+      paths: dots && dots(), points: { show: false, size: 5, width: 0 } });
     list.push({ label: `${r.title}: exact`, stroke: r.colour, facets, width: 1, points: { show: false } });
     list.push({ label: `${r.title}: re-sets`, stroke: ink, fill: 'transparent', facets,
-      paths: uPlot.paths.points(), points: { show: false, size: 11, width: 1.5 } });
+      paths: dots && dots(), points: { show: false, size: 11, width: 1.5 } });
   });
   return {
     mode: 2,
@@ -92,14 +101,19 @@ function chartoptions(box, shown) {
   };
 }
 
+// The data of the runs shown, as uPlot's mode 2 takes it: no x values of
+// its own, then each series' [xs, ys].
+/** @returns {uPlot.AlignedData} */
+/** @param {import('./lines.js').Run[]} shown */
 function chartdata(shown) {
+  /** @type {unknown[]} */
   const data = [null];
   shown.forEach((r) => {
     data.push(facet(r.points));
     data.push(facet(r.curve));
     data.push(facet(r.resets));
   });
-  return data;
+  return /** @type {uPlot.AlignedData} */ (data);
 }
 
 export function drawchart() {
@@ -124,10 +138,16 @@ export function drawchart() {
 // has been still for STILL ms, then shown in its place once decoded (the
 // class "pictured" on #log-chart hides the canvas). A later draw, or the
 // chart's end, supersedes a picture not yet shown.
-let drawn = 0, waking = null;
+let drawn = 0;
+/** @type {ReturnType<typeof setTimeout> | undefined} */
+let waking;
+// The chart's box, #log-chart.
+const boxof = (/** @type {uPlot} */ u) => /** @type {HTMLElement} */ (u.root.parentElement);
+
+/** @param {uPlot} u */
 function drew(u) {
   const version = ++drawn;
-  u.root.parentNode.classList.remove('pictured');
+  boxof(u).classList.remove('pictured');
   clearTimeout(waking);
   waking = setTimeout(() => picture(u, version), STILL);
 }
@@ -139,17 +159,19 @@ function undrew() {
   clearTimeout(waking);
 }
 
+/** @param {uPlot} u @param {number} version */
 function picture(u, version) {
   const canvas = u.ctx.canvas;
   canvas.toBlob((blob) => {
     if (!blob || version !== drawn)
       return;
-    let img = canvas.parentNode.querySelector('img.picture');
+    const holder = /** @type {HTMLElement} */ (canvas.parentElement);
+    let img = /** @type {HTMLImageElement | null} */ (holder.querySelector('img.picture'));
     if (!img) {
       img = document.createElement('img');
       img.className = 'picture';
       img.alt = 'Chart of the values of ENGINE.LOG';
-      canvas.parentNode.insertBefore(img, canvas);
+      holder.insertBefore(img, canvas);
     }
     const old = img.src;
     img.src = URL.createObjectURL(blob);
@@ -157,7 +179,7 @@ function picture(u, version) {
       URL.revokeObjectURL(old);
     img.decode().then(() => {
       if (version === drawn)
-        u.root.parentNode.classList.add('pictured');
+        boxof(u).classList.add('pictured');
     }, () => {});
   });
 }
@@ -182,6 +204,7 @@ export function resize() {
 
 // Whether the chart is to be drawn now that some of it comes into view
 // (seen) or none of it.
+/** @param {boolean} seen */
 export function inview(seen) {
   chartseen = seen;
   return seen && dirty.chart;

@@ -16,23 +16,38 @@ import { signedof } from '../pure/tens.js';
 const MOSTPOINTS = 1024;  // points a series keeps on the chart
 export const COLOURS = ['#3d8fe0', '#e0913d', '#4fb36a', '#c45bd8', '#d8c24a', '#5bc9d8', '#e05b5b', '#9aa0ab'];
 
+/**
+ * @typedef {{ x: string, value: string, check: string, note: string, exact?: number }} Mark
+ * @typedef {{ xs: number[], ys: number[], stride: number, seen: number, last: [number, number] | null }} Series
+ * @typedef {import('../pure/fntable.js').Fixed | import('../pure/fntable.js').Made} AnyFixed
+ * @typedef {{ title: string, heading?: string, checked?: boolean, fixed?: AnyFixed | null }} Section
+ * @typedef {Section & { start: number }} KeptSection
+ * @typedef {{ points: Series, curve: Series, resets: Series, series: number, colour: string }} Plot
+ * @typedef {{ start: number, title: string, heading: string, checked: boolean,
+ *   fixed: AnyFixed | null } & Plot} Run
+ */
+
+/** @type {string[]} */
 export const digits = [];   // the lines, as 31-digit strings
-export const marks = [];    // per line, its check: null or { x, value, check, note, exact }
-export const runs = [];     // the sections: { start, title, heading, checked, fixed, points, curve, resets, colour }
+/** @type {(Mark | null)[]} */
+export const marks = [];    // per line, its check
+/** @type {Run[]} */
+export const runs = [];     // the sections
 export const dirty = { table: true, chart: false };
 
 // --- The runs.
 
 // A run from the line start on (the next line unless given).
+/** @param {Section} options @param {number} [start] */
 export function newrun(options, start = digits.length) {
   // A run still without lines gives way to the next.
   if (runs.length && runs[runs.length - 1].start === start)
     runs.pop();
+  const fixed = options.fixed || null;
   const run = {
     start, title: options.title, heading: options.heading || options.title, checked: !!options.checked,
-    fixed: options.fixed || null,
+    fixed, ...plotof({ fixed }, runs[runs.length - 1]),
   };
-  plotas(run, runs[runs.length - 1]);
   runs.push(run);
   dirty.chart = true;
   dirty.table = true;
@@ -45,30 +60,33 @@ function lastrun() {
   return runs[runs.length - 1];
 }
 
-// Whether run follows before as a part of the same table of a function.
-export function sametable(run, before) {
-  return !!(before && run.fixed && before.fixed && run.fixed.id !== undefined && run.fixed.id === before.fixed.id);
+// The table of a function that a run is a part of, as the page keeps it
+// (fnpanel.js), or null: a run of anything else, or a table of a function
+// kept by an older page, with its fixed point alone.
+/** @param {{ fixed: AnyFixed | null }} run */
+export function tableof(run) {
+  return run.fixed && 'id' in run.fixed ? run.fixed : null;
 }
 
-// The run's series on the chart: the table's, where it goes on with the
-// run before; its own, in a colour of its own, where it does not.
-function plotas(run, before) {
-  if (sametable(run, before)) {
-    run.points = before.points;
-    run.curve = before.curve;
-    run.resets = before.resets;
-    run.colour = before.colour;
-    run.series = before.series;
-  } else {
-    run.points = series();
-    run.curve = series();
-    run.resets = series();
-    run.series = before ? before.series + 1 : 0;
-    run.colour = COLOURS[run.series % COLOURS.length];
-  }
+// Whether run follows before as a part of the same table of a function.
+/** @param {{ fixed: AnyFixed | null }} run @param {Run | undefined} before */
+export function sametable(run, before) {
+  const table = tableof(run), was = before && tableof(before);
+  return !!(table && was && table.id === was.id);
+}
+
+// The series on the chart of a run that follows before: the table's, where
+// it goes on with it; its own, in a colour of its own, where it does not.
+/** @param {{ fixed: AnyFixed | null }} run @param {Run | undefined} before @returns {Plot} */
+function plotof(run, before) {
+  if (before && sametable(run, before))
+    return { points: before.points, curve: before.curve, resets: before.resets, series: before.series, colour: before.colour };
+  const n = before ? before.series + 1 : 0;
+  return { points: series(), curve: series(), resets: series(), series: n, colour: COLOURS[n % COLOURS.length] };
 }
 
 // The run of line i: the last that starts at or before it.
+/** @param {number} i */
 export function runof(i) {
   let low = 0, high = runs.length - 1;
   while (low < high) {
@@ -82,6 +100,7 @@ export function runof(i) {
 }
 
 // The line after run r's last.
+/** @param {number} r */
 export function runend(r) {
   return r + 1 < runs.length ? runs[r + 1].start : digits.length;
 }
@@ -92,6 +111,7 @@ export function itemcount() {
   return digits.length + runs.length;
 }
 
+/** @param {number} item @returns {{ run: number, line?: number }} */
 export function itemat(item) {
   let low = 0, high = runs.length - 1;
   while (low < high) {
@@ -105,16 +125,19 @@ export function itemat(item) {
   return line < runs[low].start ? { run: low } : { run: low, line };
 }
 
+/** @param {number} i */
 export function itemofline(i) {
   return i + runof(i) + 1;
 }
 
 // --- The chart's series: x and y, thinned to at most MOSTPOINTS.
 
+/** @returns {Series} */
 export function series() {
   return { xs: [], ys: [], stride: 1, seen: 0, last: null };
 }
 
+/** @param {Series} s @param {number} x @param {number} y */
 function addpoint(s, x, y) {
   if (s.seen++ % s.stride === 0) {
     s.xs.push(x);
@@ -132,6 +155,7 @@ function addpoint(s, x, y) {
 }
 
 // The series as the chart takes it, its newest point last.
+/** @param {Series} s */
 export function facet(s) {
   return s.last ? [s.xs.concat(s.last[0]), s.ys.concat(s.last[1])] : [s.xs, s.ys];
 }
@@ -141,12 +165,14 @@ export function facet(s) {
 // A line's signed value as a double, for the chart: a positive one read
 // straight from its digits, with no BigInt, which a start with 100,000
 // stored lines would make for each.
+/** @param {string} line */
 function approx(line) {
   return line.charCodeAt(0) >= 53 ? Number(signedof(line)) : Number(line);  // from '5' on, negative
 }
 
 // One more line, its 31 digits with or without its line end; gives its
 // index, or -1 for what is no line.
+/** @param {string} line */
 export function store(line) {
   line = String(line).replace(/\r?\n$/, '');
   if (!/^[0-9]{31}$/.test(line))
@@ -162,6 +188,7 @@ export function store(line) {
 // The line i is checked: mark { x, value, check, note, exact }: its X, its
 // value as shown, "ok", "wrong" or "off" and what follows that in the
 // check's cell, and the exact value at X for the chart's curve.
+/** @param {number} i @param {Mark} m */
 export function setmark(i, m) {
   marks[i] = m;
   plotmark(runof(i), i);
@@ -169,21 +196,26 @@ export function setmark(i, m) {
 
 // Line i's point on the chart, in run r; the first line of a run that
 // goes on with its table marks a re-set.
+/** @param {number} r @param {number} i */
 function plotmark(r, i) {
   const run = runs[r], m = marks[i];
+  if (!m)
+    return;
   addpoint(run.points, Number(m.x), Number(m.value));
   if (m.exact !== undefined)
-    addpoint(run.curve, Number(m.x), Number(m.exact));
+    addpoint(run.curve, Number(m.x), m.exact);
   if (i === run.start && sametable(run, runs[r - 1]))
     addpoint(run.resets, Number(m.x), Number(m.value));
 }
 
 // Line i's signed value, as text.
+/** @param {number} i */
 export function valueof(i) {
   return signedof(digits[i]).toString();
 }
 
 // The cells of line i: X, check, value, line, ENGINE.LOG.
+/** @param {number} i */
 export function cellsof(i) {
   const m = marks[i];
   const value = m ? m.value : valueof(i);
@@ -195,11 +227,11 @@ export function cellsof(i) {
 // as store() and setmark() add them.
 export function replot() {
   runs.forEach((run, r) => {
-    plotas(run, runs[r - 1]);
+    Object.assign(run, plotof(run, runs[r - 1]));
     for (let i = run.start; i < runend(r); i++) {
       if (!run.checked)
         addpoint(run.points, i + 1, approx(digits[i]));
-      else if (marks[i])
+      else
         plotmark(r, i);
     }
   });

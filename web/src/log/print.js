@@ -8,12 +8,13 @@
 
 import { layout, NEXTMARK, OFFMARK, WIDTH } from '../pure/published.js';
 import { $ } from '../shared/dom.js';
-import { cellsof, digits, marks, runend, runs, sametable, valueof } from './lines.js';
+import { cellsof, digits, marks, runend, runs, sametable, tableof, valueof } from './lines.js';
 
 // The log's tables, each { runs: [run numbers] }: the runs of a table of a
 // function that follow one another are one table, any other run a table
 // of its own.
 function tables() {
+  /** @type {{ runs: number[] }[]} */
   const list = [];
   runs.forEach((run, r) => {
     if (list.length && sametable(run, runs[r - 1]))
@@ -25,22 +26,26 @@ function tables() {
 }
 
 // The lines of the runs rs, each (i, r) given to f.
+/** @param {number[]} rs @param {(i: number, r: number) => void} f */
 function eachline(rs, f) {
   for (const r of rs)
     for (let i = runs[r].start; i < runend(r); i++)
       f(i, r);
 }
 
+/** @param {number} n @param {string} one @param {string} more */
 function plural(n, one, more) {
   return `${n} ${n === 1 ? one : more}`;
 }
 
 // How a table of a function was made and checked, for its footnote.
+/** @param {number[]} rs @param {import('../pure/fntable.js').Made} fixed @param {number} offs */
 function madeof(rs, fixed, offs) {
-  const first = runs[rs[0]];
-  const resets = rs.filter((r) => runs[r].fixed.run === 'reset').length;
-  const hand = rs.filter((r) => runs[r].fixed.run === 'hand').map((r) => marks[runs[r].start]).filter((m) => m);
-  const at = marks[first.start] ? ` at X = ${marks[first.start].x}` : '';
+  const first = marks[runs[rs[0]].start];
+  const began = (/** @type {string} */ how) => rs.filter((r) => tableof(runs[r])?.run === how);
+  const resets = began('reset').length;
+  const hand = began('hand').map((r) => marks[runs[r].start]).filter((m) => m !== null);
+  const at = first ? ` at X = ${first.x}` : '';
   return `Made on the difference engine by addition alone: settings of order ${fixed.order} for ${fixed.written}, ` +
     `in fixed point with ${fixed.decimals} decimals and ${fixed.guard} guard digits below them, keyed in${at}` +
     (resets ? ` and keyed in afresh ${plural(resets, 'time', 'times')}, wherever the page, turning the same additions ahead of the engine, saw that the next line would be off` : '') +
@@ -52,11 +57,13 @@ function madeof(rs, fixed, offs) {
 
 // The tables as published.js takes them.
 function printed() {
+  /** @type {(import('../pure/published.js').FunctionTable | import('../pure/published.js').PlainTable)[]} */
   const list = [];
   for (const { runs: rs } of tables()) {
     const run = runs[rs[0]];
-    const fixed = run.fixed;
-    if (fixed && fixed.id !== undefined) {
+    const fixed = tableof(run);
+    if (fixed) {
+      /** @type {import('../pure/published.js').Line[]} */
       const lines = [];
       eachline(rs, (i) => {
         const m = marks[i];
@@ -66,6 +73,7 @@ function printed() {
       const offs = lines.filter((line) => line.off).length;
       list.push({ kind: 'function', head: fixed.head, step: fixed.step, lines, footnote: madeof(rs, fixed, offs) });
     } else {
+      /** @type {import('../pure/published.js').Row[]} */
       const lines = [];
       let offs = 0;
       eachline(rs, (i) => {
@@ -82,11 +90,16 @@ function printed() {
 }
 
 // What the marks of a page's form mean, after its table's footnote.
+/** @type {Record<import('../pure/published.js').Page['form'], string>} */
 const LEGEND = {
   grid: `N and the figure across the top make X. The value's leading figures stand at the head of its line or group; ${NEXTMARK} marks a value whose leading figures are those of the next line. D is the first difference in the middle of the line, in units of the last decimal.`,
   columns: 'D is the difference to the next line, in units of the last decimal.',
 };
 
+/**
+ * @template {keyof HTMLElementTagNameMap} K
+ * @param {K} name @param {string} className @param {string} [text] @returns {HTMLElementTagNameMap[K]}
+ */
 function element(name, className, text) {
   const e = document.createElement(name);
   if (className)
@@ -97,6 +110,7 @@ function element(name, className, text) {
 }
 
 // A cell of a line: its text, a dagger where the line failed its check.
+/** @param {HTMLTableRowElement} tr @param {string} text @param {boolean} off @param {string} [className] */
 function cellof(tr, text, off, className) {
   const td = tr.insertCell();
   if (className)
@@ -109,11 +123,13 @@ function cellof(tr, text, off, className) {
   return td;
 }
 
+/** @param {HTMLTableElement} table @param {string[]} names */
 function headrow(table, names) {
   const tr = table.createTHead().insertRow();
   names.forEach((name) => tr.appendChild(element('th', '', name)));
 }
 
+/** @param {{ columns: string[], groups: import('../pure/published.js').GridRow[][] }} page */
 function gridtable(page) {
   const table = element('table', 'grid');
   headrow(table, page.columns);
@@ -124,13 +140,14 @@ function gridtable(page) {
       cellof(tr, row.n, false, 'n');
       cellof(tr, row.head, false, 'lead');
       for (const cell of row.cells)
-        cellof(tr, cell ? (cell.next ? NEXTMARK : '') + cell.tail : '', cell && cell.off);
+        cellof(tr, cell ? (cell.next ? NEXTMARK : '') + cell.tail : '', !!cell && cell.off);
       cellof(tr, row.d, false, 'd');
     }
   }
   return table;
 }
 
+/** @param {{ columns: string[], blocks: import('../pure/published.js').BlockRow[][][] }} page */
 function columntables(page) {
   const box = element('div', 'blocks');
   for (const block of page.blocks) {
@@ -150,6 +167,7 @@ function columntables(page) {
 // One printed page: the running head and the page's number, the lines,
 // and on a table's last page its footnote. A page wider than the print's
 // own WIDTH characters takes a smaller type.
+/** @param {import('../pure/published.js').Page} page */
 function pageof(page) {
   const box = element('section', 'print-page');
   if (page.width > WIDTH)
@@ -170,6 +188,7 @@ export function printview() {
 }
 
 // One CSV field, quoted where it holds a comma, a quote or a line end.
+/** @param {string} text */
 function field(text) {
   return /[",\r\n]/.test(text) ? `"${text.replace(/"/g, '""')}"` : text;
 }
@@ -186,8 +205,7 @@ export const CSVCOLUMNS = ['X', 'ENGINE.LOG', 'T', 'value', 'check', 'table', 'h
 export function csv() {
   const rows = [CSVCOLUMNS];
   tables().forEach(({ runs: rs }, t) => {
-    const fixed = runs[rs[0]].fixed;
-    const table = fixed && fixed.id !== undefined ? fixed : null;
+    const table = tableof(runs[rs[0]]);
     rs.forEach((r, n) => {
       const run = runs[r];
       for (let i = run.start; i < runend(r); i++) {
@@ -196,13 +214,14 @@ export function csv() {
         rows.push([m ? m.x : '', digits[i], v, m ? m.value : v, cellsof(i)[1],
           String(t + 1), table ? table.head : run.heading, table ? table.written : '', table ? String(table.decimals) : '',
           run.fixed ? `1e-${run.fixed.decimals + run.fixed.guard}` : '1', String(n + 1),
-          i === run.start && run.fixed && run.fixed.run === 'reset' ? 'yes' : 'no']);
+          i === run.start && tableof(run)?.run === 'reset' ? 'yes' : 'no']);
       }
     });
   });
   return rows.map((row) => row.map(field).join(',') + '\r\n').join('');
 }
 
+/** @type {string | null} */
 let csvurl = null;
 export function linkcsv() {
   const link = /** @type {HTMLAnchorElement} */ ($('log-csv'));

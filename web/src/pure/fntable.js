@@ -19,7 +19,6 @@ import { row, signed, turn } from './tens.js';
 const LEASTGUARD = 2;          // digits kept below the shown decimals, at least
 const MOSTGUARD = 10;          // and at most
 export const MOSTLINES = 100000;
-export const FUNCTIONS = ['log10', 'ln', 'sqrt', 'recip', 'exp', 'sin', 'cos', 'tan'];
 
 // Whether the page has decimal.js (a build without npm has not).
 export const available = !!Decimal;
@@ -31,17 +30,35 @@ const MOSTTYPED = 400;         // characters of a number field, at most
 // Arguments in exact arithmetic: sums, products and whole quotients of
 // decimals as long as they come, never rounded.
 // (Never a quotient with a remainder: that would run to 10^9 digits.)
-const Exact = available ? Decimal.clone({ precision: 1e9, rounding: Decimal.ROUND_HALF_UP }) : null;
+const Exact = /** @type {Decimal.Constructor} */ (available ? Decimal.clone({ precision: 1e9, rounding: Decimal.ROUND_HALF_UP }) : null);
 
 // 10^n, exactly.
+/** @param {number} n */
 function tenpow(n) {
   return new Exact(`1e${n}`);
 }
 
-// The name as the table's heading shows it, at X.
-const WRITTEN = {
-  log10: 'log10 X', ln: 'ln X', sqrt: 'sqrt X', recip: '1/X', exp: 'e^X',
-  sin: 'sin X°', cos: 'cos X°', tan: 'tan X°',
+// The functions a table can be made of, by the name the form gives, in
+// the order its list offers them: each as the table's heading writes it
+// at X (written) and as the form's list offers it (offered, index.html's
+// #fn-name), where it is undefined (positive: at 0 and below; nozero: at
+// 0; poles: at the odd multiples of 90), and its value (of) at X in
+// decimal.js's class D of a precision, X in radians where the function
+// takes degrees.
+/**
+ * @typedef {{ written: string, offered: string, of: (D: Decimal.Constructor, X: Decimal) => Decimal,
+ *   degrees?: boolean, positive?: boolean, nozero?: boolean, poles?: boolean }} Fn
+ * @type {Record<string, Fn>}
+ */
+export const FUNCTIONS = {
+  log10: { written: 'log10 X', offered: 'log10 X', of: (D, X) => D.log10(X), positive: true },
+  ln: { written: 'ln X', offered: 'ln X', of: (D, X) => D.ln(X), positive: true },
+  sqrt: { written: 'sqrt X', offered: 'sqrt X', of: (D, X) => D.sqrt(X), positive: true },
+  recip: { written: '1/X', offered: '1/X', of: (D, X) => new D(1).div(X), nozero: true },
+  exp: { written: 'e^X', offered: 'e^X', of: (D, X) => D.exp(X) },
+  sin: { written: 'sin X°', offered: 'sin X, X in degrees', of: (D, X) => D.sin(X), degrees: true },
+  cos: { written: 'cos X°', offered: 'cos X, X in degrees', of: (D, X) => D.cos(X), degrees: true },
+  tan: { written: 'tan X°', offered: 'tan X, X in degrees', of: (D, X) => D.tan(X), degrees: true, poles: true },
 };
 
 // The form's fields as text: { name, from, step, decimals, order, lines,
@@ -49,9 +66,24 @@ const WRITTEN = {
 // (fn-from, fn-step, ...), or { table, notes }: the table as asked for,
 // and notes beside the fields on what it will show (a step too small for
 // the decimals).
+/**
+ * @typedef {{ name: string, from: string, step: string, decimals: string, order: string, lines: string,
+ *   reset: boolean }} Fields
+ * @typedef {{ decimals: number, guard: number }} Fixed
+ * @typedef {Fixed & { name: string, from: Decimal, step: Decimal, order: number, lines: number, reset: boolean,
+ *   places: number, whole: number, precision: number, values?: Map<number, bigint> | null, fields?: Fields,
+ *   id: string }} Table
+ * @typedef {Record<string, string>} Messages
+ * @typedef {Fixed & { id: string, head: string, written: string, step: string, order: number, precision: number,
+ *   run: 'set' | 'reset' | 'hand' | 'resumed' }} Made
+ * @typedef {{ shown: bigint, want: bigint }} Why
+ * @param {Fields} fields
+ * @returns {{ table: Table, notes?: Messages, errors?: undefined } | { errors: Messages, table?: undefined, notes?: undefined }}
+ */
 export function readform(fields) {
+  /** @type {Record<string, string>} */
   const errors = {};
-  const decimal = (id, text) => {
+  const decimal = (/** @type {string} */ id, /** @type {string} */ text) => {
     const t = String(text).trim();
     if (t.length > MOSTTYPED) {
       errors[id] = `A number of at most ${MOSTTYPED} characters, please.`;
@@ -63,6 +95,7 @@ export function readform(fields) {
     }
     return new Exact(t);
   };
+  /** @type {(id: string, text: string, low: number, high: number, what: string) => number | null} */
   const whole = (id, text, low, high, what) => {
     const t = String(text).trim();
     const n = Number(t);
@@ -72,7 +105,7 @@ export function readform(fields) {
     }
     return n;
   };
-  if (!FUNCTIONS.includes(fields.name))
+  if (!Object.hasOwn(FUNCTIONS, fields.name))
     errors['fn-name'] = 'Choose one of the functions.';
   const from = decimal('fn-from', fields.from);
   const step = decimal('fn-step', fields.step);
@@ -81,11 +114,12 @@ export function readform(fields) {
   const decimals = whole('fn-decimals', fields.decimals, 1, 15, 'the decimals');
   const order = whole('fn-order', fields.order, 2, 7, 'the order of differences');
   const lines = whole('fn-lines', fields.lines, 1, MOSTLINES, 'the number of lines');
-  if (Object.keys(errors).length)
+  if (Object.keys(errors).length || !from || !step || decimals === null || order === null || lines === null)
     return { errors };
   const table = {
     name: fields.name, from, step, decimals, order, lines, reset: !!fields.reset,
-    places: Math.max(typedplaces(fields.from), typedplaces(fields.step)),
+    places: Math.max(typedplaces(fields.from), typedplaces(fields.step)), whole: 1, guard: 0, precision: 0,
+    id: '',  // the page's name for the table, once it makes it
   };
   const undefinedat = domain(table) || toolarge(table);
   if (undefinedat) {
@@ -93,12 +127,11 @@ export function readform(fields) {
     return { errors };
   }
   const made = fit(table);
-  if (made.table)
-    made.notes = notes(made.table);
-  return made;
+  return made.table ? { table: made.table, notes: notes(made.table) } : made;
 }
 
 // The decimals of a number as typed, its trailing zeros counted.
+/** @param {string} text */
 function typedplaces(text) {
   const t = String(text).trim();
   const point = t.indexOf('.');
@@ -106,6 +139,7 @@ function typedplaces(text) {
 }
 
 // X of line k of the table: X0 + k h, exactly.
+/** @param {Table} table @param {number} k */
 export function xat(table, k) {
   return table.from.plus(table.step.times(k));
 }
@@ -113,22 +147,24 @@ export function xat(table, k) {
 // X of line k as the table shows it: to as many decimals as X0 and h are
 // typed with, trailing zeros kept, so that the points line up down the
 // page.
+/** @param {Table} table @param {number} k */
 export function xtext(table, k) {
   return xat(table, k).toFixed(table.places);
 }
 
 // Why the function is undefined somewhere from X0 - n h (the first point its
 // settings use) to the last line's X, or null where it is defined there.
+/** @param {Table} table */
 function domain(table) {
   const low = xat(table, -table.order);
   const high = xat(table, table.lines - 1);
   const range = `from X = ${low.toFixed()} to ${high.toFixed()}`;
-  const name = table.name;
-  if ((name === 'log10' || name === 'ln' || name === 'sqrt') && low.lte(0))
-    return `${WRITTEN[name].replace(' X', '')} of 0 or less is undefined, and the table would need it ${range} (its settings use X0 - ${table.order} h).`;
-  if (name === 'recip' && low.lte(0) && high.gte(0))
-    return `1/X is undefined at X = 0, which lies in the table's range ${range}.`;
-  if (name === 'tan') {
+  const f = FUNCTIONS[table.name];
+  if (f.positive && low.lte(0))
+    return `${f.written.replace(' X', '')} of 0 or less is undefined, and the table would need it ${range} (its settings use X0 - ${table.order} h).`;
+  if (f.nozero && low.lte(0) && high.gte(0))
+    return `${f.written} is undefined at X = 0, which lies in the table's range ${range}.`;
+  if (f.poles) {
     // The first odd multiple of 90 at or above low.
     const past = low.minus(90);
     let turns = past.divToInt(180);
@@ -136,7 +172,7 @@ function domain(table) {
       turns = turns.plus(1);
     const pole = turns.times(180).plus(90);
     if (pole.lte(high))
-      return `tan X° is undefined at X = ${pole.toFixed()}, which lies in the table's range ${range}.`;
+      return `${f.written} is undefined at X = ${pole.toFixed()}, which lies in the table's range ${range}.`;
   }
   return null;
 }
@@ -144,6 +180,7 @@ function domain(table) {
 // Why e^X is too large for the engine somewhere in the table, or null: its
 // figures before the point, X log10 e, are counted before any value is
 // computed, for a value beyond any precision has no figures to count.
+/** @param {Table} table */
 function toolarge(table) {
   if (table.name !== 'exp')
     return null;
@@ -156,6 +193,7 @@ function toolarge(table) {
     `and the engine's rows hold 31 digits with the ${table.decimals} decimals and ${LEASTGUARD} guard digits: ask for a lower X.`;
 }
 
+/** @param {number} n */
 function ordinal(n) {
   const tens = n % 100;
   const suffix = tens >= 11 && tens <= 13 ? 'th' : ['th', 'st', 'nd', 'rd'][n % 10] || 'th';
@@ -165,6 +203,7 @@ function ordinal(n) {
 // What the table will show that the reader should know before: a step
 // too small for the decimals, where the value moves less than one unit of
 // its last decimal a line at both ends of the table, so that lines repeat.
+/** @param {Table} table @returns {Messages} */
 function notes(table) {
   if (table.lines < 2)
     return {};
@@ -181,6 +220,7 @@ function notes(table) {
 
 // decimal.js at a precision, rounding ties away from zero, one per precision.
 const contexts = new Map();
+/** @param {number} precision @returns {Decimal.Constructor} */
 function context(precision) {
   if (!contexts.has(precision))
     contexts.set(precision, Decimal.clone({ precision, rounding: Decimal.ROUND_HALF_UP }));
@@ -189,43 +229,46 @@ function context(precision) {
 
 // The value of the function at X as a Decimal of the given precision,
 // within a unit of its last figure.
+/** @param {string} name @param {Decimal} x @param {number} precision */
 function value(name, x, precision) {
   const D = context(precision);
-  const X = new D(x);
-  switch (name) {
-    case 'log10': return D.log10(X);
-    case 'ln': return D.ln(X);
-    case 'sqrt': return D.sqrt(X);
-    case 'recip': return new D(1).div(X);
-    case 'exp': return D.exp(X);
-    default: return new D(degrees(name, new Exact(x), precision + 5));
-  }
+  const f = FUNCTIONS[name];
+  return f.degrees ? new D(degrees(name, new Exact(x), precision + 5)) : f.of(D, new D(x));
 }
 
 // sin, cos or tan of X degrees, at a precision. The angle is brought into
 // 0 to 45 degrees exactly, in decimals, before it is turned into radians:
 // so a large X keeps every figure of its angle, and near the zeros and the
 // poles, where the value is small or large, its small angle is known to
-// the full precision, not to the precision of a large one.
+// the full precision, not to the precision of a large one. sin and cos of
+// r + 90 q are ± sin or cos of r, tan ± tan or cot (QUARTERS, negative in
+// the quarters NEGATIVE names); past 45 degrees, each is its cofunction
+// (COFUNCTION) of 90 - r.
+/** @type {Record<string, string[]>} */
+const QUARTERS = { sin: ['sin', 'cos', 'sin', 'cos'], cos: ['cos', 'sin', 'cos', 'sin'], tan: ['tan', 'cot', 'tan', 'cot'] };
+/** @type {Record<string, number[]>} */
+const NEGATIVE = { sin: [2, 3], cos: [1, 2], tan: [1, 3] };
+/** @type {Record<string, string>} */
+const COFUNCTION = { sin: 'cos', cos: 'sin', tan: 'cot', cot: 'tan' };
+/** @param {string} name @param {Decimal} x @param {number} precision */
 function degrees(name, x, precision) {
   const D = context(precision);
   const a = x.mod(360).plus(360).mod(360);      // 0 <= a < 360, exactly
   const quarter = a.divToInt(90).toNumber();     // 0..3
   let r = a.minus(90 * quarter);                 // 0 <= r < 90
-  // sin and cos of a + 90 q as ± sin or cos of r, tan as ± tan or cot.
-  let fn = { sin: ['sin', 'cos', 'sin', 'cos'], cos: ['cos', 'sin', 'cos', 'sin'], tan: ['tan', 'cot', 'tan', 'cot'] }[name][quarter];
-  const negative = { sin: quarter >= 2, cos: quarter === 1 || quarter === 2, tan: quarter % 2 === 1 }[name];
+  let fn = QUARTERS[name][quarter];
   if (r.gt(45)) {
     r = new Exact(90).minus(r);
-    fn = { sin: 'cos', cos: 'sin', tan: 'cot', cot: 'tan' }[fn];
+    fn = COFUNCTION[fn];
   }
   const angle = new D(r).times(D.acos(-1)).div(180);
-  const v = fn === 'cot' ? new D(1).div(D.tan(angle)) : D[fn](angle);
-  return negative ? v.neg() : v;
+  const v = fn === 'cot' ? new D(1).div(FUNCTIONS.tan.of(D, angle)) : FUNCTIONS[fn].of(D, angle);
+  return NEGATIVE[name].includes(quarter) ? v.neg() : v;
 }
 
 // round(f(x) x 10^places), as a BigInt, to the settings' own precision:
 // within a unit of the last place, which the guard digits absorb.
+/** @param {Table} table @param {Decimal} x @param {number} places */
 function scaled(table, x, places) {
   const v = value(table.name, x, table.precision + places - table.decimals);
   return BigInt(v.times(tenpow(places)).toDecimalPlaces(0, Decimal.ROUND_HALF_UP).toFixed(0));
@@ -236,6 +279,7 @@ function scaled(table, x, places) {
 // where that could put it on either side of a half, p is raised until it
 // cannot. 1/X and sqrt X can fall on a half exactly, and are then decided
 // exactly: c is a half of 1/X when c X = 1, of sqrt X when c^2 = X.
+/** @param {Table} table @param {Decimal} x @param {number} places */
 function rounded(table, x, places) {
   const scale = tenpow(places);
   for (let more = 0; ; more += 20) {
@@ -263,6 +307,7 @@ function rounded(table, x, places) {
 // Each line's is computed once, for the run ahead, and kept a while for
 // the line's check when the engine logs it.
 const KEPTVALUES = 4096;
+/** @param {Table} table @param {number} k @returns {bigint} */
 export function expected(table, k) {
   table.values ??= new Map();
   let v = table.values.get(k);
@@ -278,6 +323,7 @@ export function expected(table, k) {
 // The settings for the line k of the table: d[1..n], the backward
 // differences of F(j) = round(f(X - j h) x 10^(d+g)), j = 0..n, and t = F(0),
 // X being line k's.
+/** @param {Table} table @param {number} k @returns {{ t: bigint, d: bigint[] }} */
 export function settingsat(table, k) {
   const places = table.decimals + table.guard;
   const column = [];
@@ -303,6 +349,7 @@ export function settingsat(table, k) {
 
 // The digits a row needs for v in ten's complement: as many as the
 // magnitude has, one more where 31 of them would read as the other sign.
+/** @param {bigint} v */
 function digitsfor(v) {
   const size = v < 0n ? -v : v;
   const n = size.toString().length;
@@ -311,6 +358,7 @@ function digitsfor(v) {
 
 // The digits the settings need at the first and the last line, with g
 // guard digits.
+/** @param {Table} table @param {number} g */
 function needed(table, g) {
   const at = { ...table, guard: g, precision: table.whole + table.decimals + g + EXTRA, values: null };
   let need = 0;
@@ -327,6 +375,7 @@ function needed(table, g) {
 // spare, from LEASTGUARD to MOSTGUARD: each of them makes the rounding of
 // the settings, which the differences of order n magnify up to 2^n times,
 // ten times smaller, and the runs between re-sets longer.
+/** @param {Table} table @returns {{ table: Table, errors?: undefined } | { errors: Messages, table?: undefined }} */
 function fit(table) {
   // The values' integer digits at the ends of the range (each function here
   // is monotonic or bounded on a range where it is defined).
@@ -348,6 +397,7 @@ function fit(table) {
 }
 
 // Rounds v / 10^places to nearest, ties away from zero.
+/** @param {bigint} v @param {number} places */
 export function roundoff(v, places) {
   const unit = 10n ** BigInt(places);
   const size = v < 0n ? -v : v;
@@ -357,11 +407,13 @@ export function roundoff(v, places) {
 
 // A row's 31 digits, read as the engine's T, shown to d decimals: in units
 // of 10^-d.
+/** @param {Fixed} table @param {string} digits */
 export function shown(table, digits) {
   return roundoff(signed(BigInt(digits)), table.guard);
 }
 
 // units of 10^-d as a decimal with d places.
+/** @param {{ decimals: number }} table @param {bigint} units */
 export function format(table, units) {
   const sign = units < 0n ? '-' : '';
   const text = (units < 0n ? -units : units).toString().padStart(table.decimals + 1, '0');
@@ -369,6 +421,7 @@ export function format(table, units) {
 }
 
 // The engine's rows for settings, row 0 the 7th difference ... row 7 T.
+/** @param {{ t: bigint, d: bigint[] }} settings @param {number} order */
 export function rowsof(settings, order) {
   const rows = [0n, 0n, 0n, 0n, 0n, 0n, 0n, 0n];
   for (let m = 1; m <= order; m++)
@@ -378,18 +431,21 @@ export function rowsof(settings, order) {
 }
 
 // The function as the table's heading writes it, at X.
+/** @param {{ name: string }} table */
 export function written(table) {
-  return WRITTEN[table.name];
+  return FUNCTIONS[table.name].written;
 }
 
 // The table's text for its heading: the function, the range, the decimals.
+/** @param {Table} table */
 export function heading(table) {
-  return `${WRITTEN[table.name]} from X = ${xtext(table, 0)} to ${xtext(table, table.lines - 1)} step ${table.step.toFixed()},` +
+  return `${FUNCTIONS[table.name].written} from X = ${xtext(table, 0)} to ${xtext(table, table.lines - 1)} step ${table.step.toFixed()},` +
     ` ${table.decimals} decimals (order ${table.order}, ${table.guard} guard digits)`;
 }
 
 // A check of the line k: { ok, off } where off is the engine's shown value
 // less the function's, in units of the last decimal.
+/** @param {Table} table @param {string} digits @param {number} k */
 export function check(table, digits, k) {
   const off = shown(table, digits) - expected(table, k);
   return { ok: off === 0n, off };
@@ -399,6 +455,7 @@ export function check(table, digits, k) {
 // turns the rows once and tells whether the line it makes, the next one,
 // shows the function's value; shown is then what that line shows, in
 // units of the last decimal.
+/** @param {Table} table @param {number} k @param {{ t: bigint, d: bigint[] }} settings */
 export function ahead(table, k, settings) {
   const rows = rowsof(settings, table.order);
   let at = k;
@@ -421,6 +478,7 @@ export function ahead(table, k, settings) {
 // and the re-set's why says so: { shown, want }, what the line would have
 // shown and what it must, in units of the last decimal (null at the first
 // line). Without, one run makes every line.
+/** @param {Table} table */
 export function* plan(table) {
   let why = null;
   for (let k = 0; k < table.lines;) {
@@ -436,6 +494,7 @@ export function* plan(table) {
 }
 
 // Why the page re-set at line k, in words, from plan's why.
+/** @param {Table} table @param {number} k @param {Why} why */
 export function whyreset(table, k, why) {
   return `re-set at X = ${xtext(table, k)}: the engine's run would have shown ${format(table, why.shown)} ` +
     `there, and the value is ${format(table, why.want)}`;

@@ -7,6 +7,7 @@
 const MOSTFIGURES = 17;
 
 // The labels of the ticks at the values splits.
+/** @param {number[]} splits */
 export function labels(splits) {
   const finite = splits.filter((v) => isFinite(v));
   if (!finite.length)
@@ -18,7 +19,7 @@ export function labels(splits) {
   // A label is the tick's value where it is within float noise of it.
   const noise = (isFinite(spacing) ? spacing : largest || 1) * 1e-6;
   const exponent = largest >= 1e6 || (largest > 0 && largest < 1e-4);
-  const write = (v, p) => (!isFinite(v) ? String(v) : exponent ? (v === 0 ? '0' : v.toExponential(p)) : v.toFixed(p));
+  const write = (/** @type {number} */ v, /** @type {number} */ p) => (!isFinite(v) ? String(v) : exponent ? (v === 0 ? '0' : v.toExponential(p)) : v.toFixed(p));
   for (let p = 0; p <= MOSTFIGURES; p++)
     if (finite.every((v) => Math.abs(Number(write(v, p)) - v) <= noise))
       return splits.map((v) => write(v, p));
