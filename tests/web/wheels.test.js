@@ -32,12 +32,12 @@ function carries(a, b) {
 const digits = (v) => ((v % 10n ** 31n + 10n ** 31n) % 10n ** 31n).toString().padStart(31, '0');
 
 // Per column (by data-row), the figure each wheel shows, as its strip
-// stands in its window (0.8em a figure, figure d at d + 1), and the
+// stands in its window (0.8em a figure, figure d at d + 1 and d + 11), and the
 // column's data-digits, value and greying.
 function wheels(page) {
   return page.$$eval('#wheels .column', (columns) => Object.fromEntries(columns.map((c) => {
     const shown = [...c.querySelectorAll('.strip')].map((strip) => {
-      const em = Number(/translateY\((-?[\d.]+)em\)/.exec(strip.style.transform)[1]);
+      const em = Number(/^(-?[\d.]+)em$/.exec(strip.style.marginTop)[1]);
       return String((Math.round(-em / 0.8) + 9) % 10);
     }).join('');
     return [c.dataset.row, { shown, digits: c.dataset.digits, value: c.querySelector('.value').textContent,
@@ -119,9 +119,14 @@ test('an addition at the slow pace: its carries marked, in the engine\'s order',
   await h.closepage(page);
 });
 
-test('a carry out of the top wheel rings the column with the bell on, not with it off', async () => {
+// Counts the animations the page starts (window.animated).
+const COUNTED = { content: `{ const animate = Element.prototype.animate; window.animated = 0;
+  Element.prototype.animate = function (...args) { window.animated++; return animate.apply(this, args); }; }` };
+
+test('a carry out of the top wheel rings the column with the bell on, not with it off; reduced motion turns nothing', async () => {
   for (const motion of ['no-preference', 'reduce']) {
-    const page = await h.openpage(env.browser, env.base, { reducedMotion: motion });
+    const page = await h.openpage(env.browser, env.base, { reducedMotion: motion, init: COUNTED });
+    await pace(page, 'slow');
     const bells = async () => Number(await page.getAttribute('#screen-room', 'data-bells') || 0);
     const rings = async () => Number(await page.getAttribute('#wheels', 'data-rings') || 0);
     const bellon = async () => /BELL\*/.test(await page.locator('#screen').innerText());
@@ -142,10 +147,13 @@ test('a carry out of the top wheel rings the column with the bell on, not with i
     assert.equal(c.carries, '1'.repeat(31));
     const lit = await page.$$eval('#wheels .column[data-row="0"] .lever.lit', (levers) => levers.map((l) => getComputedStyle(l).animationName));
     assert.equal(lit.length, 31, `${motion}: every lever lit, the top one too`);
+    const animated = await page.evaluate(() => window.animated);
     if (motion === 'reduce') {
       assert.deepEqual([...new Set(lit)], ['none'], 'the carries marked, not animated');
-      assert.equal(await page.evaluate(() => document.getAnimations().filter((a) => a.effect.target.matches('.strip')).length), 0,
-        'no wheel turned');
+      assert.equal(animated, 0, 'no wheel turned');
+    } else {
+      assert.deepEqual([...new Set(lit)], ['carry'], 'the carries ripple');
+      assert.ok(animated >= 62, `${animated} wheels turned`);
     }
     await matches(page, motion);
     await h.closepage(page);

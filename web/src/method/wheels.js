@@ -11,9 +11,9 @@
 //
 // How much is shown follows the pace: at the slow pace (and any slower)
 // each addition turns its wheels through their digits and its carries
-// ripple up the column, at "as built" the same as quickly as the pause
-// allows, and at the quicker paces the new digits are set once a frame,
-// with nothing turned or marked. Where the user asked for reduced motion
+// ripple up the column; at "as built", whose steps last 100 ms, each
+// addition's new digits and carries show at once; at the quicker paces
+// the new digits are set once a frame, with nothing turned or marked. Where the user asked for reduced motion
 // no wheel turns: the digits change in place and the carries are marked.
 // In SET mode the wheel under the cursor is marked.
 //
@@ -55,8 +55,9 @@ function element(tag, cls, text) {
   return el;
 }
 
-// A wheel's strip stands so that its figure at index i is in the window.
-const at = (i) => `translateY(${(-0.8 * i).toFixed(1)}em)`;  // 0.8em a figure (learn.css)
+// A wheel's strip stands so that its figure at index i is in the window,
+// 0.8em a figure (learn.css); it moves only while it turns.
+const em = (i) => `${(-0.8 * i).toFixed(1)}em`;
 
 function column(k) {
   const order = orderof(k);
@@ -68,7 +69,7 @@ function column(k) {
   for (let p = 1; p <= 31; p++) {
     const wheel = element('div', 'wheel');
     const strip = element('div', 'strip', STRIP);
-    strip.style.transform = at(1);
+    strip.style.marginTop = em(1);
     wheel.appendChild(strip);
     stack.appendChild(wheel);
     wheels.push(strip);
@@ -85,22 +86,26 @@ function column(k) {
 }
 
 // How a change is shown now: the ms a wheel takes to turn (0 for at
-// once), and whether additions are followed at all.
+// once), and whether additions are followed at all. Only at a pace slower
+// than as built does a wheel turn: at as built a step's new digits show
+// at once, for the 100 ms the step lasts.
 function manner() {
   const ms = steppause();
   if (ms < 100)
     return { turn: 0, follow: false };
-  return { turn: still.matches ? 0 : Math.round(ms * 0.75), follow: true };
+  return { turn: still.matches || ms <= 100 ? 0 : Math.round(ms * 0.75), follow: true };
 }
 
-// Wheel p of column c turned from digit from to digit to, forwards as an
-// adding wheel turns, through 0 where it passes 9.
+// A wheel turned from digit from to digit to, forwards as an adding wheel
+// turns, through 0 where it passes 9: its strip stands at the figure to of
+// the cycle after from's, and moves there from from's.
 function turnwheel(strip, from, to, ms) {
-  strip.style.transform = at(to + 1);
+  const target = to >= from ? to + 1 : to + 11;
+  strip.style.marginTop = em(target);
   if (!ms || !strip.animate)
     return;
   strip.getAnimations().forEach((a) => a.cancel());
-  strip.animate([{ transform: at(from + 1) }, { transform: at(to >= from ? to + 1 : to + 11) }],
+  strip.animate([{ transform: `translateY(${em(from + 1 - target)})` }, { transform: 'none' }],
     { duration: ms, easing: 'ease-in-out' });
 }
 
@@ -152,6 +157,7 @@ function draw() {
   const ms = !drawn || still.matches ? 0 : now.set ? EDIT : how.turn;
   draws++;
   box.dataset.draws = String(draws);
+  machine.classList.toggle('ripple', ms > 0);
   const changed = ROWS.filter((k) => now.rows[k] && now.rows[k] !== columns[k].shown);
   const added = changed.map((k) => (turning ? addition(k, columns[k].shown, now.rows[k], now.rows) : null));
   if (now.set || added.some((carried) => carried !== null))
