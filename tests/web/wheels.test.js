@@ -31,22 +31,24 @@ function carries(a, b) {
 
 const digits = (v) => ((v % 10n ** 31n + 10n ** 31n) % 10n ** 31n).toString().padStart(31, '0');
 
-// Per column (by data-row), the figure each wheel shows, as its strip
-// stands in its window (0.8em a figure, figure d at d + 1 and d + 11), and the
-// column's data-digits, value and greying.
+// Per column (by data-row), the figures its canvas shows at rest, its
+// data-digits, value, greying, the carries marked and the levers lit.
 function wheels(page) {
-  return page.$$eval('#wheels .column', (columns) => Object.fromEntries(columns.map((c) => {
-    const shown = [...c.querySelectorAll('.strip')].map((strip) => {
-      const em = Number(/^(-?[\d.]+)em$/.exec(strip.style.marginTop)[1]);
-      return String((Math.round(-em / 0.8) + 9) % 10);
-    }).join('');
-    return [c.dataset.row, { shown, digits: c.dataset.digits, value: c.querySelector('.value').textContent,
-      quiet: c.classList.contains('quiet'), carries: c.dataset.carries || null }];
-  })));
+  return page.$$eval('#wheels .column', (columns) => Object.fromEntries(columns.map((c) => [c.dataset.row, {
+    shown: c.dataset.drawn, digits: c.dataset.digits, value: c.querySelector('.value').textContent,
+    quiet: c.classList.contains('quiet'), carries: c.dataset.carries || null, lit: c.dataset.lit,
+    cursor: Number(c.dataset.cursor || 0),
+  }])));
+}
+
+// Once every wheel has come to rest.
+function rest(page) {
+  return page.waitForFunction(() => [...document.querySelectorAll('#wheels .column')].every((c) => c.dataset.drawn === c.dataset.digits));
 }
 
 // Every column shows the engine's row on the screen, wheel by wheel.
 async function matches(page, what) {
+  await rest(page);
   const screen = await h.rows(page);
   const shown = await wheels(page);
   for (const [row, c] of Object.entries(shown)) {
@@ -88,10 +90,7 @@ test('the wheels show the rows: a keyed report, 20 turns, a negative row and han
   assert.equal(shown[1].value, '-1');
   await h.keys(page, 'ArrowLeft', 'ArrowLeft', '4', '2');
   await matches(page, 'hand edits');
-  const at = await page.$$eval('#wheels .wheel.at', (els) => els.map((el) => {
-    const column = el.closest('.column');
-    return [column.dataset.row, [...column.querySelectorAll('.wheel')].indexOf(el) + 1];
-  }));
+  const at = Object.entries(await wheels(page)).filter(([, c]) => c.cursor).map(([row, c]) => [row, c.cursor]);
   assert.deepEqual(at, [['1', 31]], 'the cursor\'s wheel: row 1, the units');
   await h.closepage(page);
 });
@@ -109,23 +108,18 @@ test('an addition at the slow pace: its carries marked, in the engine\'s order',
   assert.equal(during[1].carries, carries(before[1].digits, before[2].digits));
   assert.equal(during[1].digits, digits(21n));
   assert.equal(during[0].digits, before[0].digits, 'T not yet added');
-  assert.ok(await page.evaluate(() => document.getAnimations().some((a) => a.effect.target.matches('.strip'))),
-    'the wheels turn');
+  assert.ok(Number(await page.getAttribute('#wheels', 'data-turned')) > 0, 'the wheels turn');
   await h.idle(page);
   const after = await matches(page, 'the turn');
   assert.equal(after[0].carries, carries(before[0].digits, after[1].digits));
   assert.equal(after[1].carries, null, 'only the latest addition marked');
-  assert.equal(await page.$$eval('#wheels .column[data-row="1"] .lever.lit', (l) => l.length), 0);
+  assert.equal(after[1].lit, '0'.repeat(31));
   await h.closepage(page);
 });
 
-// Counts the animations the page starts (window.animated).
-const COUNTED = { content: `{ const animate = Element.prototype.animate; window.animated = 0;
-  Element.prototype.animate = function (...args) { window.animated++; return animate.apply(this, args); }; }` };
-
 test('a carry out of the top wheel rings the column with the bell on, not with it off; reduced motion turns nothing', async () => {
   for (const motion of ['no-preference', 'reduce']) {
-    const page = await h.openpage(env.browser, env.base, { reducedMotion: motion, init: COUNTED });
+    const page = await h.openpage(env.browser, env.base, { reducedMotion: motion });
     await pace(page, 'slow');
     const bells = async () => Number(await page.getAttribute('#screen-room', 'data-bells') || 0);
     const rings = async () => Number(await page.getAttribute('#wheels', 'data-rings') || 0);
@@ -145,15 +139,13 @@ test('a carry out of the top wheel rings the column with the bell on, not with i
     assert.equal(await rings(), 1, `${motion}: the column rang`);
     c = (await wheels(page))[0];
     assert.equal(c.carries, '1'.repeat(31));
-    const lit = await page.$$eval('#wheels .column[data-row="0"] .lever.lit', (levers) => levers.map((l) => getComputedStyle(l).animationName));
-    assert.equal(lit.length, 31, `${motion}: every lever lit, the top one too`);
-    const animated = await page.evaluate(() => window.animated);
+    const turned = Number(await page.getAttribute('#wheels', 'data-turned') || 0);
     if (motion === 'reduce') {
-      assert.deepEqual([...new Set(lit)], ['none'], 'the carries marked, not animated');
-      assert.equal(animated, 0, 'no wheel turned');
+      assert.equal(turned, 0, 'no wheel turned');
+      assert.equal(c.lit, '1'.repeat(31), 'every lever lit at once, the top one too');
     } else {
-      assert.deepEqual([...new Set(lit)], ['carry'], 'the carries ripple');
-      assert.ok(animated >= 62, `${animated} wheels turned`);
+      assert.ok(turned >= 62, `${turned} wheels turned`);
+      await page.waitForFunction(() => document.querySelector('#wheels .column[data-row="0"]').dataset.lit === '1'.repeat(31));
     }
     await matches(page, motion);
     await h.closepage(page);
@@ -183,7 +175,7 @@ test('the machine on a projector and on a phone: its figures as large as the eng
   for (const viewport of [{ width: 1920, height: 1080 }, { width: 1280, height: 800 }, { width: 390, height: 844 }, { width: 320, height: 640 }]) {
     const page = await h.openpage(env.browser, env.base, { viewport, touch: viewport.width < 500 });
     const sizes = await page.evaluate(() => ({
-      wheel: parseFloat(getComputedStyle(document.querySelector('#wheels .strip')).fontSize),
+      wheel: parseFloat(getComputedStyle(document.querySelector('#wheels .machine')).fontSize),
       engine: parseFloat(getComputedStyle(document.getElementById('screen')).fontSize),
       page: document.documentElement.scrollWidth,
       machine: document.querySelector('#wheels .machine').getBoundingClientRect().right,

@@ -34,17 +34,27 @@ import { digits, signedof } from '../pure/tens.js';
 const ROWS = [7, 6, 5, 4, 3, 2, 1, 0];  // engine rows from left to right: T first
 const NAMES = ['T', '1st difference', '2nd difference', '3rd difference', '4th difference',
   '5th difference', '6th difference', '7th difference'];
-const STRIP = '9012345678901234567890';  // a wheel's figures: digit d at d + 1 and d + 11
 const RING = 600;   // ms a rung bell stays marked
 const EDIT = 150;   // ms a wheel takes to turn to a digit typed in SET mode
 const still = window.matchMedia('(prefers-reduced-motion: reduce)');
 
+const FIGURE = 0.8;  // em from one figure of a wheel to the next
+const WIDTH = 1.7, WHEEL = 1.45, HIGH = 1.15, LEVER = 0.15, OUT = 0.25;  // em
+const HEIGHT = OUT + 31 * HIGH + 30 * LEVER;
+const BRASS = ['#7a5a1e', '#d8ae52', '#f4dc92', '#d8ae52', '#7a5a1e'];
+const STEEL = ['#45474d', '#6c6f76', '#85888f', '#6c6f76', '#45474d'];
+const LIT = '#ffb300', DARK = '#2a2c31';
+
 let box, machine;
-const columns = [];  // per engine row: { el, wheels, levers, value, shown, carried }
+const columns = [];  // per engine row, its column (column() below)
 let drawn = null;    // the reading last drawn
 let offs = [];       // the engine's events heard while open
 let framed = false;  // a draw is asked for at the next frame
-let draws = 0, rings = 0;
+let draws = 0, rings = 0, turned = 0;
+let scale = 0;       // canvas pixels to an em
+let turns = [];      // the wheels turning: { c, p, from, to, start, ms }
+let ripples = [];    // the levers still to light: { c, i, at }
+let ticking = false;
 
 function element(tag, cls, text) {
   const el = document.createElement(tag);
@@ -55,34 +65,110 @@ function element(tag, cls, text) {
   return el;
 }
 
-// A wheel's strip stands so that its figure at index i is in the window,
-// 0.8em a figure (learn.css); it moves only while it turns.
-const em = (i) => `${(-0.8 * i).toFixed(1)}em`;
-
+// A column: its canvas of wheels and levers, its label and its value. Per
+// wheel, the figure it shows (at, fractional while it turns) and per lever
+// whether it is lit; the digits it shows at rest (shown) and the carries
+// marked (carried), for data-digits and data-carries.
 function column(k) {
   const order = orderof(k);
   const el = element('div', 'column quiet');
   el.dataset.row = String(order);
-  const stack = element('div', 'stack');
-  stack.appendChild(element('i', 'lever out'));
-  const wheels = [], levers = [stack.lastChild];
-  for (let p = 1; p <= 31; p++) {
-    const wheel = element('div', 'wheel');
-    const strip = element('div', 'strip', STRIP);
-    strip.style.marginTop = em(1);
-    wheel.appendChild(strip);
-    stack.appendChild(wheel);
-    wheels.push(strip);
-    if (p < 31) {
-      stack.appendChild(element('i', 'lever'));
-      levers.push(stack.lastChild);
-    }
-  }
-  el.appendChild(stack);
+  const canvas = element('canvas', 'stack');
+  canvas.style.width = WIDTH + 'em';
+  canvas.style.height = HEIGHT + 'em';
+  el.appendChild(canvas);
   el.appendChild(element('div', 'plate', order === 0 ? 'T' : String(order)));
   const value = element('div', 'value', '0');
   el.appendChild(value);
-  return { el, wheels, levers, value, shown: '0'.repeat(31), carried: '', ringing: 0 };
+  return {
+    el, canvas, ctx: canvas.getContext('2d'), value, quiet: true, cursor: -1,
+    at: new Array(31).fill(0), lit: new Array(31).fill(false),
+    shown: '0'.repeat(31), carried: '', ringing: 0,
+  };
+}
+
+// The canvases sized to the machine's type, in device pixels, and drawn
+// whole; nothing where the size is as it was.
+function resize() {
+  const px = parseFloat(getComputedStyle(machine).fontSize) * (window.devicePixelRatio || 1);
+  if (!px || Math.abs(px - scale) < 0.01)
+    return;
+  scale = px;
+  columns.forEach((c) => {
+    c.canvas.width = Math.round(WIDTH * scale);
+    c.canvas.height = Math.round(HEIGHT * scale);
+    c.ctx.setTransform(scale, 0, 0, scale, 0, 0);
+    c.ctx.font = `bold ${FIGURE * 1.1}px "DejaVu Sans Mono", Consolas, Menlo, monospace`;
+    c.ctx.textAlign = 'center';
+    c.ctx.textBaseline = 'middle';
+    c.ctx.clearRect(0, 0, WIDTH, HEIGHT);
+    for (let i = 0; i < 31; i++) {
+      paintwheel(c, i);
+      paintlever(c, i);
+    }
+  });
+}
+
+const wheeltop = (i) => OUT + i * (HIGH + LEVER);
+
+function gradient(ctx, x0, x1, colours) {
+  const g = ctx.createLinearGradient(x0, 0, x1, 0);
+  colours.forEach((colour, i) => g.addColorStop(i / (colours.length - 1), colour));
+  return g;
+}
+
+// Wheel i (place i + 1) of column c at its figure c.at[i]: the metal, the
+// figures in and beside the window, the shade of a cylinder, and the
+// cursor's mark.
+function paintwheel(c, i) {
+  const ctx = c.ctx, x = (WIDTH - WHEEL) / 2, y = wheeltop(i);
+  ctx.save();
+  ctx.translate(x, y);
+  ctx.beginPath();
+  ctx.rect(0, 0, WHEEL, HIGH);
+  ctx.clip();
+  ctx.fillStyle = gradient(ctx, 0, WHEEL, c.quiet ? STEEL : BRASS);
+  ctx.fillRect(0, 0, WHEEL, HIGH);
+  ctx.fillStyle = c.quiet ? '#2a2b2f' : '#211806';
+  const at = c.at[i], first = Math.floor(at);
+  for (let j = first - 1; j <= first + 2; j++)
+    ctx.fillText(String(((j % 10) + 10) % 10), WHEEL / 2, HIGH / 2 + (j - at) * FIGURE);
+  const shade = ctx.createLinearGradient(0, 0, 0, HIGH);
+  shade.addColorStop(0, 'rgba(0,0,0,0.6)');
+  shade.addColorStop(0.3, 'rgba(0,0,0,0)');
+  shade.addColorStop(0.7, 'rgba(0,0,0,0)');
+  shade.addColorStop(1, 'rgba(0,0,0,0.6)');
+  ctx.fillStyle = shade;
+  ctx.fillRect(0, 0, WHEEL, HIGH);
+  if (c.cursor === i) {
+    ctx.strokeStyle = '#5f8fd8';
+    ctx.lineWidth = 0.12;
+    ctx.strokeRect(0.06, 0.06, WHEEL - 0.12, HIGH - 0.12);
+  }
+  ctx.restore();
+}
+
+// Lever i of column c: above wheel i, through which a carry goes out of
+// it; lever 0, at the top, is a carry leaving the column.
+function paintlever(c, i) {
+  const ctx = c.ctx, w = i === 0 ? 1.2 : 0.55, h = i === 0 ? 0.2 : LEVER;
+  const y = i === 0 ? 0 : wheeltop(i) - LEVER;
+  ctx.clearRect(0, y, WIDTH, h);
+  ctx.fillStyle = gradient(ctx, 0, WIDTH, ['#3b3e45', '#8e939d', '#3b3e45']);
+  ctx.fillRect((WIDTH - WHEEL) / 2 - 0.12, y, WHEEL + 0.24, h);
+  ctx.fillStyle = c.lit[i] ? LIT : DARK;
+  ctx.fillRect((WIDTH - w) / 2, y + (i === 0 ? 0 : 0.02), w, i === 0 ? h : h - 0.04);
+}
+
+// What the canvas shows, for tests and automation: the levers lit, and
+// the figures of a column whose wheels are at rest.
+function showlit(c) {
+  c.el.dataset.lit = c.lit.map(Number).join('');
+}
+
+function showdrawn(c) {
+  if (!turns.some((t) => t.c === c))
+    c.el.dataset.drawn = c.at.join('');
 }
 
 // How a change is shown now: the ms a wheel takes to turn (0 for at
@@ -96,30 +182,77 @@ function manner() {
   return { turn: still.matches || ms <= 100 ? 0 : Math.round(ms * 0.75), follow: true };
 }
 
-// A wheel turned from digit from to digit to, forwards as an adding wheel
-// turns, through 0 where it passes 9: its strip stands at the figure to of
-// the cycle after from's, and moves there from from's.
-function turnwheel(strip, from, to, ms) {
-  const target = to >= from ? to + 1 : to + 11;
-  strip.style.marginTop = em(target);
-  if (!ms || !strip.animate)
+// The wheels turning and the levers still to light, drawn at each frame
+// until none is left.
+function tick(now) {
+  const rested = new Set();
+  turns = turns.filter((t) => {
+    const f = Math.min(1, (now - t.start) / t.ms);
+    const eased = f < 0.5 ? 2 * f * f : 1 - 2 * (1 - f) * (1 - f);
+    t.c.at[t.p] = f < 1 ? t.from + (t.to - t.from) * eased : t.to % 10;
+    paintwheel(t.c, t.p);
+    if (f >= 1)
+      rested.add(t.c);
+    return f < 1;
+  });
+  rested.forEach(showdrawn);
+  const lit = new Set();
+  ripples = ripples.filter((r) => {
+    if (now < r.at)
+      return true;
+    r.c.lit[r.i] = true;
+    paintlever(r.c, r.i);
+    lit.add(r.c);
+    return false;
+  });
+  lit.forEach(showlit);
+  ticking = turns.length > 0 || ripples.length > 0;
+  if (ticking)
+    requestAnimationFrame(tick);
+}
+
+function animate() {
+  if (!ticking) {
+    ticking = true;
+    requestAnimationFrame(tick);
+  }
+}
+
+// Wheel p of column c turned from digit from to digit to, forwards as an
+// adding wheel turns, through 0 where it passes 9; in ms, or at once.
+function turnwheel(c, p, from, to, ms) {
+  turns = turns.filter((t) => t.c !== c || t.p !== p);
+  if (!ms) {
+    c.at[p] = to;
+    paintwheel(c, p);
     return;
-  strip.getAnimations().forEach((a) => a.cancel());
-  strip.animate([{ transform: `translateY(${em(from + 1 - target)})` }, { transform: 'none' }],
-    { duration: ms, easing: 'ease-in-out' });
+  }
+  turned++;
+  box.dataset.turned = String(turned);
+  turns.push({ c, p, from, to: to >= from ? to : to + 10, start: performance.now(), ms });
+  animate();
 }
 
 // The column's carries shown: carried is per place, top first, '1' where
-// a carry went out of the place, or '' for none.
+// a carry went out of the place, or '' for none; with ms, the levers
+// light one after the other from the units up, over ms.
 function markcarries(c, carried, ms) {
   if (c.carried === carried)
     return;
-  c.levers.forEach((lever, i) => {
+  ripples = ripples.filter((r) => r.c !== c);
+  const start = performance.now();
+  for (let i = 0; i < 31; i++) {
     const lit = carried[i] === '1';
-    lever.classList.toggle('lit', lit);
-    if (lit)
-      lever.style.animationDelay = ms ? Math.round((30 - i) * ms / 31) + 'ms' : '';
-  });
+    if (lit && ms) {
+      ripples.push({ c, i, at: start + (30 - i) * ms / 31 });
+    } else if (c.lit[i] !== lit) {
+      c.lit[i] = lit;
+      paintlever(c, i);
+    }
+  }
+  if (ms && carried.includes('1'))
+    animate();
+  showlit(c);
   c.carried = carried;
   if (carried)
     c.el.dataset.carries = carried;
@@ -157,7 +290,6 @@ function draw() {
   const ms = !drawn || still.matches ? 0 : now.set ? EDIT : how.turn;
   draws++;
   box.dataset.draws = String(draws);
-  machine.classList.toggle('ripple', ms > 0);
   const changed = ROWS.filter((k) => now.rows[k] && now.rows[k] !== columns[k].shown);
   const added = changed.map((k) => (turning ? addition(k, columns[k].shown, now.rows[k], now.rows) : null));
   if (now.set || added.some((carried) => carried !== null))
@@ -165,9 +297,15 @@ function draw() {
   changed.forEach((k, i) => {
     const c = columns[k];
     const text = now.rows[k];
+    const quiet = !/[1-9]/.test(text);
+    if (quiet !== c.quiet) {
+      c.quiet = quiet;
+      c.el.classList.toggle('quiet', quiet);
+      c.at.forEach((_, p) => paintwheel(c, p));
+    }
     for (let p = 0; p < 31; p++)
       if (text[p] !== c.shown[p])
-        turnwheel(c.wheels[p], Number(c.shown[p]), Number(text[p]), ms);
+        turnwheel(c, p, Number(c.shown[p]), Number(text[p]), ms);
     if (added[i]) {
       markcarries(c, added[i], ms);
       if (added[i][0] === '1' && now.bell)
@@ -176,22 +314,27 @@ function draw() {
     c.shown = text;
     c.el.dataset.digits = text;
     c.value.textContent = signedof(text).toString();
-    c.el.classList.toggle('quiet', !/[1-9]/.test(text));
+    showdrawn(c);
   });
   markcursor(now);
   drawn = now;
 }
 
-let cursorwheel = null;
+// In SET mode the wheel under the cursor is marked.
 function markcursor(now) {
-  const cell = now.set && now.cursor ? columns[now.cursor.row].wheels[now.cursor.place - 1].parentNode : null;
-  if (cell === cursorwheel)
-    return;
-  if (cursorwheel)
-    cursorwheel.classList.remove('at');
-  if (cell)
-    cell.classList.add('at');
-  cursorwheel = cell;
+  const at = now.set && now.cursor ? now.cursor : null;
+  columns.forEach((c, k) => {
+    const i = at && at.row === k ? at.place - 1 : -1;
+    if (c.cursor === i)
+      return;
+    const was = c.cursor;
+    c.cursor = i;
+    if (was >= 0)
+      paintwheel(c, was);
+    if (i >= 0)
+      paintwheel(c, i);
+    c.el.dataset.cursor = String(i + 1);
+  });
 }
 
 // The eight values, the view's text alternative, once the engine waits.
@@ -226,6 +369,7 @@ function listen(open) {
     return;
   offs = [engine.on('shown', shown), engine.on('waiting', waited)];
   drawn = null;
+  resize();
   if (currentrun())
     waited();
 }
@@ -239,8 +383,14 @@ export function setupwheels() {
     columns[k] = column(k);
     machine.appendChild(columns[k].el);
     columns[k].el.dataset.digits = columns[k].shown;
+    showdrawn(columns[k]);
+    showlit(columns[k]);
   });
   box.addEventListener('toggle', () => listen(box.open));
+  window.addEventListener('resize', () => {
+    if (box.open)
+      resize();
+  });
   listen(box.open);
   // The units are at the bottom, where most of the turning is.
   machine.scrollTop = machine.scrollHeight;
