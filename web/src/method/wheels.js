@@ -45,17 +45,33 @@ const BRASS = ['#7a5a1e', '#d8ae52', '#f4dc92', '#d8ae52', '#7a5a1e'];
 const STEEL = ['#45474d', '#6c6f76', '#85888f', '#6c6f76', '#45474d'];
 const LIT = '#ffb300', DARK = '#2a2c31';
 
-let box, machine;
+/** @typedef {import('../pure/reading.js').Seen} Seen */
+/**
+ * @typedef {{ el: HTMLElement, canvas: HTMLCanvasElement, ctx: CanvasRenderingContext2D,
+ *   value: HTMLElement, quiet: boolean, cursor: number, at: number[], lit: boolean[],
+ *   shown: string, carried: string, ringing: number }} Column
+ */
+
+/** @type {HTMLDetailsElement} */
+let box;
+/** @type {HTMLElement} */
+let machine;
+/** @type {Column[]} */
 const columns = [];  // per engine row, its column (column() below)
+/** @type {Seen | null} */
 let drawn = null;    // the reading last drawn
+/** @type {(() => void)[]} */
 let offs = [];       // the engine's events heard while open
 let framed = false;  // a draw is asked for at the next frame
 let draws = 0, rings = 0, turned = 0;
 let scale = 0;       // canvas pixels to an em
-let turns = [];      // the wheels turning: { c, p, from, to, start, ms }
-let ripples = [];    // the levers still to light: { c, i, at }
+/** @type {{ c: Column, p: number, from: number, to: number, start: number, ms: number }[]} */
+let turns = [];      // the wheels turning
+/** @type {{ c: Column, i: number, at: number }[]} */
+let ripples = [];    // the levers still to light
 let ticking = false;
 
+/** @param {string} tag @param {string} [cls] @param {string} [text] */
 function element(tag, cls, text) {
   const el = document.createElement(tag);
   if (cls)
@@ -69,11 +85,12 @@ function element(tag, cls, text) {
 // wheel, the figure it shows (at, fractional while it turns) and per lever
 // whether it is lit; the digits it shows at rest (shown) and the carries
 // marked (carried), for data-digits and data-carries.
+/** @param {number} k @returns {Column} */
 function column(k) {
   const order = orderof(k);
   const el = element('div', 'column quiet');
   el.dataset.row = String(order);
-  const canvas = element('canvas', 'stack');
+  const canvas = /** @type {HTMLCanvasElement} */ (element('canvas', 'stack'));
   canvas.style.width = WIDTH + 'em';
   canvas.style.height = HEIGHT + 'em';
   el.appendChild(canvas);
@@ -81,7 +98,7 @@ function column(k) {
   const value = element('div', 'value', '0');
   el.appendChild(value);
   return {
-    el, canvas, ctx: canvas.getContext('2d'), value, quiet: true, cursor: -1,
+    el, canvas, ctx: /** @type {CanvasRenderingContext2D} */ (canvas.getContext('2d')), value, quiet: true, cursor: -1,
     at: new Array(31).fill(0), lit: new Array(31).fill(false),
     shown: '0'.repeat(31), carried: '', ringing: 0,
   };
@@ -109,8 +126,10 @@ function resize() {
   });
 }
 
+/** @param {number} i */
 const wheeltop = (i) => OUT + i * (HIGH + LEVER);
 
+/** @param {CanvasRenderingContext2D} ctx @param {number} x0 @param {number} x1 @param {string[]} colours */
 function gradient(ctx, x0, x1, colours) {
   const g = ctx.createLinearGradient(x0, 0, x1, 0);
   colours.forEach((colour, i) => g.addColorStop(i / (colours.length - 1), colour));
@@ -120,6 +139,7 @@ function gradient(ctx, x0, x1, colours) {
 // Wheel i (place i + 1) of column c at its figure c.at[i]: the metal, the
 // figures in and beside the window, the shade of a cylinder, and the
 // cursor's mark.
+/** @param {Column} c @param {number} i */
 function paintwheel(c, i) {
   const ctx = c.ctx, x = (WIDTH - WHEEL) / 2, y = wheeltop(i);
   ctx.save();
@@ -150,6 +170,7 @@ function paintwheel(c, i) {
 
 // Lever i of column c: above wheel i, through which a carry goes out of
 // it; lever 0, at the top, is a carry leaving the column.
+/** @param {Column} c @param {number} i */
 function paintlever(c, i) {
   const ctx = c.ctx, w = i === 0 ? 1.2 : 0.55, h = i === 0 ? 0.2 : LEVER;
   const y = i === 0 ? 0 : wheeltop(i) - LEVER;
@@ -162,10 +183,12 @@ function paintlever(c, i) {
 
 // What the canvas shows, for tests and automation: the levers lit, and
 // the figures of a column whose wheels are at rest.
+/** @param {Column} c */
 function showlit(c) {
   c.el.dataset.lit = c.lit.map(Number).join('');
 }
 
+/** @param {Column} c */
 function showdrawn(c) {
   if (!turns.some((t) => t.c === c))
     c.el.dataset.drawn = c.at.join('');
@@ -184,7 +207,9 @@ function manner() {
 
 // The wheels turning and the levers still to light, drawn at each frame
 // until none is left.
+/** @param {number} now */
 function tick(now) {
+  /** @type {Set<Column>} */
   const rested = new Set();
   turns = turns.filter((t) => {
     const f = Math.min(1, (now - t.start) / t.ms);
@@ -196,6 +221,7 @@ function tick(now) {
     return f < 1;
   });
   rested.forEach(showdrawn);
+  /** @type {Set<Column>} */
   const lit = new Set();
   ripples = ripples.filter((r) => {
     if (now < r.at)
@@ -220,6 +246,7 @@ function animate() {
 
 // Wheel p of column c turned from digit from to digit to, forwards as an
 // adding wheel turns, through 0 where it passes 9; in ms, or at once.
+/** @param {Column} c @param {number} p @param {number} from @param {number} to @param {number} ms */
 function turnwheel(c, p, from, to, ms) {
   turns = turns.filter((t) => t.c !== c || t.p !== p);
   if (!ms) {
@@ -236,6 +263,7 @@ function turnwheel(c, p, from, to, ms) {
 // The column's carries shown: carried is per place, top first, '1' where
 // a carry went out of the place, or '' for none; with ms, the levers
 // light one after the other from the units up, over ms.
+/** @param {Column} c @param {string} carried @param {number} ms */
 function markcarries(c, carried, ms) {
   if (c.carried === carried)
     return;
@@ -261,21 +289,24 @@ function markcarries(c, carried, ms) {
 }
 
 // The bell's mark on column c, lit for RING ms from its latest ring.
+/** @param {Column} c */
 function ring(c) {
   rings++;
   box.dataset.rings = String(rings);
   c.el.classList.add('ring');
   clearTimeout(c.ringing);
-  c.ringing = setTimeout(() => c.el.classList.remove('ring'), RING);
+  c.ringing = window.setTimeout(() => c.el.classList.remove('ring'), RING);
 }
 
 // Whether row k went from old to now by one addition of the row above it
 // as the screen shows it: then the places out of which a carry went.
+/** @param {number} k @param {string} old @param {string} now @param {(string | null)[]} rows */
 function addition(k, old, now, rows) {
-  if (k < 1 || !rows[k - 1] || digits(BigInt(old) + BigInt(rows[k - 1])) !== now)
+  const above = k > 0 ? rows[k - 1] : null;
+  if (!above || digits(BigInt(old) + BigInt(above)) !== now)
     return null;
   const out = '0'.repeat(31).split('');
-  carries(old, rows[k - 1]).forEach((p) => { out[p - 1] = '1'; });
+  carries(old, above).forEach((p) => { out[p - 1] = '1'; });
   return out.join('');
 }
 
@@ -290,13 +321,19 @@ function draw() {
   const ms = !drawn || still.matches ? 0 : now.set ? EDIT : how.turn;
   draws++;
   box.dataset.draws = String(draws);
-  const changed = ROWS.filter((k) => now.rows[k] && now.rows[k] !== columns[k].shown);
-  const added = changed.map((k) => (turning ? addition(k, columns[k].shown, now.rows[k], now.rows) : null));
+  /** @type {[number, string][]} */
+  const changed = [];
+  ROWS.forEach((k) => {
+    const text = now.rows[k];
+    if (text && text !== columns[k].shown)
+      changed.push([k, text]);
+  });
+  const added = changed.map(([k, text]) => (turning ? addition(k, columns[k].shown, text, now.rows) : null));
   if (now.set || added.some((carried) => carried !== null))
     ROWS.forEach((k) => markcarries(columns[k], '', 0));
-  changed.forEach((k, i) => {
+  changed.forEach(([k, text], i) => {
     const c = columns[k];
-    const text = now.rows[k];
+    const carried = added[i];
     const quiet = !/[1-9]/.test(text);
     if (quiet !== c.quiet) {
       c.quiet = quiet;
@@ -306,9 +343,9 @@ function draw() {
     for (let p = 0; p < 31; p++)
       if (text[p] !== c.shown[p])
         turnwheel(c, p, Number(c.shown[p]), Number(text[p]), ms);
-    if (added[i]) {
-      markcarries(c, added[i], ms);
-      if (added[i][0] === '1' && now.bell)
+    if (carried) {
+      markcarries(c, carried, ms);
+      if (carried[0] === '1' && now.bell)
         ring(c);
     }
     c.shown = text;
@@ -321,6 +358,7 @@ function draw() {
 }
 
 // In SET mode the wheel under the cursor is marked.
+/** @param {Seen} now */
 function markcursor(now) {
   const at = now.set && now.cursor ? now.cursor : null;
   columns.forEach((c, k) => {
@@ -340,7 +378,10 @@ function markcursor(now) {
 // The eight values, the view's text alternative, once the engine waits.
 function describe() {
   const now = seen();
-  const words = ROWS.filter((k) => now.rows[k]).map((k) => NAMES[orderof(k)] + ' ' + signedof(now.rows[k]));
+  const words = ROWS.flatMap((k) => {
+    const text = now.rows[k];
+    return text ? [NAMES[orderof(k)] + ' ' + signedof(text)] : [];
+  });
   machine.setAttribute('aria-label', 'The engine as figure wheels: ' + words.join(', '));
 }
 
@@ -362,6 +403,7 @@ function waited() {
   describe();
 }
 
+/** @param {boolean} open */
 function listen(open) {
   offs.forEach((off) => off());
   offs = [];
@@ -375,10 +417,12 @@ function listen(open) {
 }
 
 export function setupwheels() {
-  box = /** @type {HTMLDetailsElement | null} */ (document.getElementById('wheels'));
-  if (!box)
+  const details = /** @type {HTMLDetailsElement | null} */ (document.getElementById('wheels'));
+  const frame = details && /** @type {HTMLElement | null} */ (details.querySelector('.machine'));
+  if (!details || !frame)
     return;
-  machine = box.querySelector('.machine');
+  box = details;
+  machine = frame;
   ROWS.forEach((k) => {
     columns[k] = column(k);
     machine.appendChild(columns[k].el);
