@@ -32,7 +32,9 @@
 //   stored (line, run)   a line's 31 digits are stored in ENGINE.LOG
 //   log (state, run)     what became of the engine's open of ENGINE.LOG:
 //                        "open", "elsewhere" (another tab writes it) or
-//                        "failed" (the storage cannot be used)
+//                        "failed" (the storage cannot be used); first
+//                        "reading" where the open waits for the lines
+//                        stored before to be read
 //   bell (run)           the bell, for its visible half
 // The page's own events go on it too: the operator's "typing" (run), as
 // it starts to type into the engine, and "typed" (run), once it is done.
@@ -219,6 +221,8 @@ export function startengine(options) {
       tone();
     },
     logopen() {
+      if (enginelog.unread())
+        engine.emit('log', 'reading', run);
       return enginelog.open().then((how) => {
         engine.emit('log', how, run);
         return how === 'open' ? 1 : 0;

@@ -39,6 +39,9 @@ const channel = window.BroadcastChannel ? new BroadcastChannel(LOCK) : null;
 /** @type {Watcher | null} */
 let watcher = null;
 let reading = false, stale = false;
+/** @type {Promise<string[] | null> | null} */
+let firstread = null;  // the first read of the store, once begun
+let loaded = false;     // whether it is done
 
 // The database of that name, its one store made where it is new.
 /** @param {string} name @returns {Promise<IDBDatabase | null>} */
@@ -224,8 +227,12 @@ function nextblock(db, blockdb, afresh) {
 // Every stored line, into this tab's copy. Resolves to the lines that
 // the copy gained, or to null where the copy was not the start of the
 // store (another tab emptied it): then every line is to be shown afresh.
+// The first read is the tab's copy from the start: the engine's open waits
+// for it, so that no line is added to the copy before the lines stored
+// earlier are in it (the read would leave it out, or put it back unmarked
+// in a table shown afresh).
 function read() {
-  return Promise.all([open(), readblocks()]).then((got) => {
+  const reading = Promise.all([open(), readblocks()]).then((got) => {
     const db = got[0], blocks = got[1];
     return db ? readlines(db, blocks || []).then((read) => {
       if (!read)
@@ -240,6 +247,11 @@ function read() {
       return grew ? after.slice(before.length) : null;
     }) : [];
   });
+  if (!firstread) {
+    firstread = reading;
+    reading.then(() => { loaded = true; });
+  }
+  return reading;
 }
 
 // Another tab changed the store: it is read again (once more if it
@@ -271,11 +283,11 @@ function told(changed) {
 }
 
 export const enginelog = {
-  // The engine's open of ENGINE.LOG: "open", "elsewhere" while another
-  // tab's engine holds the log, or "failed" where the storage cannot be
-  // used.
+  // The engine's open of ENGINE.LOG, once the first read is done: "open",
+  // "elsewhere" while another tab's engine holds the log, or "failed"
+  // where the storage cannot be used.
   open() {
-    return lock().then((held) => {
+    return (firstread || read()).then(lock).then((held) => {
       if (!held)
         return 'elsewhere';
       return open().then((db) => {
@@ -302,6 +314,11 @@ export const enginelog = {
   },
 
   read,
+
+  // Whether the engine's open waits for the first read of the store.
+  unread() {
+    return !loaded;
+  },
 
   // watch(watcher): the watcher is called as another tab changes the log,
   // with what read gives.

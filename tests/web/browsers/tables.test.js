@@ -2,7 +2,9 @@
 // tables.test.js BROWSER): the pace set to no pause and a turn made at it,
 // Turn N times logging N lines, a table of log10 whose every line is
 // checked ok and equals the value this test computes itself, the printed
-// page's rules and its view of the table, the method panel's cells against
+// page's rules and its view of the table, a table begun while the page
+// still reads the lines stored before (none logged until they are read,
+// then every line kept and marked), the method panel's cells against
 // differences computed here, and the chart drawn where the browser's
 // language is one Intl does not know ("C", as under a C locale).
 'use strict';
@@ -29,10 +31,39 @@ function localec() {
   window.given = navigator.language;
 }
 
+// Run in the page before its scripts: the page's first read of the stored
+// lines held until the test calls window.letread(), as a slow storage
+// would hold it.
+function heldread() {
+  const getall = IDBObjectStore.prototype.getAll;
+  let held = true;
+  /** @type {(() => void)[]} */
+  const waiting = [];
+  window.letread = () => {
+    held = false;
+    waiting.splice(0).forEach((f) => f());
+  };
+  IDBObjectStore.prototype.getAll = function (...args) {
+    const request = getall.apply(this, args);
+    if (this.name !== 'enginelog' || !held)
+      return request;
+    let handler = null;
+    Object.defineProperty(request, 'onsuccess', { get: () => handler, set: (f) => { handler = f; } });
+    request.addEventListener('success', (event) => {
+      const done = () => handler && handler.call(request, event);
+      if (held)
+        waiting.push(done);
+      else
+        done();
+    });
+    return request;
+  };
+}
+
 let browser, served;
 before(async () => {
   browser = await launch();
-  served = await site({ noprint, localec });
+  served = await site({ noprint, localec, heldread });
 });
 after(() => browser.close());
 
@@ -160,6 +191,35 @@ test('a table of log10: every line ok and as computed here; its printed page', a
   });
   assert.deepEqual(hidden, { '#screen': true, '#pad': true, '#help': true, '#calc': true, '#fn': true,
     '#log-print': true, '#log-chart': true, '#log-print-view': false });
+  await page.close();
+});
+
+test('a table begun before the stored lines are read: the lines from before first, then its own, every one marked', async () => {
+  const page = await browser.open(served.at('heldread'));
+  await page.evaluate(() => window.letread());
+  await setfield(page, '#pace', 'none');
+  await page.focus('#screen');
+  await page.keys('7', 'F7', 'F7');  // one line logged, and the log off again
+  await stored(page, 1);
+  const before = (await csvrows(page)).map((row) => row.value);
+  await page.reload();  // the read held again
+
+  const fields = { '#fn-name': 'log10', '#fn-from': '1000', '#fn-step': '1', '#fn-decimals': '7', '#fn-order': '3', '#fn-lines': '3' };
+  for (const [selector, value] of Object.entries(fields))
+    await setfield(page, selector, value);
+  await page.click('#fn-go');
+  const note = await page.until(() => document.getElementById('log-state').textContent ||
+    (document.getElementById('log-download').dataset.lines ?? '0') !== '0', null, 'the log waiting, or a line stored');
+  assert.match(String(note), /^Reading the lines ENGINE\.LOG holds/, 'no line stored before the stored lines are read');
+  await page.evaluate(() => window.letread());
+  await page.until(() => !!document.querySelector('#fn:not([data-state])'), null, 'the table made');
+  await stored(page, 4);
+  await page.idle();
+  assert.equal(await page.text('#log-state'), '');
+  const rows = await csvrows(page);
+  assert.deepEqual(rows.slice(0, 1).map((row) => [row.x, row.value, row.check]), [['', before[0], '']]);
+  assert.deepEqual(rows.slice(1).map((row) => [row.x, row.value, row.check]),
+    [1000, 1001, 1002].map((x) => [String(x), Decimal.log10(x).toFixed(7), 'ok']));
   await page.close();
 });
 

@@ -114,10 +114,12 @@ function caughtup(added) {
     table.reset(digitsof(enginelog.lines()));
 }
 
-// Why the engine could not open ENGINE.LOG, in one line beside its controls.
+// Why the engine's open of ENGINE.LOG waits, or could not open it, in one
+// line beside its controls.
 /** @type {Record<string, string>} */
 const LOGSTATES = {
   open: '',
+  reading: 'Reading the lines ENGINE.LOG holds from before; F7 logs once they are read.',
   elsewhere: 'ENGINE.LOG is being written in another tab of this page; F7 logs here once that tab closes its log.',
   failed: "ENGINE.LOG cannot be kept: the browser's storage for this page cannot be used.",
   free: 'ENGINE.LOG is free now: the other tab has closed it, and F7 logs here.',
@@ -126,7 +128,8 @@ const LOGSTATES = {
 let refused = null;  // the screen's lines as they were before the engine's refusal
 let waitingfree = false;
 
-// What became of the engine's open of the log. A refusal is said beside
+// What became of the engine's open of the log. While it waits for the
+// stored lines to be read, the note says so. A refusal is said beside
 // the controls and, by the engine, on its message line; once this tab
 // holds the log neither stands any longer: the note goes and the message
 // line shows again what it showed before. While another tab holds it,
@@ -135,6 +138,8 @@ let waitingfree = false;
 function logstate(state) {
   const note = $('log-state');
   note.textContent = LOGSTATES[state];
+  if (state === 'reading')
+    return;
   if (state === 'open') {
     const y = refused ? seen().refusedline : -1;
     if (refused && y >= 0)
