@@ -100,10 +100,10 @@ async function csvrows(page) {
   await page.click('#log-csv');
   const text = await page.until(() => window.csvtext, null, 'the CSV');
   assert.ok(text.endsWith('\r\n'));
-  // The first five fields hold no comma; the heading after them may, quoted.
-  const rows = text.slice(0, -2).split('\r\n').map((line) => line.split(',').slice(0, 5));
-  assert.deepEqual(rows[0], ['X', 'ENGINE.LOG', 'T', 'value', 'check']);
-  return rows.slice(1).map(([x, , , value, check]) => ({ x, value, check }));
+  // The first six fields hold no comma; the heading after them may, quoted.
+  const rows = text.slice(0, -2).split('\r\n').map((line) => line.split(',').slice(0, 6));
+  assert.deepEqual(rows[0], ['X', 'ENGINE.LOG', 'T', 'value', 'check', 'table']);
+  return rows.slice(1).map(([x, , , value, check, table]) => ({ x, value, check, table }));
 }
 
 test('the pace reaches the engine, and Turn N times logs N lines', async () => {
@@ -216,10 +216,11 @@ test('a table begun before the stored lines are read: the lines from before firs
   await stored(page, 4);
   await page.idle();
   assert.equal(await page.text('#log-state'), '');
+  // The line from before in a table of its own, the function's lines in
+  // the function table's.
   const rows = await csvrows(page);
-  assert.deepEqual(rows.slice(0, 1).map((row) => [row.x, row.value, row.check]), [['', before[0], '']]);
-  assert.deepEqual(rows.slice(1).map((row) => [row.x, row.value, row.check]),
-    [1000, 1001, 1002].map((x) => [String(x), Decimal.log10(x).toFixed(7), 'ok']));
+  assert.deepEqual(rows.map((row) => [row.x, row.value, row.check, row.table]), [['', before[0], '', '1'],
+    ...[1000, 1001, 1002].map((x) => [String(x), Decimal.log10(x).toFixed(7), 'ok', '2'])]);
   await page.close();
 });
 

@@ -10,7 +10,8 @@
 // many lines come meanwhile.
 //
 // reset(lines) shows every stored line afresh (at start, and when the log
-// is emptied), add(line) one more line once it is stored; a line is the 31
+// is emptied), a run still without lines kept for the lines to come;
+// add(line) one more line once it is stored; a line is the 31
 // digits, with or without its CR LF. section(options) starts a run.
 // watchlines(f) has f called with each added line's digits and a function
 // mark(m) that shows the line's check (lines.js, setmark). sections() and
@@ -50,9 +51,13 @@ function mark(i, m) {
 /** @type {Watcher | null} */
 let watcher = null;
 
-// Every stored line afresh, in one run of its own.
+// Every stored line afresh, in one run of its own; a run begun and still
+// without lines (a table started as the page reads the stored lines) goes
+// on after them, as the run of the lines to come.
 /** @param {string[]} lines */
 export function reset(lines) {
+  const last = runs[runs.length - 1];
+  const waiting = last && last.start === digits.length ? last : null;
   digits.length = 0;
   marks.length = 0;
   runs.length = 0;
@@ -60,6 +65,8 @@ export function reset(lines) {
   if (lines.length)
     newrun({ title: 'ENGINE.LOG as stored' });
   lines.forEach(store);
+  if (waiting)
+    newrun(waiting);
   schedule();
 }
 
