@@ -1,7 +1,7 @@
 // What the engine core offers its ports, and nothing more: the program's
 // entry, the command keys, the picture to show, the layout chosen at start
-// and the place of its menu line, and closing the log on a way out that is
-// not the quit key. The core keeps the rest of its state to itself
+// and the place of its menu line, the layout chosen again for a screen that
+// changed size, and closing the log on a way out that is not the quit key. The core keeps the rest of its state to itself
 // (engine.h); a port includes this header, which brings platform.h along.
 #ifndef VANTOR_CORE_H
 #define VANTOR_CORE_H
@@ -31,6 +31,11 @@ extern word picture[2000];
 // and the screen line of that layout's menu.
 int palmtoplayout(void);
 int menuline(void);
+
+// For a port whose screen has changed size, where the engine waits for a
+// key: the layout chosen again by the palmtop identification, as at start,
+// and the whole screen drawn in it with the engine's state carried on.
+void relayout(void);
 
 // ENGINE.LOG closed if it is open, and the log off: for a port that ends the
 // program other than by the quit key. Every line is already in the file.
