@@ -9,15 +9,18 @@
 //                     (the page's pace); 100 ms where not given
 // The run takes keys as the codes the engine's key read gives: press(codes)
 // for one key, keydown(event) for the physical keyboard and tap(x, y) for a
-// cell of the screen (the menu line's commands). As a PC's keyboard buffer,
-// the run holds at most LIMIT keys not yet read and drops a key beyond
-// that; press tells whether the key was taken. state() is "running",
-// "waiting" (for a key, with none at hand) or "ended" (after quit).
+// cell of the screen (the menu line's commands). The engine keeps them as a
+// PC's keyboard buffer does (port.cpp): every key that comes while it
+// waits for one, and while it is busy only as long as fewer than 15 wait;
+// press tells whether the key was taken. state() is "running", "waiting"
+// (for a key, with none at hand) or "ended" (after quit).
 //
 // The page can also type for the user, as an operator beside the engine
 // (web/src/operator): hold(true) keeps the user's keys aside, type(codes)
-// gives the page's own, which its typist paces and the buffer never drops,
-// hold(false) gives the kept keys in order. settled() resolves once the
+// gives the page's own, one key or several, which its typist paces and the
+// engine never drops,
+// hold(false) gives the kept keys in order, as keys that came while the
+// engine was busy. settled() resolves once the
 // engine has taken every key and waits for the next: to true, or to false
 // once the engine has quit.
 //
@@ -42,7 +45,11 @@ import { eventcodes } from './keys.js';
 import { enginelog } from './storage.js';
 import { emitter } from '../../web/src/shared/emitter.js';
 
-const LIMIT = 15;
+// How a key comes to the engine (port.cpp's presskey): pressed now, typed
+// by the page, or pressed while the page typed.
+const PRESSED = 0;
+const TYPED = 1;
+const KEPT = 2;
 
 export const engine = emitter();
 
@@ -112,39 +119,41 @@ function codesof(event, cp437of) {
 /** @returns {EngineRun} */
 export function startengine(options) {
   const screen = options.screen;
-  const keys = [];       // the keys not yet read, each its codes
-  let rest = [];       // the codes of the key being read that follow its first
-  let waiting = null;  // the key read's resolve, while it waits
+  const early = [];    // keys given before the engine can take them, each [codes, how]
+  let waiting = null;  // the wait for a key's resolve, while it waits
   let held = null;     // the user's keys while the page types
   /** @type {'running' | 'waiting' | 'ended'} */
   let state = 'running';
   /** @type {EngineModule} */
   const module = {};
 
-  // A key leaves the buffer when its first code is read, as on the PC,
-  // where the rest of an extended key is held by the key read itself.
-  function next() {
-    if (!rest.length) {
-      rest = keys.shift();
-      engine.emit('key', rest.slice(), run);
-    }
-    return rest.shift();
-  }
-
-  function pending() {
-    return rest.length > 0 || keys.length > 0;
-  }
-
-  function type(codes) {
+  // Each key of codes (one code, or 0 and a second code) to the engine,
+  // which tells whether it took them all; a waiting engine goes on with
+  // them. Until the engine has started, keys wait here.
+  function give(codes, how) {
     if (!codes.length)
-      return;
-    keys.push(codes.slice());
+      return false;
+    if (!module._presskey) {
+      early.push([codes.slice(), how]);
+      return true;
+    }
+    let taken = 0;
+    let keys = 0;
+    for (let at = 0; at < codes.length; at += codes[at] === 0 ? 2 : 1, keys++)
+      taken += module._presskey(codes[at], codes[at + 1] || 0, how);
+    if (!taken)
+      return false;
     if (waiting) {
       const wake = waiting;
       waiting = null;
       now('running');
-      wake(next());
+      wake();
     }
+    return taken === keys;
+  }
+
+  function type(codes) {
+    give(codes, TYPED);
   }
 
   // The engine's state, on the screen and told.
@@ -172,13 +181,9 @@ export function startengine(options) {
   }
 
   function press(codes) {
-    const buffer = held || keys;
-    if (buffer.length >= LIMIT)
-      return false;
-    if (held)
-      held.push(codes.slice());
-    else
-      type(codes);
+    if (!held)
+      return give(codes, PRESSED);
+    held.push(codes.slice());
     return true;
   }
 
@@ -189,10 +194,14 @@ export function startengine(options) {
       screen.cursor(x, y);
       engine.emit('shown', run);
     },
-    keywaiting () { return pending() ? 1 : 0; },
-    readkey () {
-      if (pending())
-        return next();
+    keyread (first, second) {
+      engine.emit('key', first === 0 ? [0, second] : [first], run);
+    },
+    waitkey () {
+      if (early.length) {
+        early.splice(0).forEach(([codes, how]) => give(codes, how));
+        return Promise.resolve();
+      }
       const read = new Promise((resolve) => { waiting = resolve; });
       now('waiting');
       return read;
@@ -233,7 +242,7 @@ export function startengine(options) {
       const kept = held;
       held = on ? held || [] : null;
       if (!on && kept)
-        kept.forEach(press);
+        kept.forEach((codes) => give(codes, KEPT));
     },
 
     // Handles a keydown the engine takes, cancelling the browser's own
