@@ -257,16 +257,14 @@ int readkey(void)
         second = -1;
         return c;
     }
-    if (busy) {
-        takeinput(1);
-        busy = 0;
-    }
+    takeinput(busy);
+    busy = 0;
     for (;;) {
-        takeinput(0);
         fitscreen(1);
         if (nheld)
             break;
         waitfor(-1);
+        takeinput(0);
     }
     c = held[oldest][0];
     if (c == 0)
@@ -296,7 +294,8 @@ void ringbell(void)
 }
 
 // 100 ms asleep, to the end even when a resize or another signal wakes it;
-// then the keys that came meanwhile, while the engine was busy.
+// then the keys that came meanwhile, while the engine was busy, if the
+// terminal has any (one system call when it has none).
 void waitticks(void)
 {
     showscreen();
@@ -310,7 +309,8 @@ void waitticks(void)
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &end, nullptr) == EINTR)
         actonsignals();
     busy = 1;
-    takeinput(1);
+    if (waitfor(0))
+        takeinput(1);
     fitscreen(0);
 }
 
