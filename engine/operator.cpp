@@ -156,6 +156,7 @@ static void startup(void)
     chooselayout();
     startattr = readattr();
     clearall();
+    keyreport();
     drawscreen();
     drawmenu();
     gotogrid(currow, curplace);

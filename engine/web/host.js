@@ -37,7 +37,8 @@
 //                        "open", "elsewhere" (another tab writes it) or
 //                        "failed" (the storage cannot be used)
 //   bell (run)           the bell, for its visible half
-// The page's own events go on it too (the operator's "typed").
+// The page's own events go on it too: the operator's "typing" (run), as
+// it starts to type into the engine, and "typed" (run), once it is done.
 //
 // hearbell() lets the bell sound from the user's first key or tap on.
 
@@ -58,6 +59,7 @@ export const engine = emitter();
 // context made by a key starts a moment later (later still on a busy
 // machine, never where there is no sound device), and a bell meanwhile
 // sounds once it has started: at most OWED of them wait.
+/** @type {AudioContext | null} */
 let audio = null;
 const OWED = 3;
 let owed = 0;
@@ -92,6 +94,8 @@ function tone() {
 }
 
 function beep() {
+  if (!audio)
+    return;
   const osc = audio.createOscillator();
   const gain = audio.createGain();
   osc.frequency.value = 880;
@@ -103,6 +107,7 @@ function beep() {
 
 // The codes of a keydown, or null for a key the engine does not take
 // (those keep their meaning for the browser).
+/** @param {KeyboardEvent} event @param {((u: number) => number) | undefined} cp437of @returns {number[] | null} */
 function codesof(event, cp437of) {
   const named = eventcodes(event);
   if (named)
@@ -112,15 +117,21 @@ function codesof(event, cp437of) {
   const chars = Array.from(event.key);
   if (chars.length !== 1 || !cp437of)
     return null;
-  const c = cp437of(chars[0].codePointAt(0));
+  const c = cp437of(/** @type {number} */ (chars[0].codePointAt(0)));
   return c > 0 ? [c] : null;
 }
 
-/** @returns {EngineRun} */
+/**
+ * @param {{ screen: ReturnType<typeof import('./screen.js').cellscreen>, palmtop: boolean, pause?: () => number }} options
+ * @returns {EngineRun}
+ */
 export function startengine(options) {
   const screen = options.screen;
+  /** @type {[number[], number][]} */
   const early = [];    // keys given before the engine can take them, each [codes, how]
+  /** @type {(() => void) | null} */
   let waiting = null;  // the wait for a key's resolve, while it waits
+  /** @type {number[][] | null} */
   let held = null;     // the user's keys while the page types
   /** @type {'running' | 'waiting' | 'ended'} */
   let state = 'running';
@@ -130,6 +141,7 @@ export function startengine(options) {
   // Each key of codes (one code, or 0 and a second code) to the engine,
   // which tells whether it took them all; a waiting engine goes on with
   // them. Until the engine has started, keys wait here.
+  /** @param {number[]} codes @param {number} how @returns {boolean} */
   function give(codes, how) {
     if (!codes.length)
       return false;
@@ -152,6 +164,7 @@ export function startengine(options) {
     return taken === keys;
   }
 
+  /** @param {number[]} codes */
   function type(codes) {
     give(codes, TYPED);
   }
@@ -170,7 +183,7 @@ export function startengine(options) {
       return Promise.resolve(state === 'waiting');
     return new Promise((resolve) => {
       const offs = [true, false].map((ok) => {
-        return engine.on(ok ? 'waiting' : 'ended', (from) => {
+        return engine.on(ok ? 'waiting' : 'ended', (/** @type {EngineRun} */ from) => {
           if (from !== run)
             return;
           offs.forEach((off) => { off(); });
@@ -180,6 +193,7 @@ export function startengine(options) {
     });
   }
 
+  /** @param {number[]} codes */
   function press(codes) {
     if (!held)
       return give(codes, PRESSED);
@@ -190,14 +204,14 @@ export function startengine(options) {
   module.host = {
     palmtop: options.palmtop,
     putcell: screen.put,
-    putcursor (x, y) {
+    putcursor(x, y) {
       screen.cursor(x, y);
       engine.emit('shown', run);
     },
-    keyread (first, second) {
+    keyread(first, second) {
       engine.emit('key', first === 0 ? [0, second] : [first], run);
     },
-    waitkey () {
+    waitkey() {
       if (early.length) {
         early.splice(0).forEach(([codes, how]) => give(codes, how));
         return Promise.resolve();
@@ -206,28 +220,28 @@ export function startengine(options) {
       now('waiting');
       return read;
     },
-    pause () {
+    pause() {
       return options.pause ? options.pause() : 100;
     },
-    bell () {
+    bell() {
       engine.emit('bell', run);
       tone();
     },
-    logopen () {
+    logopen() {
       return enginelog.open().then((how) => {
         engine.emit('log', how, run);
         return how === 'open' ? 1 : 0;
       });
     },
     logclose: enginelog.close,
-    logwrite (text) {
+    logwrite(text) {
       return enginelog.add(text).then((stored) => {
         if (stored)
           engine.emit('stored', text, run);
         return stored ? 1 : 0;
       });
     },
-    done () {
+    done() {
       now('ended');
     },
   };
@@ -236,9 +250,9 @@ export function startengine(options) {
     press,
     type,
     settled,
-    state () { return state; },
+    state() { return state; },
 
-    hold (on) {
+    hold(on) {
       const kept = held;
       held = on ? held || [] : null;
       if (!on && kept)
@@ -247,7 +261,7 @@ export function startengine(options) {
 
     // Handles a keydown the engine takes, cancelling the browser's own
     // meaning of the key (F5 reload, F1 help, F3 find, ...).
-    keydown (event) {
+    keydown(event) {
       const codes = codesof(event, module._typedkey);
       if (!codes)
         return;
@@ -256,7 +270,7 @@ export function startengine(options) {
     },
 
     // A tap or click on the screen's cell (x, y): the menu command there.
-    tap (x, y) {
+    tap(x, y) {
       const key = module._tapkey ? module._tapkey(x, y) : 0;
       if (key)
         press([0, key - 128]);
