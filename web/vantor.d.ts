@@ -25,6 +25,7 @@ interface EngineModule {
   _typedkey?(u: number): number;
   _tapkey?(x: number, y: number): number;
   _presskey?(first: number, second: number, how: number): number;
+  onRuntimeInitialized?(): void;
 }
 
 // One run of the engine, as startengine (host.js) gives it to the page.

@@ -106,7 +106,9 @@ function beep() {
 }
 
 // The codes of a keydown, or null for a key the engine does not take
-// (those keep their meaning for the browser).
+// (those keep their meaning for the browser). A typed character's code is
+// the engine's to give (cp437of); before the engine is up, only printable
+// ASCII is taken, whose code in code page 437 is its own.
 /** @param {KeyboardEvent} event @param {((u: number) => number) | undefined} cp437of @returns {number[] | null} */
 function codesof(event, cp437of) {
   const named = eventcodes(event);
@@ -115,9 +117,10 @@ function codesof(event, cp437of) {
   if ((event.ctrlKey || event.metaKey) && !event.getModifierState('AltGraph'))
     return null;
   const chars = Array.from(event.key);
-  if (chars.length !== 1 || !cp437of)
+  if (chars.length !== 1)
     return null;
-  const c = cp437of(/** @type {number} */ (chars[0].codePointAt(0)));
+  const u = /** @type {number} */ (chars[0].codePointAt(0));
+  const c = cp437of ? cp437of(u) : u >= 32 && u < 127 ? u : 0;
   return c > 0 ? [c] : null;
 }
 
@@ -129,6 +132,7 @@ export function startengine(options) {
   const screen = options.screen;
   /** @type {[number[], number][]} */
   const early = [];    // keys given before the engine can take them, each [codes, how]
+  let ready = false;   // the engine's runtime is up: its exported functions work
   /** @type {(() => void) | null} */
   let waiting = null;  // the wait for a key's resolve, while it waits
   /** @type {number[][] | null} */
@@ -140,12 +144,12 @@ export function startengine(options) {
 
   // Each key of codes (one code, or 0 and a second code) to the engine,
   // which tells whether it took them all; a waiting engine goes on with
-  // them. Until the engine has started, keys wait here.
+  // them. Until the engine's runtime is up, keys wait here.
   /** @param {number[]} codes @param {number} how @returns {boolean} */
   function give(codes, how) {
     if (!codes.length)
       return false;
-    if (!module._presskey) {
+    if (!ready || !module._presskey) {
       early.push([codes.slice(), how]);
       return true;
     }
@@ -212,11 +216,7 @@ export function startengine(options) {
       engine.emit('key', first === 0 ? [0, second] : [first], run);
     },
     waitkey() {
-      if (early.length) {
-        early.splice(0).forEach(([codes, how]) => give(codes, how));
-        return Promise.resolve();
-      }
-      const read = new Promise((resolve) => { waiting = resolve; });
+      const read = new Promise((resolve) => { waiting = () => resolve(undefined); });
       now('waiting');
       return read;
     },
@@ -262,7 +262,7 @@ export function startengine(options) {
     // Handles a keydown the engine takes, cancelling the browser's own
     // meaning of the key (F5 reload, F1 help, F3 find, ...).
     keydown(event) {
-      const codes = codesof(event, module._typedkey);
+      const codes = codesof(event, ready ? module._typedkey : undefined);
       if (!codes)
         return;
       event.preventDefault();
@@ -271,10 +271,17 @@ export function startengine(options) {
 
     // A tap or click on the screen's cell (x, y): the menu command there.
     tap(x, y) {
-      const key = module._tapkey ? module._tapkey(x, y) : 0;
+      const key = ready && module._tapkey ? module._tapkey(x, y) : 0;
       if (key)
         press([0, key - 128]);
     },
+  };
+  // emcc's module has its exported functions from the start, but they work
+  // only once its runtime is up, before the engine's own start: the keys
+  // given until then go in first.
+  module.onRuntimeInitialized = () => {
+    ready = true;
+    early.splice(0).forEach(([codes, how]) => give(codes, how));
   };
   screen.state('running');
   createEngine(module);

@@ -139,6 +139,25 @@ test('the keyboard', { concurrency: true }, async (t) => {
     await h.closepage(page);
   });
 
+  // Keys pressed before the engine's WebAssembly is up (here held back a
+  // moment) wait for it and act once it has started, in order.
+  await t.test('keys pressed while the engine is still loading act once it has started', async () => {
+    const init = {
+      content: `(() => {
+        const instantiate = WebAssembly.instantiate;
+        WebAssembly.instantiate = (...args) =>
+          new Promise((done) => { setTimeout(done, 1500); }).then(() => instantiate.apply(WebAssembly, args));
+      })()`,
+    };
+    const page = await h.browsepage(env.browser, env.base, { init });
+    assert.notEqual(await page.getAttribute('#screen', 'data-state'), 'waiting', 'the engine was up already');
+    for (const key of ['7', 'ArrowLeft', '4'])
+      await page.keyboard.press(key);
+    await h.idle(page);
+    assert.equal(await h.screenline(page, 14), trow('47'));
+    await h.closepage(page);
+  });
+
   // Keys that come while the engine waits for one are all taken, however
   // many come together: 25 Lefts and 20 digits in SET mode, given in one
   // task, leave the screen and the cursor as the same keys one at a time.
