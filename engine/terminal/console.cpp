@@ -26,18 +26,9 @@ static int wake[2] = {-1, -1};
 static const int caughtsignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGTSTP};
 static struct sigaction caught;
 
-// The keys that the terminal sent and the engine has not read, the oldest
-// first, each its first code and, after a first code 0, its second. Keys
-// that come while the engine waits for one are all taken, however many come
-// together (a paste, a burst of keys), as a PC's keyboard buffer never
-// fills while its program reads it: they wait here, and what the buffer has
-// no room for waits in the terminal. Keys that come while the engine turns
-// find room only while fewer than 15 wait, as in a PC's keyboard buffer,
-// and are dropped otherwise, so a held F5 queues at most 15 turns. A key
-// leaves the buffer when its first code is read; its second waits in second.
-enum { busyroom = 15, keybuffer = 4096 };
-static byte held[keybuffer][2];
-static int oldest, nheld;
+// The second code of a key whose first code has been read. The keys not
+// yet read wait in the cells' keyboard buffer, and what it has no room for
+// waits in the terminal.
 static int second = -1;
 
 // The engine has turned since it last read a key: what the terminal holds
@@ -210,16 +201,13 @@ static int nextkey(int codes[2])
 // for 15 waiting keys, a key beyond them read and dropped.
 static void takeinput(int whilebusy)
 {
-    while (nheld < keybuffer) {
+    while (keyroom()) {
         int codes[2] = {0, 0};
         int count = nextkey(codes);
         if (count < 0)
             return;
-        if (count && !(whilebusy && nheld >= busyroom)) {
-            int at = (oldest + nheld++) % keybuffer;
-            held[at][0] = (byte)codes[0];
-            held[at][1] = (byte)codes[1];
-        }
+        if (count)
+            keepkey(codes[0], codes[1], whilebusy);
     }
 }
 
@@ -261,17 +249,12 @@ int readkey(void)
     busy = 0;
     for (;;) {
         fitscreen(1);
-        if (nheld)
+        if (keysheld())
             break;
         waitfor(-1);
         takeinput(0);
     }
-    c = held[oldest][0];
-    if (c == 0)
-        second = held[oldest][1];
-    oldest = (oldest + 1) % keybuffer;
-    nheld--;
-    return c;
+    return takekey(&second);
 }
 
 // Between the turns of a continuous run: the engine is busy.
@@ -283,7 +266,7 @@ int keywaiting(void)
     busy = 1;
     takeinput(1);
     fitscreen(1);
-    return nheld != 0;
+    return keysheld() != 0;
 }
 
 void ringbell(void)

@@ -25,17 +25,8 @@ EM_ASYNC_JS(int, pagelogopen, (void), { return await Module.host.logopen(); });
 EM_ASYNC_JS(int, pagelogwrite, (const char *text),
             { return await Module.host.logwrite(UTF8ToString(text)); });
 
-// The keys pressed and not yet read, the oldest first, each its first code
-// and, after a first code 0, its second. Keys that come while the engine
-// waits for one are all taken, however many come together, as a PC's
-// keyboard buffer never fills while its program reads it; keys that come
-// while it is busy (a turn, the log) find room only while fewer than 15
-// wait, as in a PC's keyboard buffer, and are dropped otherwise, so a held
-// F5 queues at most 15 turns. A key leaves the buffer when its first code
-// is read; its second waits in second.
-enum { busyroom = 15, keybuffer = 4096 };
-static unsigned char keys[keybuffer][2];
-static int oldest, nkeys;
+// The second code of a key whose first code has been read; the keys not
+// yet read wait in the cells' keyboard buffer.
 static int second = -1;
 static int waiting;  // the engine waits for a key, none at hand
 
@@ -51,13 +42,7 @@ enum { pressednow, typedbypage, pressedwhilebusy };
 // character.
 extern "C" EMSCRIPTEN_KEEPALIVE int presskey(int first, int next, int how)
 {
-    int busy = how == pressedwhilebusy || (how == pressednow && !waiting);
-    if (nkeys == keybuffer || (busy && nkeys >= busyroom))
-        return 0;
-    int at = (oldest + nkeys++) % keybuffer;
-    keys[at][0] = (unsigned char)first;
-    keys[at][1] = (unsigned char)next;
-    return 1;
+    return keepkey(first, next, how == pressedwhilebusy || (how == pressednow && !waiting));
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE int tapkey(int column, int line)
@@ -120,24 +105,20 @@ int readkey(void)
         second = -1;
         return c;
     }
-    while (!nkeys) {
+    while (!keysheld()) {
         waiting = 1;
         pagewaitkey();
         waiting = 0;
     }
-    c = keys[oldest][0];
-    if (c == 0)
-        second = keys[oldest][1];
+    c = takekey(&second);
     pagekeyread(c, second);
-    oldest = (oldest + 1) % keybuffer;
-    nkeys--;
     return c;
 }
 
 int keywaiting(void)
 {
     showcells();
-    return second >= 0 || nkeys > 0;
+    return second >= 0 || keysheld() > 0;
 }
 
 void ringbell(void)
