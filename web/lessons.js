@@ -53,15 +53,21 @@ export const LESSONS = [
     id: 'logs', title: 'A table of logarithms',
     fn: { 'fn-name': 'log10', 'fn-from': '1000', 'fn-step': '1', 'fn-decimals': '7', 'fn-order': '3', 'fn-lines': '12' },
     watch: 'log10 X from X = 1000, to 7 decimals, as a table maker set an engine: the page works out the ' +
-      'logarithms exactly, with guard digits below the 7 shown, and keys in their differences to the 3rd. ' +
-      'From there the engine makes each logarithm by addition, and every line is checked against the true one.',
+      'logarithms to 17 decimals, the 7 shown and 10 guard digits below them, and keys in their differences ' +
+      "to the 3rd. From there the engine makes each logarithm by addition. Its polynomial parts from the " +
+      'logarithm in the guard digits (at X = 1001 T holds 3.00043407748193486, the logarithm is ' +
+      '3.00043407747931864), and every line, rounded to 7 decimals, is checked against the true one.',
   },
   {
     id: 'sines', title: 'A table of sines',
     fn: { 'fn-name': 'sin', 'fn-from': '0', 'fn-step': '1', 'fn-decimals': '7', 'fn-order': '4', 'fn-lines': '15' },
-    watch: 'sin X from 0 to 14 degrees, to 7 decimals, from differences to the 4th. The curve bends ' +
-      "down, so the 2nd difference is negative, held as its ten's complement, and the 1st shrinks at " +
-      'each turn; every line is checked against the true sine.',
+    watch: 'sin X from 0 to 14 degrees, to 7 decimals, from differences to the 4th. The 2nd difference ' +
+      'keyed at X = 0 is +0.0000053: the backward differences at 0 degrees reach back to -1 and -2, where ' +
+      'the sine is negative. After one turn it is about 0, and from X = 2 on it is negative, held as its ' +
+      "ten's complement, as the curve bends down and the 1st difference shrinks at each turn. A polynomial " +
+      'of order 4 soon parts from the sine, so the page re-sets the engine before the first line that ' +
+      'would be off, here four times, at X = 3, 6, 9 and 13: it keys in fresh settings computed there, ' +
+      'starting with F1, which sets the turn counter back to 0. Every line is checked against the true sine.',
   },
 ];
 
