@@ -4,7 +4,7 @@
 # page's exact arithmetic (exact) is tested in node alone.
 
 find_program(VANTOR_NODE node)
-foreach(name calc logpanel exact method fntable)
+foreach(name calc logpanel exact method fntable values)
   if(VANTOR_NODE)
     add_test(NAME web.${name} COMMAND ${VANTOR_NODE} ${CMAKE_CURRENT_LIST_DIR}/${name}.test.js)
   else()
