@@ -32,12 +32,15 @@ import * as table from './logpanel.js';
 import { foldable } from './fold.js';
 import { setuplessons } from './lessons.js';
 import { methodpanel } from './method.js';
+import { setuplook } from './look.js';
 import { keepoffline } from './offline.js';
 import { setuppace } from './pace.js';
 import * as page from './page.js';
 import { setupresume } from './resume.js';
 import { setupturns } from './turns.js';
+import { setupvalues } from './valuespanel.js';
 
+setuplook();
 foldable(document.getElementById('help'), 'vantor-help-folded');
 foldable(document.getElementById('method'), 'vantor-method-folded');
 document.addEventListener('DOMContentLoaded', function () {
@@ -52,5 +55,6 @@ document.addEventListener('DOMContentLoaded', function () {
   calc.setup();
   guide.setup();
   setuplessons();
+  setupvalues();
   keepoffline();
 });

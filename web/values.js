@@ -7,7 +7,9 @@
 // (the values, then the 1st differences, the 2nd, ...), the lowest order
 // whose differences are constant, the backward differences at the last
 // value (what the engine holds: T and d1 .. d<order>) and the forward ones
-// at the first value (what a textbook's table often starts from).
+// at the first value (what a textbook's table often starts from). Values
+// that fit no polynomial of order 7 or less give, besides the error, the
+// column that is not constant and the columns up to it.
 
 export const MOSTORDER = 7;    // the engine's highest difference
 const MOSTVALUES = 40;         // more than any order up to 7 needs
@@ -66,8 +68,8 @@ export function fromvalues(text) {
   const column = `The ${ORDINAL[top]} differences, ${listed(cols[top])}, are not constant`;
   if (top < MOSTORDER)
     return { error: `${column}, and ${values.length} values show no higher order: give at least ${top + 3} values ` +
-      `for the ${ORDINAL[top + 1]} differences (n + 2 values for order n, up to ${MOSTORDER}).`, column: top };
-  return { error: `${column}: these values come from no polynomial of order ${MOSTORDER} or less, and nothing is keyed in.`, column: top };
+      `for the ${ORDINAL[top + 1]} differences (n + 2 values for order n, up to ${MOSTORDER}).`, column: top, columns: cols };
+  return { error: `${column}: these values come from no polynomial of order ${MOSTORDER} or less, and nothing is keyed in.`, column: top, columns: cols };
 }
 
 function made(values, cols, order) {

@@ -1,0 +1,91 @@
+// How the page looks, chosen in its header and remembered across visits:
+// the theme (#theme: system, light or dark; the system's preference
+// followed while "system" is chosen, also as it changes) and the view
+// (#view: page, or class, which puts the engine, the difference table and
+// the lesson's text on one screen, see class.css). The theme shows as the
+// class "light" on the root element, the view as its data-view.
+//
+// setuplook() runs at once, before the page is first drawn, so that a
+// light page never shows dark first; its controls are joined once they
+// are parsed.
+
+const THEMES = ['system', 'light', 'dark'];
+const VIEWS = ['page', 'class'];
+const THEMEKEPT = 'vantor-theme';
+const VIEWKEPT = 'vantor-view';
+const lightsystem = window.matchMedia('(prefers-color-scheme: light)');
+
+let theme = 'system';
+let view = 'page';
+
+function kept(key, names) {
+  try {
+    const name = localStorage.getItem(key);
+    return names.includes(name) ? name : null;
+  } catch {
+    return null;
+  }
+}
+
+function keep(key, name) {
+  try {
+    localStorage.setItem(key, name);
+  } catch {
+    // no storage (a private window): the choice lasts the visit
+  }
+}
+
+function show() {
+  const root = document.documentElement;
+  root.classList.toggle('light', theme === 'light' || (theme === 'system' && lightsystem.matches));
+  root.dataset.view = view;
+}
+
+// The view now: 'page' or 'class'.
+export function currentview() {
+  return view;
+}
+
+// Sets the view (a link's, say), as if chosen in #view.
+export function setview(name) {
+  if (!VIEWS.includes(name))
+    return;
+  view = name;
+  keep(VIEWKEPT, name);
+  const select = /** @type {HTMLSelectElement | null} */ (document.getElementById('view'));
+  if (select && select.value !== name)
+    select.value = name;
+  show();
+  // The engine's screen takes the room its new place gives it.
+  window.dispatchEvent(new Event('resize'));
+}
+
+function join(id, names, now, set) {
+  const select = /** @type {HTMLSelectElement | null} */ (document.getElementById(id));
+  if (!select)
+    return;
+  select.value = now;
+  select.addEventListener('change', () => {
+    if (names.includes(select.value))
+      set(select.value);
+  });
+}
+
+export function setuplook() {
+  theme = kept(THEMEKEPT, THEMES) || 'system';
+  view = kept(VIEWKEPT, VIEWS) || 'page';
+  show();
+  lightsystem.addEventListener('change', show);
+  const controls = () => {
+    join('theme', THEMES, theme, (name) => {
+      theme = name;
+      keep(THEMEKEPT, name);
+      show();
+    });
+    join('view', VIEWS, view, setview);
+  };
+  if (document.readyState === 'loading')
+    document.addEventListener('DOMContentLoaded', controls);
+  else
+    controls();
+}
