@@ -23,8 +23,8 @@ import { enginelog } from '../engine/web/storage.js';
 
 var LEGIBLE = 12;  // px: the smallest font size the screen is drawn at
 var MARGIN = 8;    // px of the window's height left beside the screen
-var QUIET = 350;   // ms from one lit bell mark to the next: under 3 a second
-var BELLMARK = 150;  // ms the bell's mark stays lit
+var QUIET = 700;   // ms from one lit bell mark to the next: under 3 a second
+var BELLMARK = 500;  // ms the bell's mark stays lit, long enough to be seen
 var still = window.matchMedia('(prefers-reduced-motion: reduce)');
 var touch = window.matchMedia('(pointer: coarse)');
 
@@ -209,21 +209,21 @@ function start() {
 }
 
 // The engine's keys reach it wherever the focus is, except in a text
-// field, which keeps its keys; on a button, a link or a summary (which
-// folds and opens its details) Enter and Space keep their meaning (Tab is
-// no key of the engine). The browser's own meaning
+// box or a list, which keeps its keys; on a button, a checkbox, a link or
+// a summary (which folds and opens its details) Enter and Space keep their
+// meaning (Tab is no key of the engine). The browser's own meaning
 // of F1 to F10 is cancelled everywhere, so no key of the engine reloads
 // the page.
 function onkey(event) {
   if (event.isComposing)
     return;
   var target = event.target;
-  if (target.isContentEditable || target.matches('input, textarea, select')) {
+  if (target.isContentEditable || target.matches('input:not([type="checkbox"]), textarea, select')) {
     if (isfkey(event.key))
       event.preventDefault();
     return;
   }
-  if (target.matches('button, a[href], summary') && (event.key === 'Enter' || event.key === ' '))
+  if (target.matches('button, input, a[href], summary') && (event.key === 'Enter' || event.key === ' '))
     return;
   run.keydown(event);
 }

@@ -85,10 +85,13 @@ function made(values, cols, order) {
   return { values, columns: cols, order, backward, forward, why: why(order, cols[order][0]) };
 }
 
+/** @type {(n: number) => bigint} */
 const factorial = (n) => (n <= 1 ? 1n : BigInt(n) * factorial(n - 1));
+/** @type {(a: bigint, b: bigint) => bigint} */
 const gcd = (a, b) => (b === 0n ? (a < 0n ? -a : a) : gcd(b, a % b));
 
 // a / b in lowest terms, as written.
+/** @param {bigint} a @param {bigint} b */
 function fraction(a, b) {
   const g = gcd(a, b) || 1n;
   const [p, q] = [a / g, b / g];

@@ -42,9 +42,10 @@ function draw(columns, top, order) {
   const count = columns[0].length;
   for (let r = 0; r < 2 * count - 1; r++) {
     const tr = document.createElement('tr');
-    tr.append(cell('th', r % 2 ? '' : String(r / 2)));
+    const x = cell('th', r % 2 ? '' : String(r / 2));
     if (r % 2 === 0)
-      tr.firstChild.setAttribute('scope', 'row');
+      x.setAttribute('scope', 'row');
+    tr.append(x);
     for (let k = 0; k <= top; k++) {
       const i = (r - k) / 2;
       const at = Number.isInteger(i) && i >= 0 && i < columns[k].length;
