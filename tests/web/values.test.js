@@ -1,4 +1,4 @@
-// Start from values (web/values.js) without a browser: the staggered table
+// Start from values (web/src/pure/values.js) without a browser: the staggered table
 // of differences of the values typed, the lowest order whose differences
 // are constant, the backward and forward differences, the engine's turns
 // from the backward ones giving the values that follow, and the values
@@ -12,7 +12,7 @@ const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const path = require('node:path');
 
-const load = () => import(path.join(__dirname, '..', '..', 'web', 'values.js'));
+const load = () => import(path.join(__dirname, '..', '..', 'web', 'src', 'pure', 'values.js'));
 const TEN31 = 10n ** 31n;
 const signed = (v) => { const r = ((v % TEN31) + TEN31) % TEN31; return r >= TEN31 / 2n ? r - TEN31 : r; };
 

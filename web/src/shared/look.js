@@ -9,6 +9,9 @@
 // light page never shows dark first; its controls are joined once they
 // are parsed.
 
+import { $ } from './dom.js';
+import { recall, remember } from './remember.js';
+
 const THEMES = ['system', 'light', 'dark'];
 const VIEWS = ['page', 'class'];
 const THEMEKEPT = 'vantor-theme';
@@ -19,20 +22,8 @@ let theme = 'system';
 let view = 'page';
 
 function kept(key, names) {
-  try {
-    const name = localStorage.getItem(key);
-    return names.includes(name) ? name : null;
-  } catch {
-    return null;
-  }
-}
-
-function keep(key, name) {
-  try {
-    localStorage.setItem(key, name);
-  } catch {
-    // no storage (a private window): the choice lasts the visit
-  }
+  const name = recall(key);
+  return names.includes(name) ? name : null;
 }
 
 function show() {
@@ -51,8 +42,8 @@ export function setview(name) {
   if (!VIEWS.includes(name))
     return;
   view = name;
-  keep(VIEWKEPT, name);
-  const select = /** @type {HTMLSelectElement | null} */ (document.getElementById('view'));
+  remember(VIEWKEPT, name);
+  const select = /** @type {HTMLSelectElement | null} */ ($('view'));
   if (select && select.value !== name)
     select.value = name;
   show();
@@ -61,7 +52,7 @@ export function setview(name) {
 }
 
 function join(id, names, now, set) {
-  const select = /** @type {HTMLSelectElement | null} */ (document.getElementById(id));
+  const select = /** @type {HTMLSelectElement | null} */ ($(id));
   if (!select)
     return;
   select.value = now;
@@ -79,7 +70,7 @@ export function setuplook() {
   const controls = () => {
     join('theme', THEMES, theme, (name) => {
       theme = name;
-      keep(THEMEKEPT, name);
+      remember(THEMEKEPT, name);
       show();
     });
     join('view', VIEWS, view, setview);

@@ -8,16 +8,14 @@
 // fit no polynomial of order 7 or less, or input that is no table, get the
 // message of values.js beside the field, and nothing is keyed in.
 
-import { note, rowkeys, startcheck, typing } from './carry.js';
-import { section } from './logpanel.js';
-import { keycodes } from '../engine/web/keys.js';
-import { readscreen } from './reading.js';
-import { TEN31 } from './exact.js';
-import { ORDINAL, fromvalues } from './values.js';
-
-function $(id) {
-  return document.getElementById(id);
-}
+import { keycodes } from '../../../engine/web/keys.js';
+import { section } from '../log/table.js';
+import { note, startcheck } from '../operator/check.js';
+import { focusscreen, setkeys, typing } from '../operator/operator.js';
+import { seen } from '../panel/panel.js';
+import { row, signed } from '../pure/tens.js';
+import { ORDINAL, fromvalues } from '../pure/values.js';
+import { $ } from '../shared/dom.js';
 
 function cell(tag, text, cls) {
   const el = document.createElement(tag);
@@ -101,15 +99,12 @@ function valueat(forward, x) {
   return sum;
 }
 
-const held = (v) => ((v % TEN31) + TEN31) % TEN31;
-const signed = (r) => (r >= TEN31 / 2n ? r - TEN31 : r);
-
 // The check of the lines after the carry: the polynomial's value at X.
 function checker(got) {
   const x0 = got.values.length - 1;
   return {
     mark(digits, n) {
-      const right = held(valueat(got.forward, x0 + n));
+      const right = row(valueat(got.forward, x0 + n));
       const ok = BigInt(digits) === right;
       return {
         x: String(x0 + n), value: signed(BigInt(digits)).toString(), check: ok ? 'ok' : 'wrong',
@@ -123,10 +118,9 @@ function go() {
   const got = show();
   if (!got)
     return;
-  const screen = () => readscreen($('screen'));
   const title = `The values ${got.values.join(', ')} from X = 0`;
   typing([
-    () => (screen().set ? [] : [keycodes('F4')]).concat(rowkeys(got.backward), [keycodes('F5')]),
+    () => setkeys(got.backward, true),
     (run) => {
       section({ title, heading: title, checked: true });
       startcheck(run, checker(got), null);
@@ -134,12 +128,9 @@ function go() {
         'Each line it logs from now on shows its X and whether its T is the polynomial\'s value there.');
       // The log on, or off and on again where it is on, so that the line
       // of the last value is logged as the first of its run.
-      return screen().log ? [keycodes('F7'), keycodes('F7')] : [keycodes('F7')];
+      return seen().log ? [keycodes('F7'), keycodes('F7')] : [keycodes('F7')];
     },
-  ]).then((run) => {
-    if (run)
-      $('screen').focus({ preventScroll: true });
-  });
+  ]).then(focusscreen);
 }
 
 export function setupvalues() {

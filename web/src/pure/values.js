@@ -11,10 +11,10 @@
 // that fit no polynomial of order 7 or less give, besides the error, the
 // column that is not constant and the columns up to it.
 
+import { signed } from './tens.js';
+
 export const MOSTORDER = 7;    // the engine's highest difference
 const MOSTVALUES = 40;         // more than any order up to 7 needs
-const TEN31 = 10n ** 31n;
-const HALF = TEN31 / 2n;       // a row's values from here on read as negative
 
 export const ORDINAL = ['', '1st', '2nd', '3rd', '4th', '5th', '6th', '7th'];
 
@@ -79,7 +79,7 @@ function made(values, cols, order) {
     backward.push(cols[k][cols[k].length - 1]);
     forward.push(cols[k][0]);
   }
-  const wide = backward.find((v) => v >= HALF || v < -HALF);
+  const wide = backward.find((v) => signed(v) !== v);  // past what a row holds in ten's complement
   if (wide !== undefined)
     return { error: `The setting ${wide} needs more digits than the engine's 31-digit rows hold.` };
   return { values, columns: cols, order, backward, forward, why: why(order, cols[order][0]) };
