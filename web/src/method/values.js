@@ -8,11 +8,9 @@
 // fit no polynomial of order 7 or less, or input that is no table, get the
 // message of values.js beside the field, and nothing is keyed in.
 
-import { keycodes } from '../../../engine/web/keys.js';
 import { section } from '../log/table.js';
 import { note, startcheck } from '../operator/check.js';
-import { focusscreen, setkeys, typing } from '../operator/operator.js';
-import { seen } from '../panel/panel.js';
+import { focusscreen, logfromhere, setkeys, typing } from '../operator/operator.js';
 import { row, signed } from '../pure/tens.js';
 import { ORDINAL, fromvalues } from '../pure/values.js';
 import { $ } from '../shared/dom.js';
@@ -126,9 +124,7 @@ function go() {
       startcheck(run, checker(got), null);
       note(`The engine holds the polynomial through ${title}, from its last value on. ` +
         'Each line it logs from now on shows its X and whether its T is the polynomial\'s value there.');
-      // The log on, or off and on again where it is on, so that the line
-      // of the last value is logged as the first of its run.
-      return seen().log ? [keycodes('F7'), keycodes('F7')] : [keycodes('F7')];
+      return logfromhere();
     },
   ]).then(focusscreen);
 }

@@ -195,7 +195,8 @@ function start() {
 // The engine's keys reach it wherever the focus is, except in a text
 // box or a list, which keeps its keys; on a button, a checkbox, a link or
 // a summary (which folds and opens its details) Enter and Space keep their
-// meaning (Tab is no key of the engine). The browser's own meaning
+// meaning, and on a table's scrolling box the arrows scroll it (Tab is no
+// key of the engine). The browser's own meaning
 // of F1 to F10 is cancelled everywhere, so no key of the engine reloads
 // the page.
 function onkey(event) {
@@ -208,6 +209,10 @@ function onkey(event) {
     return;
   }
   if (target.matches('button, input, a[href], summary') && (event.key === 'Enter' || event.key === ' '))
+    return;
+  // A scrolling box with the focus (a table's lines) keeps the keys that
+  // scroll it.
+  if (target.matches('.scrolls') && /^(Arrow|Page|Home$|End$)/.test(event.key))
     return;
   run.keydown(event);
 }

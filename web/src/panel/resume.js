@@ -6,20 +6,26 @@
 // check. After a reload, where that work is more than a fresh engine,
 // #resume-offer says what it was: "Resume" (#resume) puts back the table's
 // runs and every line's X and check (a function table's lines their values
-// to its decimals) and keys the rows back in, in the mode they were in; the
-// counter starts again at 0, and X goes on from the run the page knows, its
-// lines checked, in a run of their own. A function table's re-sets do not
-// go on: its run goes on as the engine turns, checked. "Start afresh"
-// forgets it, and so does using the engine before choosing.
+// to its decimals) and keys the rows back in, in the mode they were in,
+// with the log as it was (switched on again, it logs T at once, the first
+// line of the resumed run) and the calculator's transcript (its answers
+// typed again); the counter starts again at 0, as only turns move it, and
+// the offer says so; X goes on from the run the page knows, its lines
+// checked, in a run of their own. A function table's re-sets do not go on:
+// its run goes on as the engine turns, checked. "Start afresh" forgets it,
+// and so does using the engine before choosing. The same is offered once
+// the engine has quit (F10), the work kept as the quit key is read.
 //
 // Work kept before the table's runs were kept has no sections: its lines
 // keep the one run they are shown in, a function table's lines from its
 // first on one of their own, in its fixed point.
 
 import { engine } from '../../../engine/web/host.js';
+import { keycodes } from '../../../engine/web/keys.js';
+import * as calc from '../calc/calc.js';
 import * as table from '../log/table.js';
 import { checkpoly, keptrun } from '../operator/check.js';
-import { rekey } from '../operator/operator.js';
+import { logfromhere, rekey } from '../operator/operator.js';
 import { signedof } from '../pure/tens.js';
 import { recall, remember } from '../shared/remember.js';
 import { fixedvalue, fnresumed } from '../tables/fnpanel.js';
@@ -28,6 +34,7 @@ import { logready, seen } from './panel.js';
 const KEPT = 'vantor-work';
 const QUIET = 500;  // ms after a wait before the work is kept: a burst of waits keeps it once
 const ZERO = '0'.repeat(31);
+const QUITS = [String(keycodes('F10')), '196'];  // F10, and the character of its code
 
 let offered = null;  // the work kept before the reload, while it is offered
 let keeping = null;
@@ -110,7 +117,7 @@ function now() {
   if (shown.rows.includes(null) || shown.turns === null)
     return null;
   return {
-    rows: shown.rows, set: shown.set, turns: shown.turns, run: keptrun(), marks: packmarks(table.checks()),
+    rows: shown.rows, set: shown.set, turns: shown.turns, log: shown.log, run: keptrun(), marks: packmarks(table.checks()),
     sections: packsections(table.sections()),
   };
 }
@@ -137,8 +144,10 @@ function what(work) {
   const run = fn ? fn.echo + ' at X = ' + fn.x : poly ? poly.echo + ' at X = ' + (poly.x0 + work.turns)
     : 'rows keyed by hand, T = ' + signedof(work.rows[7]);
   const lines = unpackmarks(work.marks).filter(Boolean).length;
-  return 'Before the page was reloaded the engine held ' + run + ', in ' + (work.set ? 'SET' : 'RUN') +
-    ' mode, after ' + work.turns + (work.turns === 1 ? ' turn' : ' turns') + (lines ? ', with ' + lines + ' checked lines.' : '.');
+  return 'Before the page was ' + (work.quit ? 'left' : 'reloaded') + ' the engine held ' + run + ', in ' +
+    (work.set ? 'SET' : 'RUN') + ' mode, after ' + work.turns + (work.turns === 1 ? ' turn' : ' turns') +
+    (work.log ? ', the log on' : '') + (lines ? ', with ' + lines + ' checked lines.' : '.') +
+    (work.turns ? ' Resume keys the rows back in, but the turn counter starts again at 0: only turns move it.' : '');
 }
 
 // The table put back once it shows the stored lines (the offer standing
@@ -148,7 +157,18 @@ function resume() {
   document.getElementById('resume-offer').hidden = true;
   const fn = work.run && work.run.fn && fnresumed(work.run, work.turns);
   const poly = work.run && !work.run.fn && { ...work.run, x0: work.run.x0 + work.turns };
-  const recheck = fn ? fn.start : poly ? (run) => checkpoly(run, poly) : null;
+  // The check as before, then the log as it was: switched on, it logs T
+  // at once, the first line of the resumed run.
+  const recheck = (run) => {
+    if (fn)
+      fn.start(run);
+    else if (poly)
+      checkpoly(run, poly);
+    return work.log ? logfromhere() : [];
+  };
+  // The calculator's transcript given back: its answers typed again.
+  if (poly && poly.poly && Array.isArray(poly.poly.words))
+    calc.answer(poly.poly.words.map(String));
   logready().then(() => {
     withdraw();
     table.putback(keptsections(work), unpackmarks(work.marks), fixedvalue);
@@ -157,11 +177,13 @@ function resume() {
 }
 
 // Once the engine waits for a key: the work kept soon after, or, while the
-// offer stands, the offer withdrawn where the engine is fresh no more.
+// offer stands, the offer withdrawn where the engine is fresh no more (its
+// rows, mode or counter: the table and the check may still show the run
+// before a quit).
 function waited() {
   if (offered) {
     const work = now();
-    if (!work || fresh(work))
+    if (!work || fresh({ ...work, run: null, marks: [] }))
       return;
     withdraw();
   }
@@ -169,14 +191,19 @@ function waited() {
     keeping = setTimeout(keep, QUIET);
 }
 
-// Before the engine first starts: the kept work read, and offered.
+function offer(work) {
+  offered = work;
+  document.getElementById('resume-what').textContent = what(work);
+  document.getElementById('resume-offer').hidden = false;
+}
+
+// Before the engine first starts: the kept work read, and offered; and
+// again once the engine has quit, the work kept as the quit key was read,
+// so that neither a quit nor the fresh engine started after it loses it.
 export function setupresume() {
   const work = load();
-  if (work && !fresh({ marks: [], ...work })) {
-    offered = { marks: [], ...work };
-    document.getElementById('resume-what').textContent = what(offered);
-    document.getElementById('resume-offer').hidden = false;
-  }
+  if (work && !fresh({ marks: [], ...work }))
+    offer({ marks: [], ...work });
   document.getElementById('resume').addEventListener('click', resume);
   document.getElementById('resume-decline').addEventListener('click', () => {
     withdraw();
@@ -184,5 +211,16 @@ export function setupresume() {
     keep();
   });
   engine.on('waiting', waited);
+  engine.on('key', (codes) => {
+    if (QUITS.includes(String(codes)))
+      keep();
+  });
+  engine.on('ended', () => {
+    clearTimeout(keeping);
+    keeping = null;
+    const kept = load();
+    if (kept && !fresh({ marks: [], ...kept }))
+      offer({ marks: [], ...kept, quit: true });
+  });
   window.addEventListener('pagehide', keep);
 }

@@ -14,12 +14,10 @@
 // #fn's data-state is "tabulating" while it runs, and data-resets counts
 // its re-sets, for tests and automation.
 
-import { keycodes } from '../../../engine/web/keys.js';
 import { section } from '../log/table.js';
 import { note, startcheck } from '../operator/check.js';
-import { setkeys, settingsof, typing } from '../operator/operator.js';
+import { logfromhere, setkeys, settingsof, typing } from '../operator/operator.js';
 import { stopping, turnonce } from '../operator/turns.js';
-import { seen } from '../panel/panel.js';
 import * as fn from '../pure/fntable.js';
 import { $ } from '../shared/dom.js';
 
@@ -122,7 +120,10 @@ function setat(table, k, settings, self) {
     () => setkeys(settingsof(settings, table.order), true),
     (run) => {
       startcheck(run, checker(table, k), () => { self.stopped = true; }, knownof(table, k));
-      return seen().log ? [keycodes('F7'), keycodes('F7')] : [keycodes('F7')];
+      note(`The engine holds ${fn.heading(table)}, keyed in by this page ` +
+        (k === 0 ? `from X = ${x}` : `again at X = ${x}`) + '. Each line it logs shows its X and its check ' +
+        'against the function' + (table.reset ? ', and the page re-sets the engine before a line that would be off.' : '.'));
+      return logfromhere();
     },
   ], true);
 }
