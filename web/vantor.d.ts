@@ -12,6 +12,7 @@ interface EngineHost {
   keywaiting(): number;
   readkey(): number | Promise<number>;
   pause(): number;
+  sleep(ms: number): Promise<void>;
   bell(): void;
   logopen(): Promise<number>;
   logclose(): void;

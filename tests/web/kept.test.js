@@ -22,11 +22,6 @@ function lines(page) {
   })));
 }
 
-// The runs of the table, their headings, in order.
-function runs(page) {
-  return page.$$eval('#log-table tr.run th', (ths) => ths.map((th) => th.textContent));
-}
-
 async function lesson(page, id, count) {
   const typed = Number(await page.getAttribute('#calc-report', 'data-typed') || 0);
   await page.click(`[data-lesson="${id}"]`);
@@ -82,7 +77,7 @@ test('Resume gives back the log, the transcript and what it cannot give back', {
     await page.waitForSelector('#screen[data-state="ended"]');
     await page.waitForSelector('#resume-offer:not([hidden])');
     const what = await page.textContent('#resume-what');
-    assert.match(what, /^Before the page was left the engine held Y=.*X\^3.* at X = 6, in RUN mode, after 6 turns, the log on, with 7 checked lines\./);
+    assert.match(what, /^Before the page was left the engine held Y=.*X\^3.* at X = 6, in RUN mode, after 6 turns, with 7 checked lines\. The log was on\./);
     assert.match(what, /the turn counter starts again at 0: only turns move it\.$/);
     // A fresh engine started meanwhile keeps the offer standing.
     await page.click('#engine-again');
@@ -92,7 +87,7 @@ test('Resume gives back the log, the transcript and what it cannot give back', {
     await page.reload();
     await h.idle(page);
     await page.waitForSelector('#resume-offer:not([hidden])');
-    assert.match(await page.textContent('#resume-what'), /at X = 6, in RUN mode, after 6 turns, the log on, with 7 checked lines\./);
+    assert.match(await page.textContent('#resume-what'), /at X = 6, in RUN mode, after 6 turns, with 7 checked lines\. The log was on\./);
     await page.click('#resume');
     await page.waitForSelector('#calc-report[data-typed="1"]', { state: 'attached' });
     await h.idle(page);

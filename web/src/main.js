@@ -29,14 +29,16 @@
 //   7. the calculator panel and its first run (calc.js);
 //   8. the example's button, the lessons and the address's answers
 //      (guide.js, lessons.js), which the operator types into the
-//      calculator, and Start from values (values.js), which it types into
-//      the engine;
+//      calculator, Start from values (values.js), which it types into
+//      the engine, and the links to a state of the engine, the address's
+//      among them (links.js);
 //   9. the service worker, once the page has loaded (offline.js).
 
 import * as calc from './calc/calc.js';
 import * as table from './log/table.js';
 import * as guide from './method/guide.js';
 import { setuplessons } from './method/lessons.js';
+import { setuplinks } from './method/links.js';
 import { setupvalues } from './method/values.js';
 import { methodpanel } from './method/method.js';
 import { knownrun, setupcheck } from './operator/check.js';
@@ -67,5 +69,6 @@ document.addEventListener('DOMContentLoaded', () => {
   guide.setup();
   setuplessons();
   setupvalues();
+  setuplinks();
   keepoffline();
 });

@@ -8,8 +8,10 @@
 // fetched, so every lesson works offline.
 
 import { keycodes } from '../../../engine/web/keys.js';
+import { keptrun } from '../operator/check.js';
 import { answer } from '../operator/report.js';
 import { seen } from '../panel/panel.js';
+import { currentview } from '../shared/look.js';
 
 // answers: the calculator's dialogue (the order, the coefficients from
 // X^0 up, the first X); turns: how many the lesson makes.
@@ -84,10 +86,29 @@ export function lessonkeys(lesson, seen) {
   return keys;
 }
 
+let last = null;  // the lesson started last: { id, known }, known its run once carried
+
 // Has the calculator answer a lesson's dialogue, its report carried into
 // the engine and then the lesson's keys typed.
 export function tabulate(lesson) {
-  answer(lesson.answers, () => lessonkeys(lesson, seen()));
+  last = { id: lesson.id, known: null };
+  const mine = last;
+  answer(lesson.answers, () => {
+    mine.known = keptrun();
+    return lessonkeys(lesson, seen());
+  });
+}
+
+// The lesson whose run the engine holds (the check of its lines going on),
+// or null.
+export function currentlesson() {
+  const run = keptrun();
+  if (!last || !run)
+    return null;
+  const lesson = LESSONS.find((l) => l.id === last.id);
+  if (lesson.fn)
+    return run.fn && Object.entries(lesson.fn).every(([id, value]) => run.fn[id.slice(3)] === value) ? lesson.id : null;
+  return run === last.known ? lesson.id : null;
 }
 
 // A table of a function: the form's fields as the lesson gives them
@@ -102,15 +123,20 @@ function tabulatefn(lesson) {
   form.requestSubmit();
 }
 
-// Starts the lesson of that id; the note below the lessons says what to
-// watch while it runs.
-function teach(id) {
+// Starts the lesson of that id, with turns in place of its own where given
+// (a link's); the note below the lessons says what to watch while it runs.
+// The engine and the table come into view: in the class view the engine's
+// panel from its top, in the page's view the screen.
+export function teach(id, turns) {
   const lesson = LESSONS.find((l) => l.id === id);
   document.getElementById('lesson-note').textContent = lesson.title + ': ' + lesson.watch;
-  if (lesson.fn)
+  if (lesson.fn) {
+    last = { id, known: null };
     tabulatefn(lesson);
-  else
-    tabulate(lesson);
+  } else {
+    tabulate(turns === undefined ? lesson : { ...lesson, turns });
+  }
+  document.getElementById(currentview() === 'class' ? 'engine' : 'screen-room').scrollIntoView({ block: 'start' });
 }
 
 // The lessons' buttons, each with what it shows beside it.

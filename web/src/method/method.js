@@ -223,8 +223,14 @@ export function methodpanel(box, screen, known) {
     const x0 = run ? run.x0 : null;
     const marks = highlighted() + ':' + adding;
     if (drawnlines !== history || drawnx0 !== x0) {
+      // The newest line kept in view, unless the table was scrolled away
+      // from it.
+      const rows = /** @type {HTMLElement} */ (table.parentElement);
+      const atend = rows.scrollTop + rows.clientHeight >= rows.scrollHeight - 2;
       if (drawtable(x0))
         drawnmarks = '';
+      if (atend)
+        rows.scrollTop = rows.scrollHeight;
       drawnlines = history;
       drawnx0 = x0;
     }

@@ -19,9 +19,12 @@ import { isfkey, keycodes } from '../../../engine/web/keys.js';
 import { cellscreen } from '../../../engine/web/screen.js';
 import { enginelog } from '../../../engine/web/storage.js';
 import * as table from '../log/table.js';
+import { knownrun } from '../operator/check.js';
+import { typingnow } from '../operator/operator.js';
 import { description, news } from '../pure/news.js';
 import { readscreen } from '../pure/reading.js';
-import { pause } from './pace.js';
+import { $ } from '../shared/dom.js';
+import { currentpace, pause, quickerthanbuilt, sleep, step, stepwise } from './pace.js';
 
 const LEGIBLE = 12;  // px: the smallest font size the screen is drawn at
 const MARGIN = 8;    // px of the window's height left beside the screen
@@ -145,6 +148,7 @@ function logstate(state) {
 // the user asked for reduced motion. data-bells counts the bells and
 // data-flashes the marks lit, for tests and automation.
 function bellmark() {
+  rang++;
   const box = element.parentNode;
   box.dataset.bells = ++bells;
   const now = performance.now();
@@ -158,15 +162,39 @@ function bellmark() {
 
 // Once the engine waits for a key: the live region says what changed on
 // the screen since it last spoke (nothing at the first wait, which is the
-// start-up screen), and the screen's description says all it shows, as
-// rows and values.
+// start-up screen), with X where the page knows it and the bell where it
+// rang, and the screen's description says all it shows, as rows and
+// values. While the page types (a report keyed in), it waits and says the
+// whole change once the typing is done; after a turn at the quick paces
+// or in a series of turns (Turn N times, a table of a function) it speaks
+// at most once in SPEAKING ms, and a turn's news held back is said once
+// that time is over, so that such turns are heard once a second and once
+// at their end.
+const SPEAKING = 1000;
+let spoke = -Infinity, rang = 0, holding = null;
 function tell() {
-  const now = seen();
+  clearTimeout(holding);
+  holding = null;
+  const known = knownrun();
+  const now = { ...seen(), rang: rang > 0 };
+  if (known && now.turns !== null)
+    now.x = known.x0 + now.turns;
+  document.getElementById('screen-words').textContent = description(now);
+  if (typingnow() || run.state() !== 'waiting')
+    return;
+  const wait = spoke + SPEAKING - performance.now();
+  const series = $('turn-go')?.dataset.state === 'turning' || !!$('fn')?.dataset.state;
+  if (said && now.turns !== said.turns && wait > 0 && (quickerthanbuilt() || series)) {
+    holding = setTimeout(tell, wait);
+    return;
+  }
   const told = news(said, now);
   said = now;
-  if (told)
+  rang = 0;
+  if (told) {
     say(told);
-  document.getElementById('screen-words').textContent = description(now);
+    spoke = performance.now();
+  }
 }
 
 function say(text) {
@@ -187,7 +215,7 @@ function start() {
   said = null;
   refused = null;
   document.getElementById('engine-again').hidden = true;
-  run = startengine({ screen, palmtop, pause });
+  run = startengine({ screen, palmtop, pause: paused, sleep: (ms) => sleep(ms, addszero) });
   element.focus({ preventScroll: true });
   element.scrollIntoView({ block: 'nearest' });
 }
@@ -210,6 +238,12 @@ function onkey(event) {
   }
   if (target.matches('button, input, a[href], summary') && (event.key === 'Enter' || event.key === ' '))
     return;
+  // Space is Step at the step pace, and no key of the engine's then.
+  if (event.key === ' ' && currentpace() === 'step') {
+    event.preventDefault();
+    step();
+    return;
+  }
   // A scrolling box with the focus (a table's lines) keeps the keys that
   // scroll it.
   if (target.matches('.scrolls') && /^(Arrow|Page|Home$|End$)/.test(event.key))
@@ -249,6 +283,36 @@ function skiplink() {
   });
 }
 
+// The row being added marked as a whole, for the back of a room: the
+// screen's line where the turn's marker stands gets the class "adding"
+// (class.css) at each pause, at the paces whose steps can be followed, and
+// loses it once the engine waits.
+let marked = null;
+function markadding(line) {
+  if (marked === line)
+    return;
+  if (marked)
+    marked.classList.remove('adding');
+  marked = line;
+  if (line)
+    line.classList.add('adding');
+}
+
+function paused() {
+  if (stepwise() || currentpace() === 'built') {
+    const k = seen().marker;
+    markadding(k >= 0 ? [...element.children].find((line) => /\d{31}_/.test(line.textContent)) || null : null);
+  }
+  return pause();
+}
+
+// Whether the step the marker stands beside adds 0: the row above it is 0.
+function addszero() {
+  const shown = seen();
+  const above = shown.marker >= 1 ? shown.rows[shown.marker - 1] : null;
+  return above !== null && /^0+$/.test(above);
+}
+
 function keypad() {
   const pad = document.getElementById('pad');
   pad.addEventListener('click', (event) => {
@@ -278,6 +342,8 @@ export function setup() {
   engine.on('log', logstate);
   engine.on('bell', bellmark);
   engine.on('waiting', tell);
+  engine.on('typed', tell);
+  engine.on('waiting', () => markadding(null));
   engine.on('ended', ended);
   document.addEventListener('keydown', onkey);
   element.addEventListener('click', (event) => {

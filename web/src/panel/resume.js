@@ -146,7 +146,7 @@ function what(work) {
   const lines = unpackmarks(work.marks).filter(Boolean).length;
   return 'Before the page was ' + (work.quit ? 'left' : 'reloaded') + ' the engine held ' + run + ', in ' +
     (work.set ? 'SET' : 'RUN') + ' mode, after ' + work.turns + (work.turns === 1 ? ' turn' : ' turns') +
-    (work.log ? ', the log on' : '') + (lines ? ', with ' + lines + ' checked lines.' : '.') +
+    (lines ? ', with ' + lines + ' checked lines.' : '.') + (work.log ? ' The log was on.' : '') +
     (work.turns ? ' Resume keys the rows back in, but the turn counter starts again at 0: only turns move it.' : '');
 }
 

@@ -12,7 +12,7 @@
 
 import { digits, turn } from './tens.js';
 
-const KEEP = 6;  // the lines of the table shown, the latest last
+export const KEEP = 1000;  // the lines of the table kept, from the run's first, the latest last
 const LONG = 10000;  // the most turns between two readings filled in
 
 // Engine row k holds order n (0 for T, n for the n-th difference).
@@ -55,8 +55,9 @@ function turnrows(rows, n, each) {
 // entries between, where they end in the rows read; where they do not, the
 // rows were changed between (keys typed ahead), and the entry read is no
 // turn, or, after more than one turn, starts afresh. So does a counter set
-// back (F1), or moved on by more than LONG.
-export function follow(history, seen) {
+// back (F1), or moved on by more than LONG. At most keep entries are kept,
+// the latest.
+export function follow(history, seen, keep = KEEP) {
   if (seen.turns === null || seen.rows.includes(null))
     return history;
   const last = history[history.length - 1];
@@ -71,12 +72,12 @@ export function follow(history, seen) {
   }
   const made = [];
   turnrows(last.rows, n, (i, values) => {
-    if (n - i < KEEP)
+    if (n - i < keep)
       made.push({ turns: last.turns + i, rows: values.map(digits), turned: true });
   });
   if (String(made[made.length - 1].rows) === String(entry.rows))
-    return history.concat(made).slice(-KEEP);
-  return n === 1 ? history.concat(entry).slice(-KEEP) : [entry];
+    return history.concat(made).slice(-keep);
+  return n === 1 ? history.concat(entry).slice(-keep) : [entry];
 }
 
 // Row k's addition: its old value and the new value of row k - 1 above.
