@@ -29,7 +29,7 @@ import { currentpace, pause, quickerthanbuilt, sleep, step, stepwise } from './p
 const LEGIBLE = 12;  // px: the smallest font size the screen is drawn at
 const MARGIN = 8;    // px of the window's height left beside the screen
 const QUIET = 700;   // ms from one lit bell mark to the next: under 3 a second
-const BELLMARK = 500;  // ms the bell's mark stays lit, long enough to be seen
+const BELLMARK = 600;  // ms the bell's mark stays lit, long enough to be seen
 const still = window.matchMedia('(prefers-reduced-motion: reduce)');
 const touch = window.matchMedia('(pointer: coarse)');
 
