@@ -270,7 +270,10 @@ test('the work kept across a reload', { concurrency: true }, async (t) => {
     assert.equal(await page.isHidden('#resume-offer'), true);
     assert.deepEqual(await h.rows(page), rows, 'the rows as before');
     assert.match((await h.screenlines(page)).join('\n'), /RUN\*/);
-    assert.deepEqual(await checks(page), marks, 'every line\'s X and check as before');
+    // Every line's X and check as before, and the log on again as it was:
+    // T at X = 6 logged at once, the resumed run's first line.
+    await page.waitForFunction((n) => document.querySelectorAll('#log-table tbody tr[data-check]').length === n, marks.length + 1);
+    assert.deepEqual(await checks(page), marks.concat([['6', 'ok']]), 'every line\'s X and check as before');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
     // The counter starts again at 0, and the next turn is X = 7, checked.
     await h.keys(page, 'F5');  // the log on again, as it was
@@ -303,7 +306,8 @@ test('the work kept across a reload', { concurrency: true }, async (t) => {
     await page.click('#resume');
     await page.waitForSelector('#calc-report[data-typed="1"]', { state: 'attached' });
     await h.idle(page);
-    assert.deepEqual(await lines(), before, 'every line\'s X, value and check as before');
+    await page.waitForFunction((n) => document.querySelectorAll('#log-table tbody tr[data-check]').length === n, before.length + 1);
+    assert.deepEqual(await lines(), before.concat([log10(1004)]), 'every line\'s X, value and check as before, and T logged again');
     await h.keys(page, 'F5');  // the log on again, as it was
     await page.waitForFunction(() => document.querySelectorAll('#log-table tbody tr[data-check]').length === 7);
     assert.deepEqual((await lines()).slice(-2), [1004, 1005].map(log10));

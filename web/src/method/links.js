@@ -153,9 +153,9 @@ function openlink() {
   } else {
     setpace(pace);
   }
-  if (words.lesson) {
+  if ('lesson' in words) {
     teach(words.lesson, words.turns);
-  } else if (words.answers) {
+  } else if ('answers' in words) {
     answer(words.answers.split(','), () => turnkeys(turns));
   } else {
     const set = words.mode === 'set';
