@@ -170,6 +170,13 @@ test('the sine lesson: its 2nd difference per X and its four re-sets, as it says
   assert.match(watch, /After one turn it is about 0, and from X = 2 on it is negative/);
   for (let x = 2; x < 15; x++)
     assert.ok(d2[x] < 0n, `negative at X = ${x}: ${d2[x]}`);
+  // The method's table of the function: X, and the values with their
+  // decimal point, 17 places (7 shown and 10 guard digits).
+  const last = await page.$eval('#method-table tbody tr:last-child', (tr) => ({
+    x: tr.querySelector('th').textContent, t: tr.querySelector('td[data-row="0"] .value').textContent,
+  }));
+  const t14 = BigInt(perx[14].rows.T).toString().padStart(18, '0');
+  assert.deepEqual(last, { x: '14', t: `${t14.slice(0, -17)}.${t14.slice(-17)}` });
   await h.closepage(page);
 });
 

@@ -41,7 +41,7 @@ import { setuplessons } from './method/lessons.js';
 import { setuplinks } from './method/links.js';
 import { setupvalues } from './method/values.js';
 import { methodpanel } from './method/method.js';
-import { knownrun, setupcheck } from './operator/check.js';
+import { keptrun, knownrun, setupcheck } from './operator/check.js';
 import { setupreport } from './operator/report.js';
 import { setupturns } from './operator/turns.js';
 import { setuppace } from './panel/pace.js';
@@ -50,7 +50,7 @@ import { setupresume } from './panel/resume.js';
 import { foldable } from './shared/fold.js';
 import { setuplook } from './shared/look.js';
 import { keepoffline } from './shared/offline.js';
-import { setupfn } from './tables/fnpanel.js';
+import { fnlines, setupfn } from './tables/fnpanel.js';
 
 setuplook();
 foldable(document.getElementById('help'), 'vantor-help-folded');
@@ -59,7 +59,7 @@ document.addEventListener('DOMContentLoaded', () => {
   table.setup();
   setuppace();
   setupresume();
-  methodpanel(document.getElementById('method'), document.getElementById('screen'), knownrun);
+  methodpanel(document.getElementById('method'), document.getElementById('screen'), () => knownrun() || fnlines(keptrun()));
   panel.setup();
   setupcheck();
   setupreport();

@@ -28,8 +28,17 @@ const NAMES = ['T', '1st difference', '2nd difference', '3rd difference', '4th d
   '5th difference', '6th difference', '7th difference'];
 const rowname = (k) => 'row ' + LABELS[k];
 
+// A value as written, in units of 10^-places where places is given (a
+// table of a function's fixed point): 1.25, -0.5.
+function written(v, places) {
+  if (!places)
+    return v.toString();
+  const digits = (v < 0n ? -v : v).toString().padStart(places + 1, '0');
+  return (v < 0n ? '-' : '') + digits.slice(0, -places) + '.' + digits.slice(-places);
+}
+
 // A sum of signed values as written: 5 + 3, 5 − 3.
-const added = (a, b) => a + (b < 0n ? ' \u2212 ' + -b : ' + ' + b);
+const added = (a, b, places) => written(a, places) + (b < 0n ? ' \u2212 ' + written(-b, places) : ' + ' + written(b, places));
 
 // An element's text set where it is another: setting it anew, even to the
 // same text, would give the element a new text node to lay out.
@@ -50,7 +59,9 @@ function element(tag, text, cls) {
 // The panel in box (#method), reading the engine's screen as said above;
 // known() gives what the page knows of the engine's run (check.js), whose
 // x0 is the X at which the counter stands at 0, or null: the lines are
-// then numbered by the counter.
+// then numbered by the counter. A table of a function's run gives besides
+// xof(turns), the X at that count, and places, the decimals of its fixed
+// point, in which the values are shown.
 export function methodpanel(box, screen, known) {
   const table = box.querySelector('table');
   const stepbox = box.querySelector('.method-step');
@@ -106,13 +117,13 @@ export function methodpanel(box, screen, known) {
   // One line's numbers into its row; the latest line's new numbers as the
   // sums they are: the number above plus the one to the right (the top
   // row adds nothing).
-  function fillrow(line, entry, x, latest) {
+  function fillrow(line, entry, x, latest, places) {
     const [th, ...cells] = line.tr.children;
     retext(th, String(x));
     const before = latest && entry.turned ? history[history.length - 2] : null;
     for (const td of cells) {
       const k = rowof(Number(td.dataset.row));
-      const value = signedof(entry.rows[k]).toString();
+      const value = written(signedof(entry.rows[k]), places);
       if (td.dataset.value !== value) {
         td.dataset.value = value;
         retext(td.firstChild, value);
@@ -120,14 +131,15 @@ export function methodpanel(box, screen, known) {
       if (line.x !== x)
         td.dataset.x = x;
       const sum = before && k > 0
-        ? '= ' + added(signedof(before.rows[k]), signedof(entry.rows[k - 1])) : '';
+        ? '= ' + added(signedof(before.rows[k]), signedof(entry.rows[k - 1]), places) : '';
       retext(td.lastChild, sum);
     }
     Object.assign(line, { entry, x, latest });
   }
 
   // Whether it made new cells, which have no marks yet.
-  function drawtable(from) {
+  function drawtable(run) {
+    const from = run ? run.x0 : null;
     const shown = orders(history);
     const body = table.tBodies[0];
     const now = (from === null) + ':' + shown.join();
@@ -152,11 +164,11 @@ export function methodpanel(box, screen, known) {
       lines.push(line);
     }
     history.forEach((entry, i) => {
-      const x = from === null ? entry.turns : from + entry.turns;
+      const x = from === null ? entry.turns : run.xof ? run.xof(entry.turns) : from + entry.turns;
       const latest = i === history.length - 1;
       const line = lines[i];
       if (line.entry !== entry || line.x !== x || line.latest !== latest)
-        fillrow(line, entry, x, latest);
+        fillrow(line, entry, x, latest, run && run.places);
     });
     return made;
   }
@@ -227,7 +239,7 @@ export function methodpanel(box, screen, known) {
       // from it.
       const rows = /** @type {HTMLElement} */ (table.parentElement);
       const atend = rows.scrollTop + rows.clientHeight >= rows.scrollHeight - 2;
-      if (drawtable(x0))
+      if (drawtable(run))
         drawnmarks = '';
       if (atend)
         rows.scrollTop = rows.scrollHeight;

@@ -83,6 +83,28 @@ function knownof(table, k) {
   return { fn: { ...table.fields }, guard: table.guard, k, echo: fn.heading(table) };
 }
 
+// What the method's table knows of a function table's run (known, as
+// knownof makes it): x0, a name of the run, xof(turns), the X of the line
+// at that count, and places, the decimals of its fixed point; or null.
+// Made once a run.
+let lined = { known: null, run: null };
+export function fnlines(known) {
+  if (!known || !known.fn)
+    return null;
+  if (lined.known !== known) {
+    const table = fn.readform(known.fn).table;
+    lined = {
+      known,
+      run: table && table.guard === known.guard ? {
+        x0: `${known.echo}:${known.k}`,
+        xof: (turns) => fn.xat(table, known.k + turns).toString(),
+        places: table.decimals + table.guard,
+      } : null,
+    };
+  }
+  return lined.run;
+}
+
 // A function table's run as kept (knownof), turns turns on from its line k:
 // { echo, x (now), start(run) (the check from line k + turns on) }, or
 // null where the fields no longer make that table.
