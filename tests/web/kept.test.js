@@ -77,7 +77,7 @@ test('Resume gives back the log, the transcript and what it cannot give back', {
     await page.waitForSelector('#screen[data-state="ended"]');
     await page.waitForSelector('#resume-offer:not([hidden])');
     const what = await page.textContent('#resume-what');
-    assert.match(what, /^Before the page was left the engine held Y=.*X\^3.* at X = 6, in RUN mode, after 6 turns, with 7 checked lines\. The log was on\./);
+    assert.match(what, /^Before it quit the engine held Y=.*X\^3.* at X = 6, in RUN mode, after 6 turns, with 7 checked lines\. The log was on\./);
     assert.match(what, /the turn counter starts again at 0: only turns move it\.$/);
     // A fresh engine started meanwhile keeps the offer standing.
     await page.click('#engine-again');

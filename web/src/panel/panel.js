@@ -28,7 +28,7 @@ import { currentpace, pause, quickerthanbuilt, sleep, step, stepwise } from './p
 
 const LEGIBLE = 12;  // px: the smallest font size the screen is drawn at
 const MARGIN = 8;    // px of the window's height left beside the screen
-const QUIET = 700;   // ms from one lit bell mark to the next: under 3 a second
+const QUIET = 700;   // ms from one lit bell mark to the next, a dark gap between
 const BELLMARK = 600;  // ms the bell's mark stays lit, long enough to be seen
 const still = window.matchMedia('(prefers-reduced-motion: reduce)');
 const touch = window.matchMedia('(pointer: coarse)');
@@ -299,10 +299,8 @@ function markadding(line) {
 }
 
 function paused() {
-  if (stepwise() || currentpace() === 'built') {
-    const k = seen().marker;
-    markadding(k >= 0 ? [...element.children].find((line) => /\d{31}_/.test(line.textContent)) || null : null);
-  }
+  if (stepwise() || currentpace() === 'built')
+    markadding([...element.children].find((line) => /\d{31}_/.test(line.textContent)) || null);
   return pause();
 }
 

@@ -144,7 +144,7 @@ function what(work) {
   const run = fn ? fn.echo + ' at X = ' + fn.x : poly ? poly.echo + ' at X = ' + (poly.x0 + work.turns)
     : 'rows keyed by hand, T = ' + signedof(work.rows[7]);
   const lines = unpackmarks(work.marks).filter(Boolean).length;
-  return 'Before the page was ' + (work.quit ? 'left' : 'reloaded') + ' the engine held ' + run + ', in ' +
+  return (work.quit ? 'Before it quit the engine held ' : 'Before the page was reloaded the engine held ') + run + ', in ' +
     (work.set ? 'SET' : 'RUN') + ' mode, after ' + work.turns + (work.turns === 1 ? ' turn' : ' turns') +
     (lines ? ', with ' + lines + ' checked lines.' : '.') + (work.log ? ' The log was on.' : '') +
     (work.turns ? ' Resume keys the rows back in, but the turn counter starts again at 0: only turns move it.' : '');
