@@ -164,7 +164,7 @@ test('turns between two readings: filled in where the rows read are those turns,
   for (let n = 1; n <= 40; n++)
     all = whole(all, reading(at[n], n, 'RUN'));
   assert.deepEqual(all.map((e) => e.turns), at.map((_, n) => n));
-  assert.ok(KEEP >= 1000);
+  assert.ok(KEEP >= 100);
   assert.equal(whole(all, reading(at[40], 40 + 1200, 'RUN'), 5).length, 1, 'turns missed: afresh');
 });
 

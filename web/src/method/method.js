@@ -137,13 +137,14 @@ export function methodpanel(box, screen, known) {
     Object.assign(line, { entry, x, latest });
   }
 
-  // Whether it made new cells, which have no marks yet.
+  // The rows it made, which have no marks yet, or true where it made the
+  // whole table anew.
   function drawtable(run) {
     const from = run ? run.x0 : null;
     const shown = orders(history);
     const body = table.tBodies[0];
     const now = (from === null) + ':' + shown.join();
-    const made = now !== shape || lines.length < history.length;
+    const made = now !== shape ? true : [];
     if (now !== shape) {
       table.tHead.replaceChildren(headrow(from, shown));
       body.replaceChildren();
@@ -162,6 +163,8 @@ export function methodpanel(box, screen, known) {
       const line = emptyrow(shown);
       body.append(line.tr);
       lines.push(line);
+      if (made !== true)
+        made.push(line.tr);
     }
     history.forEach((entry, i) => {
       const x = from === null ? entry.turns : run.xof ? run.xof(entry.turns) : from + entry.turns;
@@ -176,9 +179,10 @@ export function methodpanel(box, screen, known) {
   // The column of the engine's current row marked, as the row being added
   // while a turn's marker stands beside it: classes alone, so a turn's
   // steps cost the table no new cells.
-  function marktable() {
+  // Only the rows given, where given: new rows of a long table.
+  function marktable(rows = [table]) {
     const current = String(highlighted());
-    for (const el of table.querySelectorAll('[data-row], [data-order]')) {
+    for (const el of rows.flatMap((row) => [...row.querySelectorAll('[data-row], [data-order]')])) {
       const on = (el.dataset.row ?? el.dataset.order) === current;
       el.classList.toggle('current', on);
       el.classList.toggle('adding', adding && on);
@@ -235,14 +239,11 @@ export function methodpanel(box, screen, known) {
     const x0 = run ? run.x0 : null;
     const marks = highlighted() + ':' + adding;
     if (drawnlines !== history || drawnx0 !== x0) {
-      // The newest line kept in view, unless the table was scrolled away
-      // from it.
-      const rows = /** @type {HTMLElement} */ (table.parentElement);
-      const atend = rows.scrollTop + rows.clientHeight >= rows.scrollHeight - 2;
-      if (drawtable(run))
+      const made = drawtable(run);
+      if (made === true)
         drawnmarks = '';
-      if (atend)
-        rows.scrollTop = rows.scrollHeight;
+      else if (made.length && marks === drawnmarks)
+        marktable(made);
       drawnlines = history;
       drawnx0 = x0;
     }

@@ -104,14 +104,23 @@ export function lastaddition(history) {
   return addition(7, history[history.length - 2].rows[7], latest.rows[6]);
 }
 
+// The highest difference that is not 0 in an entry, found once an entry.
+function topof(entry) {
+  if (entry.top === undefined) {
+    entry.top = 0;
+    entry.rows.forEach((text, k) => {
+      if (k < 7 && !/^0*$/.test(text))
+        entry.top = Math.max(entry.top, orderof(k));
+    });
+  }
+  return entry.top;
+}
+
 // The columns worth showing: T and the differences up to the highest one
 // that is not 0 anywhere in the history, at least the first.
 export function orders(history) {
   let top = 1;
   for (const entry of history)
-    entry.rows.forEach((text, k) => {
-      if (k < 7 && BigInt(text) !== 0n)
-        top = Math.max(top, orderof(k));
-    });
+    top = Math.max(top, topof(entry));
   return Array.from({ length: top + 1 }, (_, n) => n);
 }
