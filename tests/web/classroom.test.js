@@ -123,8 +123,13 @@ test('the step pace: N presses of Step, N additions; rows that add 0 passed over
     const got = await h.rows(page);
     const drawn = [...labels.slice(1)].filter((label, i) => BigInt(got[label]) === now[i + 1] && now[i + 1] !== old[i + 1]);
     assert.equal(drawn.length, n - 1, `after ${n - 1} presses`);
-    assert.match(await page.$eval('#screen > div.adding', (el) => el.textContent), new RegExp(`${labels[n]}:.?\\d{31}_`),
-      'the row being added framed');
+    assert.match(await page.evaluate(() => {
+      const mark = document.getElementById('screen-mark');
+      const line = document.getElementById('screen').children[Number(mark.dataset.line)];
+      const [a, b] = [mark, line].map((el) => el.getBoundingClientRect());
+      return getComputedStyle(mark).opacity === '1' && Math.abs(a.top - b.top) < 1 && Math.abs(a.height - b.height) < 1
+        ? line.textContent : '';
+    }), new RegExp(`${labels[n]}:.?\\d{31}_`), 'the row being added framed');
     if (n % 2)
       await page.click('#step');
     else
@@ -134,7 +139,7 @@ test('the step pace: N presses of Step, N additions; rows that add 0 passed over
   }
   await h.idle(page);
   assert.match((await h.screenlines(page)).join('\n'), /Turns: 1 /);
-  assert.equal(await page.$$eval('#screen > div.adding', (els) => els.length), 0);
+  assert.equal(await page.$eval('#screen-mark', (el) => getComputedStyle(el).opacity), '0', 'no frame once the engine waits');
   assert.equal(BigInt((await h.rows(page)).T), now[7]);
   // T and d1 alone: every addition but T's adds 0, and is passed over.
   await page.check('#step-zero');

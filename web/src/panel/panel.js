@@ -71,6 +71,7 @@ function size(space, cell) {
   const cellpx = Math.max(3, Math.min(bywidth, byheight));
   element.style.fontSize = cellpx / cell.width + 'px';
   element.style.setProperty('--cell', cellpx + 'px');
+  framed = [];
 }
 
 function fit() {
@@ -283,24 +284,38 @@ function skiplink() {
   });
 }
 
-// The row being added marked as a whole, for the back of a room: the
-// screen's line where the turn's marker stands gets the class "adding"
-// (class.css) at each pause, at the paces whose steps can be followed, and
-// loses it once the engine waits.
-let marked = null;
-function markadding(line) {
-  if (marked === line)
+// The row being added marked as a whole, for the back of a room: a frame
+// (#screen-mark, class.css) over the screen's line where the turn's marker
+// stands, at each pause, at the paces whose steps can be followed (slow
+// and step: as built, a step lasts a tenth of a second), gone
+// once the engine waits. It is a layer of its own over the screen, moved
+// and shown by its transform and opacity alone, so that a step costs the
+// screen no paint; data-line is the line it frames.
+let marked = -1;
+let framed = [];  // per line, the frame's place and size, found once a size of the screen
+function markadding(y) {
+  if (marked === y)
     return;
-  if (marked)
-    marked.classList.remove('adding');
-  marked = line;
-  if (line)
-    line.classList.add('adding');
+  marked = y;
+  const mark = $('screen-mark');
+  if (y < 0) {
+    mark.style.opacity = '0';
+    delete mark.dataset.line;
+    return;
+  }
+  if (!framed[y]) {
+    const line = /** @type {HTMLElement} */ (element.children[y]);
+    framed[y] = { width: line.offsetWidth + 'px', height: line.offsetHeight + 'px',
+      transform: `translate(${element.offsetLeft + line.offsetLeft}px, ${element.offsetTop + line.offsetTop}px)` };
+  }
+  Object.assign(mark.style, framed[y]);
+  mark.style.opacity = '1';
+  mark.dataset.line = String(y);
 }
 
 function paused() {
-  if (stepwise() || currentpace() === 'built')
-    markadding([...element.children].find((line) => /\d{31}_/.test(line.textContent)) || null);
+  if (stepwise())
+    markadding([...element.children].findIndex((line) => /\d{31}_/.test(line.textContent)));
   return pause();
 }
 
@@ -341,7 +356,7 @@ export function setup() {
   engine.on('bell', bellmark);
   engine.on('waiting', tell);
   engine.on('typed', tell);
-  engine.on('waiting', () => markadding(null));
+  engine.on('waiting', () => markadding(-1));
   engine.on('ended', ended);
   document.addEventListener('keydown', onkey);
   element.addEventListener('click', (event) => {
