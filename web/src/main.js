@@ -10,8 +10,8 @@
 // The page is set up in this order:
 //
 //   1. the theme and the view chosen (look.js), and the remembered folds
-//      of the help and the method's panel, at once, so that the page
-//      never shows otherwise first (fold.js);
+//      of the help, the method's panel and the machine's, at once, so that
+//      the page never shows otherwise first (fold.js);
 //   and once the whole page is parsed, its programs' scripts included:
 //   2. the printed table (log/table.js), which the engine's log fills;
 //   3. the pace kept from the last visit (pace.js), before the engine's
@@ -20,7 +20,8 @@
 //      which reads the engine's screen as it changes (method.js);
 //   4. the engine: its screen, keys, key pad and log, and its first run
 //      (panel.js, with engine/web's host.js, screen.js, keys.js and
-//      storage.js);
+//      storage.js), and the machine's figure wheels, which hear it while
+//      their panel is open (wheels.js);
 //   5. the operator: the check of the table's lines (check.js) and the
 //      calculator's report (report.js), joined before the calculator
 //      first runs;
@@ -41,26 +42,30 @@ import { setuplessons } from './method/lessons.js';
 import { setuplinks } from './method/links.js';
 import { setupvalues } from './method/values.js';
 import { methodpanel } from './method/method.js';
+import { setupwheels } from './method/wheels.js';
 import { keptrun, knownrun, setupcheck } from './operator/check.js';
 import { setupreport } from './operator/report.js';
 import { setupturns } from './operator/turns.js';
 import { setuppace } from './panel/pace.js';
 import * as panel from './panel/panel.js';
 import { setupresume } from './panel/resume.js';
+import { $ } from './shared/dom.js';
 import { foldable } from './shared/fold.js';
 import { setuplook } from './shared/look.js';
 import { keepoffline } from './shared/offline.js';
 import { fnlines, setupfn } from './tables/fnpanel.js';
 
 setuplook();
-foldable(document.getElementById('help'), 'vantor-help-folded');
-foldable(document.getElementById('method'), 'vantor-method-folded');
+foldable('help', 'vantor-help-folded');
+foldable('method', 'vantor-method-folded');
+foldable('wheels', 'vantor-wheels-folded');
 document.addEventListener('DOMContentLoaded', () => {
   table.setup();
   setuppace();
   setupresume();
-  methodpanel(document.getElementById('method'), document.getElementById('screen'), () => knownrun() || fnlines(keptrun()));
+  methodpanel(/** @type {HTMLDetailsElement} */ ($('method')), $('screen'), () => knownrun() || fnlines(keptrun()));
   panel.setup();
+  setupwheels();
   setupcheck();
   setupreport();
   setupturns(panel.liverun);

@@ -5,15 +5,15 @@
 //
 // setup() joins the example's button to the operator.
 
-import { LESSONS, tabulate } from './lessons.js';
+import { $ } from '../shared/dom.js';
+import { lesson, tabulate } from './lessons.js';
 
 const TURNS = 5;
 
 function example() {
-  const euler = LESSONS.find((lesson) => { return lesson.id === 'euler'; });
-  tabulate(Object.assign({}, euler, { turns: TURNS }));
+  tabulate({ .../** @type {import('./lessons.js').PolyLesson} */ (lesson('euler')), turns: TURNS });
 }
 
 export function setup() {
-  document.getElementById('example').addEventListener('click', example);
+  $('example').addEventListener('click', example);
 }

@@ -17,7 +17,7 @@
 // be followed says why in #link-note and keys nothing.
 
 import { engine } from '../../../engine/web/host.js';
-import { keycodes } from '../../../engine/web/keys.js';
+import { key } from '../../../engine/web/keys.js';
 import { knownrun } from '../operator/check.js';
 import { rekey } from '../operator/operator.js';
 import { answer } from '../operator/report.js';
@@ -26,12 +26,12 @@ import { seen } from '../panel/panel.js';
 import { row, signed } from '../pure/tens.js';
 import { $ } from '../shared/dom.js';
 import { currentview, setview } from '../shared/look.js';
-import { LESSONS, currentlesson, teach } from './lessons.js';
+import { LESSONS, currentlesson, lesson, teach } from './lessons.js';
 
 const WORDS = ['lesson', 'answers', 'rows', 'mode', 'turns', 'pace', 'view'];
 const PACES = ['slow', 'built', 'quick', 'none', 'step'];
 const MOSTTURNS = 100000;
-const F5 = keycodes('F5');
+const F5 = key('F5');
 
 // The rows turned back n turns: each row less the row above it as it
 // stands after the turn, from T upwards. rows: T, d1, ..., d7.
@@ -70,10 +70,10 @@ export function readlink(fragment) {
     return { error: `there is no lesson "${words.lesson}"` };
   if ('rows' in words) {
     const values = words.rows.split(',');
-    if (values.length !== 8 || !values.every((v) => /^-?\d{1,31}$/.test(v)))
+    if (values.length !== 8 || !values.every((/** @type {string} */ v) => /^-?\d{1,31}$/.test(v)))
       return { error: 'its rows are not eight whole numbers, T first' };
     words.rows = values.map(BigInt);
-    if (words.rows.some((v) => signed(v) !== v))
+    if (words.rows.some((/** @type {bigint} */ v) => signed(v) !== v))
       return { error: 'its rows hold more than the engine\'s 31 digits' };
     if ('mode' in words && !['set', 'run'].includes(words.mode))
       return { error: `"${words.mode}" is no mode: set or run` };
@@ -94,18 +94,18 @@ export function readlink(fragment) {
 export function statelink() {
   const shown = seen();
   const params = new URLSearchParams();
-  const lesson = currentlesson();
+  const current = currentlesson();
   const poly = knownrun();
   const turns = shown.turns || 0;
-  if (lesson) {
-    params.set('lesson', lesson);
+  if (current) {
+    params.set('lesson', current);
   } else if (poly && poly.poly && Array.isArray(poly.poly.words)) {
     params.set('answers', poly.poly.words.slice(0, -1).concat(poly.x0).join(','));
   } else if (!shown.rows.includes(null)) {
-    params.set('rows', shown.rows.slice().reverse().map((d) => signed(BigInt(d)).toString()).join(','));
+    params.set('rows', shown.rows.slice().reverse().map((d) => signed(BigInt(d || 0)).toString()).join(','));
     params.set('mode', shown.set ? 'set' : 'run');
   }
-  if (turns && !(lesson && LESSONS.find((l) => l.id === lesson).fn))
+  if (turns && !(current && 'fn' in lesson(current)))
     params.set('turns', String(turns));
   params.set('pace', currentpace());
   params.set('view', currentview());
@@ -124,7 +124,7 @@ function copylink() {
 }
 
 // The turns after what the link keys in, F5 each; in RUN mode already.
-const turnkeys = (n) => Array.from({ length: n }, () => F5);
+const turnkeys = (/** @type {number} */ n) => Array.from({ length: n }, () => F5);
 
 // Follows the address's fragment, if it has one of these words. The turns
 // are made at no pause, and the link's pace (or the one before) set once
@@ -134,7 +134,7 @@ function openlink() {
     return;
   const note = $('link-note');
   const read = readlink(location.hash);
-  if (read.error) {
+  if (read.error !== undefined || !read.words) {
     note.textContent = `This link cannot be followed: ${read.error}. Nothing was keyed in.`;
     return;
   }
@@ -161,7 +161,7 @@ function openlink() {
     const set = words.mode === 'set';
     const from = unturn(words.rows, turns);
     rekey(from.slice().reverse().map((v) => row(v).toString().padStart(31, '0')), turns ? false : set,
-      () => turnkeys(turns).concat(set && turns ? [keycodes('F4')] : []));
+      () => turnkeys(turns).concat(set && turns ? [key('F4')] : []));
   }
 }
 

@@ -26,10 +26,11 @@ import { currentrun, seen as reading } from '../panel/panel.js';
 
 const NAMES = ['T', '1st difference', '2nd difference', '3rd difference', '4th difference',
   '5th difference', '6th difference', '7th difference'];
-const rowname = (k) => 'row ' + LABELS[k];
+const rowname = (/** @type {number} */ k) => 'row ' + LABELS[k];
 
 // A value as written, in units of 10^-places where places is given (a
 // table of a function's fixed point): 1.25, -0.5.
+/** @param {bigint} v @param {number} [places] */
 function written(v, places) {
   if (!places)
     return v.toString();
@@ -38,15 +39,21 @@ function written(v, places) {
 }
 
 // A sum of signed values as written: 5 + 3, 5 − 3.
+/** @param {bigint} a @param {bigint} b @param {number} [places] */
 const added = (a, b, places) => written(a, places) + (b < 0n ? ' \u2212 ' + written(-b, places) : ' + ' + written(b, places));
 
 // An element's text set where it is another: setting it anew, even to the
 // same text, would give the element a new text node to lay out.
+/** @param {Element} el @param {string} text */
 function retext(el, text) {
   if (el.textContent !== text)
     el.textContent = text;
 }
 
+/**
+ * @template {keyof HTMLElementTagNameMap} K
+ * @param {K} tag @param {string} [text] @param {string} [cls] @returns {HTMLElementTagNameMap[K]}
+ */
 function element(tag, text, cls) {
   const el = document.createElement(tag);
   if (text !== undefined)
@@ -62,16 +69,26 @@ function element(tag, text, cls) {
 // then numbered by the counter. A table of a function's run gives besides
 // xof(turns), the X at that count, and places, the decimals of its fixed
 // point, in which the values are shown.
+/**
+ * @typedef {import('../pure/differences.js').Entry} Entry
+ * @typedef {{ tr: HTMLTableRowElement, entry: Entry | null, x: number | string | null, latest: boolean }} Line
+ * @typedef {{ x0: number | string, xof?: (turns: number) => string, places?: number }} Known
+ * @param {HTMLDetailsElement} box @param {HTMLElement} screen
+ * @param {() => Known | null} known
+ */
 export function methodpanel(box, screen, known) {
-  const table = box.querySelector('table');
-  const stepbox = box.querySelector('.method-step');
+  const table = /** @type {HTMLTableElement} */ (box.querySelector('table'));
+  const stepbox = /** @type {HTMLElement} */ (box.querySelector('.method-step'));
+  /** @type {Entry[]} */
   let history = [];
+  /** @type {import('../pure/reading.js').Seen | null} */
   let seen = null;
+  /** @type {import('../pure/differences.js').Addition | null} */
   let step = null;      // the addition last seen, while it is shown
   let adding = false;   // the turn's marker stands beside step's row
 
   function highlighted() {
-    if (adding)
+    if (adding && step)
       return orderof(step.row);
     if (seen && seen.set && seen.cursor)
       return orderof(seen.cursor.row);
@@ -83,8 +100,10 @@ export function methodpanel(box, screen, known) {
   // text, so a turn costs the page no new table. A change of its shape
   // (its columns, or its first heading) builds it afresh.
   let shape = '';
-  let lines = [];  // per row element of the body: { tr, entry, x, latest }
+  /** @type {Line[]} */
+  let lines = [];  // per row element of the body
 
+  /** @param {number | string | null} from @param {number[]} shown */
   function headrow(from, shown) {
     const head = element('tr');
     const first = element('th', from === null ? 'Turn' : 'X');
@@ -100,6 +119,7 @@ export function methodpanel(box, screen, known) {
     return head;
   }
 
+  /** @param {number[]} shown @returns {Line} */
   function emptyrow(shown) {
     const tr = element('tr');
     const th = element('th');
@@ -107,7 +127,7 @@ export function methodpanel(box, screen, known) {
     tr.append(th);
     for (const n of shown) {
       const td = element('td');
-      td.dataset.row = n;
+      td.dataset.row = String(n);
       td.append(element('span', '', 'value'), element('span', '', 'sum'));
       tr.append(td);
     }
@@ -117,8 +137,9 @@ export function methodpanel(box, screen, known) {
   // One line's numbers into its row; the latest line's new numbers as the
   // sums they are: the number above plus the one to the right (the top
   // row adds nothing).
+  /** @param {Line} line @param {Entry} entry @param {number | string} x @param {boolean} latest @param {number} [places] */
   function fillrow(line, entry, x, latest, places) {
-    const [th, ...cells] = line.tr.children;
+    const [th, ...cells] = /** @type {HTMLElement[]} */ ([...line.tr.children]);
     retext(th, String(x));
     const before = latest && entry.turned ? history[history.length - 2] : null;
     for (const td of cells) {
@@ -126,27 +147,29 @@ export function methodpanel(box, screen, known) {
       const value = written(signedof(entry.rows[k]), places);
       if (td.dataset.value !== value) {
         td.dataset.value = value;
-        retext(td.firstChild, value);
+        retext(/** @type {Element} */ (td.firstElementChild), value);
       }
       if (line.x !== x)
-        td.dataset.x = x;
+        td.dataset.x = String(x);
       const sum = before && k > 0
         ? '= ' + added(signedof(before.rows[k]), signedof(entry.rows[k - 1]), places) : '';
-      retext(td.lastChild, sum);
+      retext(/** @type {Element} */ (td.lastElementChild), sum);
     }
     Object.assign(line, { entry, x, latest });
   }
 
   // The rows it made, which have no marks yet, or true where it made the
   // whole table anew.
+  /** @param {Known | null} run @returns {HTMLTableRowElement[] | true} */
   function drawtable(run) {
     const from = run ? run.x0 : null;
     const shown = orders(history);
     const body = table.tBodies[0];
     const now = (from === null) + ':' + shown.join();
+    /** @type {HTMLTableRowElement[] | true} */
     const made = now !== shape ? true : [];
     if (now !== shape) {
-      table.tHead.replaceChildren(headrow(from, shown));
+      table.createTHead().replaceChildren(headrow(from, shown));
       body.replaceChildren();
       lines = [];
       shape = now;
@@ -157,8 +180,8 @@ export function methodpanel(box, screen, known) {
       body.append(line.tr);
       lines.push(line);
     }
-    while (lines.length > history.length)
-      lines.pop().tr.remove();
+    for (const line of lines.splice(history.length))
+      line.tr.remove();
     while (lines.length < history.length) {
       const line = emptyrow(shown);
       body.append(line.tr);
@@ -167,11 +190,11 @@ export function methodpanel(box, screen, known) {
         made.push(line.tr);
     }
     history.forEach((entry, i) => {
-      const x = from === null ? entry.turns : run.xof ? run.xof(entry.turns) : from + entry.turns;
+      const x = !run ? entry.turns : run.xof ? run.xof(entry.turns) : Number(run.x0) + entry.turns;
       const latest = i === history.length - 1;
       const line = lines[i];
       if (line.entry !== entry || line.x !== x || line.latest !== latest)
-        fillrow(line, entry, x, latest, run && run.places);
+        fillrow(line, entry, x, latest, run ? run.places : undefined);
     });
     return made;
   }
@@ -180,9 +203,10 @@ export function methodpanel(box, screen, known) {
   // while a turn's marker stands beside it: classes alone, so a turn's
   // steps cost the table no new cells.
   // Only the rows given, where given: new rows of a long table.
+  /** @param {Element[]} [rows] */
   function marktable(rows = [table]) {
     const current = String(highlighted());
-    for (const el of rows.flatMap((row) => [...row.querySelectorAll('[data-row], [data-order]')])) {
+    for (const el of /** @type {HTMLElement[]} */ (rows.flatMap((row) => [...row.querySelectorAll('[data-row], [data-order]')]))) {
       const on = (el.dataset.row ?? el.dataset.order) === current;
       el.classList.toggle('current', on);
       el.classList.toggle('adding', adding && on);
@@ -223,7 +247,7 @@ export function methodpanel(box, screen, known) {
     });
     retext(words, 'Row ' + LABELS[row] + ' adds ' + rowname(row - 1) + ': ' +
       added(signedof(old), signedof(above)) + ' = ' + signedof(result) +
-      (carried.has(1) ? '; the carry out of place 1 leaves the row' + (seen.bell ? ', and the bell rings.' : '.') : '.'));
+      (carried.has(1) ? '; the carry out of place 1 leaves the row' + (seen && seen.bell ? ', and the bell rings.' : '.') : '.'));
     stepbox.dataset.row = String(orderof(row));
     stepbox.dataset.carries = step.carries.join(',');
   }
@@ -231,7 +255,13 @@ export function methodpanel(box, screen, known) {
   // What changed since it was last drawn, while the panel is open (folded,
   // it keeps what it showed): the table's lines where the history or the
   // numbering is another, the marks of its columns and the addition.
-  let drawnlines = null, drawnx0 = null, drawnmarks = '', drawnstep = null;
+  /** @type {Entry[] | null} */
+  let drawnlines = null;
+  /** @type {number | string | null | undefined} */
+  let drawnx0;
+  let drawnmarks = '';
+  /** @type {string | null} */
+  let drawnstep = null;
   function draw() {
     if (!box.open)
       return;
@@ -275,15 +305,22 @@ export function methodpanel(box, screen, known) {
 
   // While the engine runs with the panel open: at the slow pace each step
   // of a turn read, otherwise each change of the counter's line, the end of
-  // a turn (in a continuous run, no wait comes between turns). Where
-  // nothing changed on the screen since, the wait that follows needs no
-  // reading of its own (the cursor it moved is read in SET mode only,
-  // which changes the menu line).
-  let counterline = null, following = false, changed = true;
-  const during = new MutationObserver((changes) => {
+  // a turn (in a continuous run, no wait comes between turns), as the
+  // engine shows each update. Where nothing changed on the screen since,
+  // the wait that follows needs no reading of its own (the cursor it moved
+  // is read in SET mode only, which changes the menu line).
+  /** @type {Element | null} */
+  let counterline = null;
+  let countertext = '', following = false, changed = true;
+  engine.on('shown', () => {
+    if (!following)
+      return;
     changed = true;
-    if (stepwise() || changes.some((change) => counterline && counterline.contains(change.target)))
+    const text = counterline ? counterline.textContent || '' : '';
+    if (stepwise() || text !== countertext) {
+      countertext = text;
       readnow();
+    }
   });
   function readnow() {
     look();
@@ -293,18 +330,13 @@ export function methodpanel(box, screen, known) {
     if (following)
       return;
     counterline = seen && seen.counterline >= 0 ? screen.children[seen.counterline] : null;
-    during.observe(screen, { subtree: true, childList: true, characterData: true });
+    countertext = counterline ? counterline.textContent || '' : '';
     following = true;
     changed = true;
     if (stepwise())
       readnow();  // the turn's first step, where it shows already
   }
   function unwatch() {
-    if (!following)
-      return;
-    if (during.takeRecords().length)
-      changed = true;
-    during.disconnect();
     following = false;
   }
 

@@ -15,6 +15,9 @@ import { row, signed } from '../pure/tens.js';
 import { ORDINAL, fromvalues } from '../pure/values.js';
 import { $ } from '../shared/dom.js';
 
+/** @typedef {import('../pure/values.js').Table} Table */
+
+/** @param {string} tag @param {string} text @param {string} [cls] */
 function cell(tag, text, cls) {
   const el = document.createElement(tag);
   el.textContent = text;
@@ -26,6 +29,7 @@ function cell(tag, text, cls) {
 // The staggered table: a line per value and one between each two, the
 // k-th differences in column k, each between the two numbers it is the
 // difference of; shown up to column top.
+/** @param {bigint[][]} columns @param {number} top @param {number | null} order */
 function draw(columns, top, order) {
   const table = $('values-table');
   const head = document.createElement('tr');
@@ -57,17 +61,19 @@ function draw(columns, top, order) {
   table.replaceChildren(thead, body);
 }
 
+/** @param {string} text @param {string} [why] */
 function said(text, why = '') {
   $('values-note').textContent = text;
   $('values-why').textContent = why;
 }
 
 // The table for the field's text, drawn and said; the table read, or null.
+/** @returns {Table | null} */
 function show() {
   const text = /** @type {HTMLInputElement} */ ($('values-input')).value;
   const got = fromvalues(text);
-  if (got.error) {
-    if (got.column !== undefined) {
+  if (got.error !== undefined) {
+    if (got.column !== undefined && got.columns) {
       draw(got.columns, got.column, null);
     } else {
       $('values-table').replaceChildren();
@@ -87,6 +93,7 @@ function show() {
 
 // The values' polynomial at x (the first value at X = 0), from the forward
 // differences at 0: the sum of C(x, k) times the k-th.
+/** @param {bigint[]} forward @param {number} x */
 function valueat(forward, x) {
   let sum = 0n, binomial = 1n;
   forward.forEach((d, k) => {
@@ -98,9 +105,11 @@ function valueat(forward, x) {
 }
 
 // The check of the lines after the carry: the polynomial's value at X.
+/** @param {Table} got */
 function checker(got) {
   const x0 = got.values.length - 1;
   return {
+    /** @param {string} digits @param {number} n */
     mark(digits, n) {
       const right = row(valueat(got.forward, x0 + n));
       const ok = BigInt(digits) === right;

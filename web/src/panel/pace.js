@@ -13,13 +13,14 @@
 // and clicks and draws the screen. A key therefore stops a continuous run
 // within a few ms, at any pace.
 
-const PACES = { slow: 600, built: 100, quick: 10, none: -1, step: Infinity };
+import { PACES } from '../pure/paces.js';
+import { recall, remember } from '../shared/remember.js';
+
 const KEPT = 'vantor-pace';
 const SLICE = 12;  // ms the engine runs on at no pause before the browser's turn
 
-import { recall, remember } from '../shared/remember.js';
-
 let pace = 'built';
+/** @type {(() => void) | null} */
 let stepping = null;    // the wake of the pause that waits for Step
 let since = -Infinity;  // when the engine last came back from a wait
 let waited = true;      // the engine has waited since since was set
@@ -31,11 +32,11 @@ export function pause() {
     waited = false;
     since = now;
   }
-  const ms = PACES[pace];
+  const ms = PACES[pace].ms;
   if (ms < 0 && now - since < SLICE)
     return -1;
   waited = true;
-  return ms === Infinity ? 0 : Math.max(ms, 0);
+  return Math.max(ms, 0);
 }
 
 // The pause of ms itself, a promise; at the step pace, until Step is
@@ -43,11 +44,15 @@ export function pause() {
 /** @param {number} ms @param {() => boolean} [passover] */
 export function sleep(ms, passover) {
   const zero = /** @type {HTMLInputElement | null} */ (document.getElementById('step-zero'));
-  if (pace !== 'step' || (zero && zero.checked && passover && passover()))
+  if (pace !== 'step')
     return new Promise((wake) => setTimeout(wake, ms));
+  if (zero && zero.checked && passover && passover())
+    return new Promise((wake) => setTimeout(wake, 0));
   return new Promise((wake) => {
-    stepping = wake;
-    document.getElementById('step').dataset.waiting = 'true';
+    stepping = () => wake(undefined);
+    const button = document.getElementById('step');
+    if (button)
+      button.dataset.waiting = 'true';
   });
 }
 
@@ -57,7 +62,9 @@ export function step() {
   if (!wake)
     return false;
   stepping = null;
-  delete document.getElementById('step').dataset.waiting;
+  const button = document.getElementById('step');
+  if (button)
+    delete button.dataset.waiting;
   wake();
   return true;
 }
@@ -66,37 +73,50 @@ export function currentpace() {
   return pace;
 }
 
-// The pace by its name (slow, built, quick or none), shown by #pace and kept.
+// The pace by its name (one of PACES), shown by #pace and kept. A name
+// that is none of them is refused aloud, and #pace shows the pace that
+// stays.
+/** @param {string} name */
 export function setpace(name) {
-  if (!(name in PACES))
-    return;
-  pace = name;
+  const known = Object.hasOwn(PACES, name);
+  if (known)
+    pace = name;
+  else
+    console.error(`There is no pace "${name}": the pace stays "${pace}".`);
   step();  // a pause that waited for Step does not wait at another pace
   const select = /** @type {HTMLSelectElement | null} */ (document.getElementById('pace'));
-  if (select && select.value !== name)
-    select.value = name;
-  remember(KEPT, name);
-  document.documentElement.dataset.pace = name;
+  if (select && select.value !== pace)
+    select.value = pace;
+  if (known)
+    remember(KEPT, name);
+  document.documentElement.dataset.pace = pace;
+}
+
+// Each step's pause at the pace chosen, in ms, or -1 for none; at the step
+// pace, where a step lasts until Step is pressed, the slow pace's, the
+// least it lasts.
+export function steppause() {
+  return pace === 'step' ? PACES.slow.ms : PACES[pace].ms;
 }
 
 // Whether each pause is shorter than as built: the page then types its
 // keys of a table's re-sets without pauses of its own either.
 export function quickerthanbuilt() {
-  return PACES[pace] < PACES.built;
+  return PACES[pace].ms < PACES.built.ms;
 }
 
 // Whether each step of a turn lasts long enough to be followed, as at a
 // pace slower than as built or at the step pace.
 export function stepwise() {
-  return PACES[pace] > PACES.built;
+  return PACES[pace].ms > PACES.built.ms;
 }
 
 // #pace shows the kept pace and sets it when changed.
 export function setuppace() {
   const select = /** @type {HTMLSelectElement | null} */ (document.getElementById('pace'));
   const name = recall(KEPT);
-  if (name !== null && name in PACES)
-    pace = name;
+  if (name !== null && Object.hasOwn(PACES, name))
+    pace = name;  // one kept by a page that had other paces is let go
   document.documentElement.dataset.pace = pace;
   const button = document.getElementById('step');
   if (button)

@@ -21,12 +21,13 @@
 // first on one of their own, in its fixed point.
 
 import { engine } from '../../../engine/web/host.js';
-import { keycodes } from '../../../engine/web/keys.js';
+import { key } from '../../../engine/web/keys.js';
 import * as calc from '../calc/calc.js';
 import * as table from '../log/table.js';
 import { checkpoly, keptrun } from '../operator/check.js';
 import { logfromhere, rekey } from '../operator/operator.js';
 import { signedof } from '../pure/tens.js';
+import { $ } from '../shared/dom.js';
 import { recall, remember } from '../shared/remember.js';
 import { fixedvalue, fnresumed } from '../tables/fnpanel.js';
 import { logready, seen } from './panel.js';
@@ -34,26 +35,39 @@ import { logready, seen } from './panel.js';
 const KEPT = 'vantor-work';
 const QUIET = 500;  // ms after a wait before the work is kept: a burst of waits keeps it once
 const ZERO = '0'.repeat(31);
-const QUITS = [String(keycodes('F10')), '196'];  // F10, and the character of its code
+const QUITS = [String(key('F10')), '196'];  // F10, and the character of its code
 
+/**
+ * @typedef {import('../operator/check.js').Known & { first?: number }} KeptRun
+ * @typedef {[number, number, number | string, string, string?]} PackedMark
+ * @typedef {{ rows: string[], set: boolean, turns: number, run: KeptRun | null, marks: PackedMark[],
+ *   sections?: import('../log/lines.js').KeptSection[], log?: boolean, quit?: boolean }} Work
+ * @typedef {{ x: string, check: string, exact?: string }} Check
+ */
+/** @type {Work | null} */
 let offered = null;  // the work kept before the reload, while it is offered
+/** @type {ReturnType<typeof setTimeout> | null} */
 let keeping = null;
 
+/** @returns {Work | null} */
+// The work kept, its checks none where it was kept without them.
 function load() {
   try {
     const work = JSON.parse(recall(KEPT) || 'null');
-    return work && Array.isArray(work.rows) && work.rows.length === 8 ? work : null;
+    return work && Array.isArray(work.rows) && work.rows.length === 8 ? { marks: [], ...work } : null;
   } catch {
     return null;  // not the work as this page keeps it
   }
 }
 
 // Without storage (a private window) a reload starts afresh.
+/** @param {Work | null} work */
 function store(work) {
   remember(KEPT, work ? JSON.stringify(work) : null);
 }
 
 // A fresh engine: every row 0, SET mode, the counter at 0, nothing known.
+/** @param {{ rows: string[], set: boolean, turns: number, run: KeptRun | null, marks: unknown[] }} work */
 export function fresh(work) {
   return work.rows.every((digits) => digits === ZERO) && work.set && !work.turns && !work.run
     && !work.marks.length;
@@ -63,7 +77,9 @@ export function fresh(work) {
 // exact where wrong], a run's X going up by one a line, so that a long
 // checked table keeps in a few numbers; a line whose X is not whole is a
 // run of its own.
+/** @param {(Check | null)[]} marks */
 export function packmarks(marks) {
+  /** @type {PackedMark[]} */
   const runs = [];
   marks.forEach((mark, line) => {
     if (!mark)
@@ -80,7 +96,9 @@ export function packmarks(marks) {
   return runs;
 }
 
+/** @param {PackedMark[]} runs */
 export function unpackmarks(runs) {
+  /** @type {(Check | null)[]} */
   const marks = [];
   for (const [line, count, x, check, right] of runs)
     for (let i = 0; i < count; i++)
@@ -90,6 +108,7 @@ export function unpackmarks(runs) {
 
 // The table's runs as kept: a run's heading only where it is not its
 // title, and checked and fixed only where it has them.
+/** @param {import('../log/lines.js').KeptSection[]} runs */
 function packsections(runs) {
   return runs.map(({ start, title, heading, checked, fixed }) => ({
     start, title, ...(heading !== title && { heading }), ...(checked && { checked }), ...(fixed && { fixed }),
@@ -99,6 +118,7 @@ function packsections(runs) {
 // The table's runs as the work keeps them, or, from work kept before they
 // were, a function table's run from its first line on where the work
 // knows it; null where it knows none.
+/** @param {Work} work @returns {import('../log/lines.js').KeptSection[] | null} */
 function keptsections(work) {
   if (work.sections)
     return work.sections;
@@ -112,18 +132,21 @@ function keptsections(work) {
 }
 
 // What the screen and the page show now, as kept.
+/** @returns {Work | null} */
 function now() {
   const shown = seen();
   if (shown.rows.includes(null) || shown.turns === null)
     return null;
   return {
-    rows: shown.rows, set: shown.set, turns: shown.turns, log: shown.log, run: keptrun(), marks: packmarks(table.checks()),
+    rows: /** @type {string[]} */ (shown.rows), set: shown.set, turns: shown.turns, log: shown.log, run: keptrun(),
+    marks: packmarks(table.checks()),
     sections: packsections(table.sections()),
   };
 }
 
 function keep() {
-  clearTimeout(keeping);
+  if (keeping)
+    clearTimeout(keeping);
   keeping = null;
   if (offered)
     return;
@@ -135,9 +158,10 @@ function keep() {
 // The offer withdrawn: resumed, declined, or the engine used meanwhile.
 function withdraw() {
   offered = null;
-  document.getElementById('resume-offer').hidden = true;
+  $('resume-offer').hidden = true;
 }
 
+/** @param {Work} work */
 function what(work) {
   const fn = work.run && work.run.fn && fnresumed(work.run, work.turns);
   const poly = work.run && !work.run.fn && work.run;
@@ -154,12 +178,14 @@ function what(work) {
 // till then, so that nothing is kept meanwhile), then the rows keyed in.
 function resume() {
   const work = offered;
-  document.getElementById('resume-offer').hidden = true;
+  if (!work)
+    return;
+  $('resume-offer').hidden = true;
   const fn = work.run && work.run.fn && fnresumed(work.run, work.turns);
   const poly = work.run && !work.run.fn && { ...work.run, x0: work.run.x0 + work.turns };
   // The check as before, then the log as it was: switched on, it logs T
   // at once, the first line of the resumed run.
-  const recheck = (run) => {
+  const recheck = (/** @type {EngineRun} */ run) => {
     if (fn)
       fn.start(run);
     else if (poly)
@@ -191,10 +217,11 @@ function waited() {
     keeping = setTimeout(keep, QUIET);
 }
 
+/** @param {Work} work */
 function offer(work) {
   offered = work;
-  document.getElementById('resume-what').textContent = what(work);
-  document.getElementById('resume-offer').hidden = false;
+  $('resume-what').textContent = what(work);
+  $('resume-offer').hidden = false;
 }
 
 // Before the engine first starts: the kept work read, and offered; and
@@ -202,25 +229,26 @@ function offer(work) {
 // so that neither a quit nor the fresh engine started after it loses it.
 export function setupresume() {
   const work = load();
-  if (work && !fresh({ marks: [], ...work }))
-    offer({ marks: [], ...work });
-  document.getElementById('resume').addEventListener('click', resume);
-  document.getElementById('resume-decline').addEventListener('click', () => {
+  if (work && !fresh(work))
+    offer(work);
+  $('resume').addEventListener('click', resume);
+  $('resume-decline').addEventListener('click', () => {
     withdraw();
     store(null);
     keep();
   });
   engine.on('waiting', waited);
-  engine.on('key', (codes) => {
+  engine.on('key', (/** @type {number[]} */ codes) => {
     if (QUITS.includes(String(codes)))
       keep();
   });
   engine.on('ended', () => {
-    clearTimeout(keeping);
+    if (keeping !== null)
+      clearTimeout(keeping);
     keeping = null;
     const kept = load();
-    if (kept && !fresh({ marks: [], ...kept }))
-      offer({ marks: [], ...kept, quit: true });
+    if (kept && !fresh(kept))
+      offer({ ...kept, quit: true });
   });
   window.addEventListener('pagehide', keep);
 }

@@ -20,6 +20,7 @@ export const ORDINAL = ['', '1st', '2nd', '3rd', '4th', '5th', '6th', '7th'];
 
 // The columns of differences of values: column 0 the values, column k the
 // k-th differences, each one entry shorter than the one before.
+/** @param {bigint[]} values @returns {bigint[][]} */
 export function columns(values) {
   const out = [values.slice()];
   while (out[out.length - 1].length > 1) {
@@ -29,11 +30,12 @@ export function columns(values) {
   return out;
 }
 
-const constant = (column) => column.length >= 2 && column.every((v) => v === column[0]);
-const listed = (column) => column.map(String).join(', ');
+const constant = (/** @type {bigint[]} */ column) => column.length >= 2 && column.every((v) => v === column[0]);
+const listed = (/** @type {bigint[]} */ column) => column.map(String).join(', ');
 
 // The words of the text as whole numbers, or { error } naming the first
 // word that is not one.
+/** @param {string} text @returns {{ values: bigint[], error?: undefined } | { error: string, values?: undefined }} */
 function read(text) {
   const words = String(text).split(/[\s,;]+/).filter(Boolean);
   const values = [];
@@ -46,10 +48,18 @@ function read(text) {
 }
 
 // The table of differences for the text typed, or { error }.
+/**
+ * @typedef {{ values: bigint[], columns: bigint[][], order: number, backward: bigint[], forward: bigint[],
+ *   why: string, error?: undefined, column?: undefined }} Table
+ * @typedef {{ error: string, column?: number, columns?: bigint[][], values?: undefined, order?: undefined,
+ *   backward?: undefined, forward?: undefined, why?: undefined }} Refused
+ * @param {string} text @returns {Table | Refused}
+ */
 export function fromvalues(text) {
-  const { values, error } = read(text);
-  if (error)
-    return { error };
+  const got = read(text);
+  if (got.error !== undefined)
+    return { error: got.error };
+  const values = got.values;
   if (values.length < 2)
     return { error: 'Give at least two values: the differences are found from the values one after another.' };
   if (values.length > MOSTVALUES)
@@ -72,6 +82,7 @@ export function fromvalues(text) {
   return { error: `${column}: these values come from no polynomial of order ${MOSTORDER} or less, and nothing is keyed in.`, column: top, columns: cols };
 }
 
+/** @param {bigint[]} values @param {bigint[][]} cols @param {number} order @returns {Table | Refused} */
 function made(values, cols, order) {
   const backward = [];
   const forward = [];
@@ -101,6 +112,7 @@ function fraction(a, b) {
 // Why the order-th differences are constant, on the table's own numbers:
 // for a polynomial of order n with step 1 they are n! times its leading
 // coefficient.
+/** @param {number} order @param {bigint} c */
 function why(order, c) {
   if (order === 0)
     return 'The values are all the same: the table of a constant, which the engine holds in T alone.';

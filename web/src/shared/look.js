@@ -21,9 +21,10 @@ const lightsystem = window.matchMedia('(prefers-color-scheme: light)');
 let theme = 'system';
 let view = 'page';
 
+/** @param {string} key @param {string[]} names */
 function kept(key, names) {
   const name = recall(key);
-  return names.includes(name) ? name : null;
+  return name !== null && names.includes(name) ? name : null;
 }
 
 function show() {
@@ -38,6 +39,7 @@ export function currentview() {
 }
 
 // Sets the view (a link's, say), as if chosen in #view.
+/** @param {string} name */
 export function setview(name) {
   if (!VIEWS.includes(name))
     return;
@@ -51,6 +53,7 @@ export function setview(name) {
   window.dispatchEvent(new Event('resize'));
 }
 
+/** @param {string} id @param {string[]} names @param {string} now @param {(name: string) => void} set */
 function join(id, names, now, set) {
   const select = /** @type {HTMLSelectElement | null} */ ($(id));
   if (!select)
