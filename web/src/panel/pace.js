@@ -73,6 +73,13 @@ export function currentpace() {
   return pace;
 }
 
+// The pace on the root element (data-pace), for the page's style: Step
+// shows at the step pace alone.
+function showpace() {
+  if (document.documentElement)
+    document.documentElement.dataset.pace = pace;
+}
+
 // The pace by its name (one of PACES), shown by #pace and kept. A name
 // that is none of them is refused aloud, and #pace shows the pace that
 // stays.
@@ -89,7 +96,7 @@ export function setpace(name) {
     select.value = pace;
   if (known)
     remember(KEPT, name);
-  document.documentElement.dataset.pace = pace;
+  showpace();
 }
 
 // Each step's pause at the pace chosen, in ms, or -1 for none; at the step
@@ -117,7 +124,7 @@ export function setuppace() {
   const name = recall(KEPT);
   if (name !== null && Object.hasOwn(PACES, name))
     pace = name;  // one kept by a page that had other paces is let go
-  document.documentElement.dataset.pace = pace;
+  showpace();
   const button = document.getElementById('step');
   if (button)
     button.addEventListener('click', step);
