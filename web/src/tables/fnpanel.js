@@ -176,6 +176,7 @@ export function fnresumed(known, turns) {
  * @param {import('../pure/fntable.js').Why | null} why @param {{ stopped: boolean }} self
  */
 function setat(table, k, settings, why, self) {
+  const x = fn.xat(table, k).toString();
   const reset = why ? fn.whyreset(table, k, why) : '';
   section({
     title: why ? reset : fn.heading(table),
