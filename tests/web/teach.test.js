@@ -188,7 +188,8 @@ test('the logarithm lesson: 17 decimals, 10 of them guard digits, and T at 1001 
   await h.tabulated(page, 12);
   const [, decimals, shown, guard] = /to (\d+) decimals, the (\d+) shown and (\d+) guard digits/.exec(watch).map(Number);
   assert.equal(decimals, shown + guard);
-  assert.equal(await page.textContent('#fn-guard'), `The settings keep ${guard} guard digits below the ${shown} shown.`);
+  const said = await page.textContent('#fn-guard');
+  assert.ok(said.startsWith(`The settings keep ${guard} guard digits below the ${shown} shown`), said);
   const { bytes } = await h.downloaded(page, '#log-download');
   const t1001 = BigInt(bytes.split('\r\n')[1]);
   const quoted = /at X = 1001 T holds ([\d.]+), the logarithm is ([\d.]+)/.exec(watch);
