@@ -44,7 +44,7 @@ function recorder(module) {
   window.paused = [];
   window.waits = [];
   const host = module.host;
-  const { bell, pause, readkey } = host;
+  const { bell, pause, waitkey } = host;
   host.bell = () => {
     window.rang.push(seen().turns);
     bell();
@@ -53,10 +53,9 @@ function recorder(module) {
     window.paused.push(seen());
     return pause();
   };
-  host.readkey = () => {
-    if (!host.keywaiting())
-      window.waits.push(seen());
-    return readkey();
+  host.waitkey = () => {
+    window.waits.push(seen());
+    return waitkey();
   };
 }
 
