@@ -1,7 +1,7 @@
 // What the engine core offers its ports, and nothing more: the program's
-// entry, the command keys, the picture to show, the layout chosen at start
-// and the place of its menu line, and closing the log on a way out that is
-// not the quit key. The core keeps the rest of its state to itself
+// entry, the command keys, the picture to show, the layout chosen at start,
+// the place of its menu line and of each command's cells on it, and closing
+// the log on a way out that is not the quit key. The core keeps the rest of its state to itself
 // (engine.h); a port includes this header, which brings platform.h along.
 #ifndef VANTOR_CORE_H
 #define VANTOR_CORE_H
@@ -31,6 +31,10 @@ extern word picture[2000];
 // and the screen line of that layout's menu.
 int palmtoplayout(void);
 int menuline(void);
+// The key of the index-th command on that menu line, counted from 0 at the
+// left, with the first and last columns of the cells that stand for it (its
+// text and, after SET, RUN, LOG and BELL, the marker cell); 0 past the last.
+int menuspan(int index, int *first, int *last);
 
 // ENGINE.LOG closed if it is open, and the log off: for a port that ends the
 // program other than by the quit key. Every line is already in the file.

@@ -246,9 +246,18 @@ def keyin_square(pane):
     pane.keys('4', 'Up', '3', 'Up', '2')
 
 
-# Where each layout puts the first digit of row 0 and the turn counter.
-PC = {'digits': (21, 7), 'counter': (39, 20)}
-PALMTOP = {'digits': (6, 4), 'counter': (24, 13)}
+# Where each layout puts the first digit of row 0 and the turn counter, and
+# its menu line as the expected start-up screen draws it.
+PC = {'digits': (21, 7), 'counter': (39, 20), 'menu': testkit.Menu(fixture('pc-start.txt'))}
+PALMTOP = {'digits': (6, 4), 'counter': (24, 13),
+           'menu': testkit.Menu(fixture('palmtop-start.txt'))}
+
+
+def marks(screen, layout, **words):
+    """The screen with the menu's marker after each word given on or off."""
+    menu = layout['menu']
+    for word, on in words.items():
+        overlay(screen, menu.marker(word), menu.line, '*' if on else ' ')
 
 
 def square(screen, layout, n, counter=True):
@@ -275,13 +284,12 @@ def pc(vantor):
         pane.expect(screen, 'digits keyed in', cursor=(51, 12))
 
         pane.keys('F7')
-        overlay(screen, 56, 23, '*')
+        marks(screen, PC, LOG=True)
         pane.expect(screen, 'F7: log on')
         pane.wait(lambda: os.path.exists(pane.path('ENGINE.LOG')), 'ENGINE.LOG')
 
         pane.keys('F5')
-        overlay(screen, 37, 23, ' ')
-        overlay(screen, 47, 23, '*')
+        marks(screen, PC, SET=False, RUN=True)
         pane.expect(screen, 'F5 in SET mode: RUN mode, no turn', cursor=(51, 14))
 
         for n in (1, 2):
@@ -313,8 +321,7 @@ def palmtop(vantor):
         pane.expect(screen, 'digits keyed in', cursor=(36, 9))
 
         pane.keys('F5')
-        overlay(screen, 15, 15, ' ')
-        overlay(screen, 20, 15, '*')
+        marks(screen, PALMTOP, SET=False, RUN=True)
         pane.expect(screen, 'F5 in SET mode', cursor=(36, 11))
         pane.keys('F5')
         square(screen, PALMTOP, 1)
@@ -324,11 +331,12 @@ def palmtop(vantor):
         pane.wait(lambda: re.search(r'Turns: ([4-9]|\d\d)', pane.screen()[13]),
                   'continuous running to pass 3 turns')
         pane.keys('F10', 'F8')
-        got = pane.marked(33, 15, ' ', 'F8 after the F10 that stops the run')
+        got = pane.marked(PALMTOP['menu'].marker('BELL'), PALMTOP['menu'].line, ' ',
+                          'F8 after the F10 that stops the run')
         check(pane.alive(), 'F10 that stops the run quit the program')
         n = int(got[13].split()[1])
         square(screen, PALMTOP, n)
-        overlay(screen, 33, 15, ' ')
+        marks(screen, PALMTOP, BELL=False)
         pane.expect(screen, 'after %d turns' % n, cursor=(36, 11))
 
         pane.keys('F10')
@@ -371,23 +379,21 @@ def keys(vantor):
             pane.keys(key)
         pane.expect(screen, 'keys that do nothing', cursor=(51, 14))
         pane.keys('F8')
-        overlay(screen, 66, 23, ' ')
+        marks(screen, PC, BELL=False)
         pane.expect(screen, 'F8: bell off')
         pane.keys('F8')
-        overlay(screen, 66, 23, '*')
+        marks(screen, PC, BELL=True)
         pane.expect(screen, 'F8: bell on')
         check(pane.tmux('display-message', '-p', '#{window_bell_flag}').strip() == '0',
               'a bell before any was due')
         pane.keys('F4')
-        overlay(screen, 37, 23, ' ')
-        overlay(screen, 47, 23, '*')
+        marks(screen, PC, SET=False, RUN=True)
         pane.expect(screen, 'F4: RUN mode')
         pane.keys('F1')
         pane.wait(lambda: pane.tmux('display-message', '-p', '#{window_bell_flag}').strip() == '1',
                   'the bell of F1 in RUN mode')
         pane.keys('F4')
-        overlay(screen, 37, 23, '*')
-        overlay(screen, 47, 23, ' ')
+        marks(screen, PC, SET=True, RUN=False)
         pane.expect(screen, 'F4: SET mode', cursor=(51, 14))
         pane.keys('F10')
         check(pane.status() == 0, 'exit status %d' % pane.status())
@@ -514,20 +520,17 @@ def family(vantor, name):
         pane.expect(screen, name + ': digits keyed in', cursor=(51, 12))
         pane.raw(UNKNOWN)
         pane.raw(F8)
-        overlay(screen, 66, 23, ' ')
+        marks(screen, PC, BELL=False)
         pane.expect(screen, name + ': an unknown sequence, then F8', cursor=(51, 12))
 
         pane.raw(keys['F4'])
-        overlay(screen, 37, 23, ' ')
-        overlay(screen, 47, 23, '*')
+        marks(screen, PC, SET=False, RUN=True)
         pane.expect(screen, name + ': F4 to RUN mode', cursor=(51, 14))
         pane.raw(keys['F4'])
-        overlay(screen, 37, 23, '*')
-        overlay(screen, 47, 23, ' ')
+        marks(screen, PC, SET=True, RUN=False)
         pane.expect(screen, name + ': F4 to SET mode')
         pane.raw(keys['F5'])
-        overlay(screen, 37, 23, ' ')
-        overlay(screen, 47, 23, '*')
+        marks(screen, PC, SET=False, RUN=True)
         pane.expect(screen, name + ': F5 to RUN mode', cursor=(51, 14))
         pane.raw(keys['F5'])
         square(screen, PC, 1)
@@ -540,9 +543,10 @@ def family(vantor, name):
             pane.raw(keys['Up'])
             pane.raw(F8)
             bell = '*' if bell == ' ' else ' '
-            n = turnsof(pane.marked(66, 23, bell, name + ': F8 after the stopping key')[20])
+            n = turnsof(pane.marked(PC['menu'].marker('BELL'), PC['menu'].line, bell,
+                                     name + ': F8 after the stopping key')[20])
             square(screen, PC, n)
-            overlay(screen, 66, 23, bell)
+            marks(screen, PC, BELL=bell == '*')
             pane.expect(screen, name + ': stopped after %d turns' % n, cursor=(51, 14))
         pane.raw(F10)
         check(pane.status() == 0, name + ': exit status %d' % pane.status())
@@ -566,30 +570,29 @@ def mouse(vantor):
     layouts and both mouse encodings (xterm's SGR reports in the PC layout,
     the older X10 reports under screen in the palmtop's); clicks on the rows
     and between the menu's items do nothing."""
-    cases = (('xterm', 80, 25, 'pc-start.txt', PC, 23, (61, 43), (66, 37, 47), (11, 30), (51, 14)),
-             ('screen-256color', 40, 16, 'palmtop-start.txt', PALMTOP, 15, (31, 18), (33, 15, 20),
-              (22, 3), (36, 11)))
-    for term, cols, lines, start, layout, menu, items, markers, between, home in cases:
+    cases = (('xterm', 80, 25, 'pc-start.txt', PC, (51, 14)),
+             ('screen-256color', 40, 16, 'palmtop-start.txt', PALMTOP, (36, 11)))
+    for term, cols, lines, start, layout, home in cases:
         pane = Pane(vantor, cols, lines, term=term)
         try:
             screen = fixture(start)
             pane.expect(screen, term + ': start-up', cursor=home)
-            f8, f5 = items
-            bell, setmark, runmark = markers
-            click(pane, f8, menu)
-            overlay(screen, bell, menu, ' ')
+            menu = layout['menu']
+            # the last cell of each word, the one next to a marker's
+            f8, f5 = menu.marker('BELL') - 1, menu.marker('RUN') - 1
+            click(pane, f8, menu.line)
+            marks(screen, layout, BELL=False)
             pane.expect(screen, term + ': a click on F8, the bell off')
-            for x, y in ((between[0], menu), (between[1], layout['digits'][1] + 7),
-                         (f5, menu - 1), (f5, menu + 1)):
+            for x, y in ((menu.gap(), menu.line), (layout['digits'][0] + 9, layout['digits'][1] + 7),
+                         (f5, menu.line - 1), (f5, menu.line + 1)):
                 click(pane, x, y)
-            click(pane, f8, menu)
-            overlay(screen, bell, menu, '*')
+            click(pane, f8, menu.line)
+            marks(screen, layout, BELL=True)
             pane.expect(screen, term + ': clicks beside the commands, then on F8', cursor=home)
-            click(pane, f5, menu)
-            overlay(screen, setmark, menu, ' ')
-            overlay(screen, runmark, menu, '*')
+            click(pane, f5, menu.line)
+            marks(screen, layout, SET=False, RUN=True)
             pane.expect(screen, term + ': a click on F5, RUN mode', cursor=home)
-            click(pane, f5, menu)
+            click(pane, f5, menu.line)
             overlay(screen, layout['counter'][0], layout['counter'][1], '1')
             pane.expect(screen, term + ': a click on F5, one turn', cursor=home)
             pane.raw(F10)
@@ -709,12 +712,11 @@ def vt100(vantor):
         pane.expect(screen, 'vt100: start-up', cursor=(51, 14))
         keyin_square(pane)
         pane.keys('F7')
-        overlay(screen, 56, 23, '*')
+        marks(screen, PC, LOG=True)
         square(screen, PC, 0, counter=False)
         pane.expect(screen, 'vt100: F7, the log on')
         pane.keys('F5', 'F5')
-        overlay(screen, 37, 23, ' ')
-        overlay(screen, 47, 23, '*')
+        marks(screen, PC, SET=False, RUN=True)
         square(screen, PC, 1)
         pane.expect(screen, 'vt100: F5 to RUN mode and a turn', cursor=(51, 14))
         pane.keys('S-F5')

@@ -68,7 +68,7 @@ test('touch and pointer', { concurrency: true }, async (t) => {
       ['F4', async () => assert.match(await menu(page), /SET\*/)],
       ['F5', async () => assert.match(await menu(page), /RUN\*/)],
       ['F7', async () => assert.match(await menu(page), /LOG\*/)],
-      ['F8', async () => assert.match(await menu(page), /BELL {2}/)],
+      ['F8', async () => assert.match(await menu(page), /BELL +/)],
     ];
     for (const label of ['↑', '4', '↓', '5'])  // row 1 = 4, T = 5
       await tappad(page, label);
