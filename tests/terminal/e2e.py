@@ -19,6 +19,7 @@ import subprocess
 import sys
 import tempfile
 import termios
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.dirname(HERE))
@@ -26,6 +27,10 @@ import testkit  # noqa: E402
 from testkit import Failure, check  # noqa: E402
 
 TIMEOUT = 120.0  # seconds for any one awaited screen, generous for a loaded machine
+# A wrong screen that stays the same this long while the program waits for a
+# key, with every byte sent to it read, is the screen it will keep: far over
+# the 25 to 50 ms the program waits for the rest of a key's bytes.
+SETTLED = 2.0
 
 
 def fixture(name):
@@ -112,20 +117,46 @@ class Pane:
     def wait(self, ready, what, timeout=TIMEOUT):
         return testkit.wait(ready, what, timeout)
 
+    def waiting(self):
+        """Whether the program waits for a key and every byte sent to it has
+        been read: blocked in poll or select (its kernel's wait channel says
+        so) with nothing in the terminal's input. Its screen then changes
+        only when a key comes. False where the system does not say."""
+        try:
+            with open('/proc/%d/wchan' % self.pid()) as f:
+                wchan = f.read()
+            return ('poll' in wchan or 'select' in wchan) and self.queued() == 0
+        except OSError:
+            return False
+
     def expect(self, expected, what, cursor=None):
         """Waits until the screen is expected, line by line (and the cursor
-        at cursor); fails with the lines that differ."""
+        at cursor); fails with the lines that differ, as soon as a wrong
+        screen has stayed while the program waits for a key."""
         expected = [line.rstrip() for line in expected]
         expected += [''] * (self.lines - len(expected))
+        shown = [None, 0.0]  # a wrong screen and cursor while waiting, since when
+
+        def ready():
+            screen, at = self.screen(), self.cursor()
+            if screen == expected and (cursor is None or at == cursor):
+                return True
+            now = time.monotonic()
+            if not self.waiting():
+                shown[:] = None, now
+            elif shown[0] != (screen, at):
+                shown[:] = (screen, at), now
+            elif now - shown[1] >= SETTLED:
+                raise Failure('the program has waited for a key with this screen for %g s' % SETTLED)
+            return False
         try:
-            self.wait(lambda: self.screen() == expected and
-                      (cursor is None or self.cursor() == cursor), what)
-        except Failure:
+            self.wait(ready, what)
+        except Failure as failure:
             got = self.screen()
             diff = ['line %2d expected |%s|\n        got      |%s|' % (i, e, g)
                     for i, (e, g) in enumerate(zip(expected, got)) if e != g]
-            raise Failure('%s: screen differs\n%s\ncursor %s, expected %s' % (
-                what, '\n'.join(diff), self.cursor(), cursor))
+            raise Failure('%s: screen differs (%s)\n%s\ncursor %s, expected %s' % (
+                what, failure, '\n'.join(diff), self.cursor(), cursor))
 
     def marked(self, x, y, mark, what):
         """Waits until the screen shows the character mark at (x, y), and
