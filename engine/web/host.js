@@ -5,46 +5,55 @@
 // createEngine) and returns the run:
 //   options.screen    a cellscreen, 80x25 or the palmtop's 40x16
 //   options.palmtop   the identification answers as the HP 95LX
-//   options.onstored  called with each line's 31 digits once it is stored
-//   options.onlog     called with what became of the engine's open of
-//                     ENGINE.LOG: "open", "elsewhere" (another tab writes it)
-//                     or "failed" (the storage cannot be used)
-//   options.onbell    called at each bell, for its visible half
-//   options.onwaiting called when the engine waits for a key with none at hand
-//   options.ondone    called once the quit screen is shown
 //   options.pause     gives each pause of a turn in ms, or below 0 for none
 //                     (the page's pace); 100 ms where not given
 // The run takes keys as the codes the engine's key read gives: press(codes)
 // for one key, keydown(event) for the physical keyboard and tap(x, y) for a
 // cell of the screen (the menu line's commands). As a PC's keyboard buffer,
 // the run holds at most LIMIT keys not yet read and drops a key beyond
-// that; press tells whether the key was taken.
+// that; press tells whether the key was taken. state() is "running",
+// "waiting" (for a key, with none at hand) or "ended" (after quit).
 //
 // The page can also type for the user, as an operator beside the engine
-// (carry.js): hold(true) keeps the user's keys aside, type(codes) gives the
-// page's own, which its typist paces and the buffer never drops, hold(false)
-// gives the kept keys in order. settled() resolves once the engine has
-// taken every key and waits for the next: to true, or to false once the
-// engine has quit. run.onkey, if set, is called with each key's codes as
-// the engine reads the first of them, the screen then showing all that the
-// key before it did; run.onshown after each time the screen is brought up
-// to date.
+// (web/src/operator): hold(true) keeps the user's keys aside, type(codes)
+// gives the page's own, which its typist paces and the buffer never drops,
+// hold(false) gives the kept keys in order. settled() resolves once the
+// engine has taken every key and waits for the next: to true, or to false
+// once the engine has quit.
+//
+// What every run does is told on one emitter, `engine`, each event with
+// the run it comes from last:
+//   waiting (run)        the engine waits for a key with none at hand
+//   running (run)        it goes on, with a key
+//   ended (run)          the quit screen is shown
+//   key (codes, run)     the engine reads the first code of a key, the
+//                        screen then showing all that the key before it did
+//   shown (run)          the screen is brought up to date
+//   stored (line, run)   a line's 31 digits are stored in ENGINE.LOG
+//   log (state, run)     what became of the engine's open of ENGINE.LOG:
+//                        "open", "elsewhere" (another tab writes it) or
+//                        "failed" (the storage cannot be used)
+//   bell (run)           the bell, for its visible half
+// The page's own events go on it too (the operator's "typed").
 //
 // hearbell() lets the bell sound from the user's first key or tap on.
 
 import { eventcodes } from './keys.js';
 import { enginelog } from './storage.js';
+import { emitter } from '../../web/src/shared/emitter.js';
 
-var LIMIT = 15;
+const LIMIT = 15;
+
+export const engine = emitter();
 
 // The bell's tone needs an audio context, which a page may start only
 // after the user has acted on it; until then the bell is only seen. A
 // context made by a key starts a moment later (later still on a busy
 // machine, never where there is no sound device), and a bell meanwhile
 // sounds once it has started: at most OWED of them wait.
-var audio = null;
-var OWED = 3;
-var owed = 0;
+let audio = null;
+const OWED = 3;
+let owed = 0;
 function unlock() {
   if (audio || !window.AudioContext)
     return;
@@ -56,7 +65,7 @@ function unlock() {
 }
 
 export function hearbell() {
-  ['keydown', 'pointerdown'].forEach(function (type) {
+  ['keydown', 'pointerdown'].forEach((type) => {
     document.addEventListener(type, unlock, { capture: true });
   });
 }
@@ -68,16 +77,16 @@ function tone() {
     beep();
   } else if (owed < OWED) {
     owed++;
-    audio.resume().then(function () {
+    audio.resume().then(() => {
       owed--;
       beep();
-    }, function () { owed--; });
+    }, () => { owed--; });
   }
 }
 
 function beep() {
-  var osc = audio.createOscillator();
-  var gain = audio.createGain();
+  const osc = audio.createOscillator();
+  const gain = audio.createGain();
   osc.frequency.value = 880;
   gain.gain.value = 0.1;
   osc.connect(gain).connect(audio.destination);
@@ -88,39 +97,36 @@ function beep() {
 // The codes of a keydown, or null for a key the engine does not take
 // (those keep their meaning for the browser).
 function codesof(event, cp437of) {
-  var named = eventcodes(event);
+  const named = eventcodes(event);
   if (named)
     return named;
   if ((event.ctrlKey || event.metaKey) && !event.getModifierState('AltGraph'))
     return null;
-  var chars = Array.from(event.key);
+  const chars = Array.from(event.key);
   if (chars.length !== 1 || !cp437of)
     return null;
-  var c = cp437of(chars[0].codePointAt(0));
+  const c = cp437of(chars[0].codePointAt(0));
   return c > 0 ? [c] : null;
 }
 
 /** @returns {EngineRun} */
 export function startengine(options) {
-  var screen = options.screen;
-  var keys = [];       // the keys not yet read, each its codes
-  var rest = [];       // the codes of the key being read that follow its first
-  var waiting = null;  // the key read's resolve, while it waits
-  var held = null;     // the user's keys while the page types
-  var settling = [];   // settled()'s resolves, until the engine waits or quits
-  var over = false;    // the engine has quit
+  const screen = options.screen;
+  const keys = [];       // the keys not yet read, each its codes
+  let rest = [];       // the codes of the key being read that follow its first
+  let waiting = null;  // the key read's resolve, while it waits
+  let held = null;     // the user's keys while the page types
+  /** @type {'running' | 'waiting' | 'ended'} */
+  let state = 'running';
   /** @type {EngineModule} */
-  var module = {};
-  /** @type {EngineRun} */
-  var run;
+  const module = {};
 
   // A key leaves the buffer when its first code is read, as on the PC,
   // where the rest of an extended key is held by the key read itself.
   function next() {
     if (!rest.length) {
       rest = keys.shift();
-      if (run.onkey)
-        run.onkey(rest.slice());
+      engine.emit('key', rest.slice(), run);
     }
     return rest.shift();
   }
@@ -134,21 +140,39 @@ export function startengine(options) {
       return;
     keys.push(codes.slice());
     if (waiting) {
-      var wake = waiting;
+      const wake = waiting;
       waiting = null;
-      screen.state('running');
+      now('running');
       wake(next());
     }
   }
 
-  function settle(ok) {
-    var resolves = settling;
-    settling = [];
-    resolves.forEach(function (resolve) { resolve(ok); });
+  // The engine's state, on the screen and told.
+  /** @param {'running' | 'waiting' | 'ended'} to */
+  function now(to) {
+    state = to;
+    screen.state(to);
+    engine.emit(to, run);
+  }
+
+  // Resolves once the engine waits for a key (true) or has quit (false).
+  function settled() {
+    if (state !== 'running')
+      return Promise.resolve(state === 'waiting');
+    return new Promise((resolve) => {
+      const offs = [true, false].map((ok) => {
+        return engine.on(ok ? 'waiting' : 'ended', (from) => {
+          if (from !== run)
+            return;
+          offs.forEach((off) => { off(); });
+          resolve(ok);
+        });
+      });
+    });
   }
 
   function press(codes) {
-    var buffer = held || keys;
+    const buffer = held || keys;
     if (buffer.length >= LIMIT)
       return false;
     if (held)
@@ -161,59 +185,52 @@ export function startengine(options) {
   module.host = {
     palmtop: options.palmtop,
     putcell: screen.put,
-    putcursor: function (x, y) {
+    putcursor (x, y) {
       screen.cursor(x, y);
-      if (run.onshown)
-        run.onshown();
+      engine.emit('shown', run);
     },
-    keywaiting: function () { return pending() ? 1 : 0; },
-    readkey: function () {
+    keywaiting () { return pending() ? 1 : 0; },
+    readkey () {
       if (pending())
         return next();
-      screen.state('waiting');
-      options.onwaiting();
-      settle(true);
-      return new Promise(function (resolve) { waiting = resolve; });
+      const read = new Promise((resolve) => { waiting = resolve; });
+      now('waiting');
+      return read;
     },
-    pause: function () {
+    pause () {
       return options.pause ? options.pause() : 100;
     },
-    bell: function () {
-      options.onbell();
+    bell () {
+      engine.emit('bell', run);
       tone();
     },
-    logopen: function () {
-      return enginelog.open().then(function (state) {
-        options.onlog(state);
-        return state === 'open' ? 1 : 0;
+    logopen () {
+      return enginelog.open().then((how) => {
+        engine.emit('log', how, run);
+        return how === 'open' ? 1 : 0;
       });
     },
     logclose: enginelog.close,
-    logwrite: function (text) {
-      return enginelog.add(text).then(function (stored) {
+    logwrite (text) {
+      return enginelog.add(text).then((stored) => {
         if (stored)
-          options.onstored(text);
+          engine.emit('stored', text, run);
         return stored ? 1 : 0;
       });
     },
-    done: function () {
-      screen.state('ended');
-      over = true;
-      settle(false);
-      options.ondone();
+    done () {
+      now('ended');
     },
   };
-  run = {
-    press: press,
-    type: type,
-    settled: function () {
-      if (over || waiting)
-        return Promise.resolve(!over);
-      return new Promise(function (resolve) { settling.push(resolve); });
-    },
+  /** @type {EngineRun} */
+  const run = {
+    press,
+    type,
+    settled,
+    state () { return state; },
 
-    hold: function (on) {
-      var kept = held;
+    hold (on) {
+      const kept = held;
       held = on ? held || [] : null;
       if (!on && kept)
         kept.forEach(press);
@@ -221,8 +238,8 @@ export function startengine(options) {
 
     // Handles a keydown the engine takes, cancelling the browser's own
     // meaning of the key (F5 reload, F1 help, F3 find, ...).
-    keydown: function (event) {
-      var codes = codesof(event, module._typedkey);
+    keydown (event) {
+      const codes = codesof(event, module._typedkey);
       if (!codes)
         return;
       event.preventDefault();
@@ -230,8 +247,8 @@ export function startengine(options) {
     },
 
     // A tap or click on the screen's cell (x, y): the menu command there.
-    tap: function (x, y) {
-      var key = module._tapkey ? module._tapkey(x, y) : 0;
+    tap (x, y) {
+      const key = module._tapkey ? module._tapkey(x, y) : 0;
       if (key)
         press([0, key - 128]);
     },

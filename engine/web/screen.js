@@ -29,8 +29,8 @@
 // the engine's 80x25) and returns what the engine's port calls.
 // The page reads such a screen back as a reader sees it (web/reading.js).
 
-var BLINK = 535;  // ms the cursor is lit, then dark, while the engine waits
-var still = window.matchMedia('(prefers-reduced-motion: reduce)');
+const BLINK = 535;  // ms the cursor is lit, then dark, while the engine waits
+const still = window.matchMedia('(prefers-reduced-motion: reduce)');
 
 function colours(attr) {
   return 'f' + (attr & 15) + ' b' + ((attr >> 4) & 15);
@@ -39,9 +39,9 @@ function colours(attr) {
 // The runs of one line, [attr, text, mark] for each stretch of cells of
 // one attribute; the cell at column at, the cursor's, is a run of its own.
 function runsof(chars, attrs, at) {
-  var runs = [];
-  for (var x = 0; x < chars.length; x++) {
-    var last = runs[runs.length - 1];
+  const runs = [];
+  for (let x = 0; x < chars.length; x++) {
+    const last = runs[runs.length - 1];
     if (last && last[0] === attrs[x] && !last[2] && x !== at)
       last[1] += chars[x];
     else
@@ -51,25 +51,26 @@ function runsof(chars, attrs, at) {
 }
 
 function runspan(run) {
-  var span = document.createElement('span');
+  const span = document.createElement('span');
   span.style.setProperty('--n', run[1].length);
   span.textContent = run[1];
   return span;
 }
 
 export function cellscreen(element, columns, lines) {
-  var chars = [];   // per line, its characters, one string a cell
-  var attrs = [];   // per line, its attributes
-  var shown = [];   // per line, the runs its element shows
-  var changed = []; // per line, whether it changed since it was drawn
-  var cursorx = -1, cursory = -1;  // the cursor's cell, -1 off the screen
-  var markx = -1, marky = -1;      // the cell of the cursor's run
-  var running = true;
-  var lit = false;                 // the cursor shows, between blinks
-  var blinker = null;
+  const chars = [];   // per line, its characters, one string a cell
+  const attrs = [];   // per line, its attributes
+  const shown = [];   // per line, the runs its element shows
+  const changed = []; // per line, whether it changed since it was drawn
+  let cursorx = -1, cursory = -1;  // the cursor's cell, -1 off the screen
+  let markx = -1, marky = -1;      // the cell of the cursor's run
+  let running = true;
+  let lit = false;                 // the cursor shows, between blinks
+  let blinker = null;
+  let drawn = 0;                   // the draws so far, which version() gives
 
   element.textContent = '';
-  for (var y = 0; y < lines; y++) {
+  for (let y = 0; y < lines; y++) {
     chars.push(new Array(columns).fill(' '));
     attrs.push(new Array(columns).fill(0x07));
     shown.push([]);
@@ -82,25 +83,25 @@ export function cellscreen(element, columns, lines) {
   draw();
 
   function sameshape(runs, old) {
-    return runs.length === old.length && runs.every(function (run, i) {
+    return runs.length === old.length && runs.every((run, i) => {
       return run[0] === old[i][0] && run[1].length === old[i][1].length && run[2] === old[i][2];
     });
   }
 
   function drawline(y) {
-    var line = element.children[y];
-    var runs = runsof(chars[y], attrs[y], y === marky ? markx : -1);
-    var old = shown[y];
+    const line = element.children[y];
+    const runs = runsof(chars[y], attrs[y], y === marky ? markx : -1);
+    const old = shown[y];
     if (sameshape(runs, old)) {
-      runs.forEach(function (run, i) {
+      runs.forEach((run, i) => {
         if (run[1] !== old[i][1])
           line.children[i].firstChild.data = run[1];
       });
     } else {
       line.replaceChildren.apply(line, runs.map(runspan));
     }
-    runs.forEach(function (run, i) {
-      var name = colours(run[0]) + (run[2] ? (lit ? ' cursor' : ' cursor dark') : '');
+    runs.forEach((run, i) => {
+      const name = colours(run[0]) + (run[2] ? (lit ? ' cursor' : ' cursor dark') : '');
       if (line.children[i].className !== name)
         line.children[i].className = name;
     });
@@ -131,26 +132,27 @@ export function cellscreen(element, columns, lines) {
     clearInterval(blinker);
     relight(!running);
     if (on && !still.matches)
-      blinker = setInterval(function () {
+      blinker = setInterval(() => {
         relight(!lit);
         draw();
       }, BLINK);
   }
 
   function draw() {
+    drawn++;
     if (!running)
       placemark();
-    for (var y = 0; y < lines; y++)
+    for (let y = 0; y < lines; y++)
       if (changed[y])
         drawline(y);
   }
 
   return {
     // The cell at (x, y) shows Unicode character u in attribute attr.
-    put: function (x, y, u, attr) {
+    put (x, y, u, attr) {
       if (x >= columns || y >= lines)
         return;
-      var ch = String.fromCodePoint(u);
+      const ch = String.fromCodePoint(u);
       if (chars[y][x] === ch && attrs[y][x] === attr)
         return;
       chars[y][x] = ch;
@@ -160,8 +162,8 @@ export function cellscreen(element, columns, lines) {
 
     // The cursor to (x, y), which ends an update; off the shown cells the
     // cursor is hidden.
-    cursor: function (x, y) {
-      var on = x < columns && y < lines;
+    cursor (x, y) {
+      const on = x < columns && y < lines;
       cursorx = on ? x : -1;
       cursory = on ? y : -1;
       draw();
@@ -171,7 +173,7 @@ export function cellscreen(element, columns, lines) {
     // key with none at hand, or "ended" after quit; for tests and
     // automation, which wait for "waiting" to know every key was taken
     // and shown.
-    state: function (state) {
+    state (state) {
       running = state === 'running';
       blink(state === 'waiting');
       draw();
@@ -180,21 +182,27 @@ export function cellscreen(element, columns, lines) {
 
     // Line y's cells as they show, and the same put back: the page's own
     // repair of a line, such as a message that no longer holds.
-    line: function (y) {
+    line (y) {
       return { chars: chars[y].slice(), attrs: attrs[y].slice() };
     },
-    putline: function (y, kept) {
+    putline (y, kept) {
       chars[y] = kept.chars.slice();
       attrs[y] = kept.attrs.slice();
       changed[y] = true;
       draw();
     },
 
+    // A number that changes whenever the screen may have: a reading of
+    // the screen holds as long as it stays the same.
+    version () {
+      return drawn;
+    },
+
     // The cell under a point of the page, as [x, y], or null.
-    cellat: function (clientX, clientY) {
-      var box = element.getBoundingClientRect();
-      var x = Math.floor((clientX - box.left) * columns / box.width);
-      var y = Math.floor((clientY - box.top) * lines / box.height);
+    cellat (clientX, clientY) {
+      const box = element.getBoundingClientRect();
+      const x = Math.floor((clientX - box.left) * columns / box.width);
+      const y = Math.floor((clientY - box.top) * lines / box.height);
       return x >= 0 && x < columns && y >= 0 && y < lines ? [x, y] : null;
     },
   };
