@@ -161,12 +161,12 @@ menuplace menuof(bool palmtop)
     screen s = loadscreen(palmtop ? "hp95.screen" : "pc.screen");
     for (int y = 24; y >= 0; y--) {
         // the menu's line is the lowest with the quit command; on the PC it
-        // stands inside the frame, from the cell after the frame's blank
+        // stands inside the frame, between the frame's blanks
         std::string line((const char *)s.chars[y], palmtop ? 40 : 80);
         if (line.find("QUIT") == std::string::npos)
             continue;
-        int first = palmtop ? 0 : 2;
-        int last = (int)line.find_last_not_of(palmtop ? " " : " \xba");
+        int first = (int)line.find_first_not_of(" \xba");
+        int last = (int)line.find_last_not_of(" \xba");
         return {y, first, line.substr(first, last + 1 - first)};
     }
     throw std::runtime_error("fixture: no menu line");
