@@ -122,14 +122,14 @@ TEST_F(screens, thepicturegoestothesegmentofthevideomode)
 TEST_F(screens, thepictureisshownonceandnevertouchedagain)
 {
     screen expected = loadscreen("pc.screen");
-    const int menuline = menuof(false).line;
+    const int menuy = menuof(false).line;
     type({F1, F5, F5, F4, F1, chr('7'), F3, F2, F8, F8});
     EXPECT_EQ(run(), -1);
     EXPECT_EQ(count(kind::picture), 1);
     for (int y = 0; y < 25; y++)
         for (int x = 0; x < 80; x++) {
             bool ongrid = y >= 7 && y <= 14 && x >= 18 && x <= 52;
-            bool written = ongrid || y == 20 || y == menuline;
+            bool written = ongrid || y == 20 || y == menuy;
             if (!written) {
                 EXPECT_EQ(grid.chars[y][x], expected.chars[y][x]) << x << "," << y;
             }
