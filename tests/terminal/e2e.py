@@ -129,18 +129,16 @@ class Pane:
         except OSError:
             return False
 
-    def expect(self, expected, what, cursor=None):
-        """Waits until the screen is expected, line by line (and the cursor
-        at cursor); fails with the lines that differ, as soon as a wrong
-        screen has stayed while the program waits for a key."""
-        expected = [line.rstrip() for line in expected]
-        expected += [''] * (self.lines - len(expected))
-        shown = [None, 0.0]  # a wrong screen and cursor while waiting, since when
+    def until(self, ready, what):
+        """Polls the screen until ready(screen, cursor) holds, and returns
+        that screen; fails at once when a screen for which it does not has
+        stayed SETTLED seconds while the program waits for a key."""
+        shown = [None, 0.0]  # a screen and cursor while waiting, since when
 
-        def ready():
+        def poll():
             screen, at = self.screen(), self.cursor()
-            if screen == expected and (cursor is None or at == cursor):
-                return True
+            if ready(screen, at):
+                return screen
             now = time.monotonic()
             if not self.waiting():
                 shown[:] = None, now
@@ -148,9 +146,17 @@ class Pane:
                 shown[:] = (screen, at), now
             elif now - shown[1] >= SETTLED:
                 raise Failure('the program has waited for a key with this screen for %g s' % SETTLED)
-            return False
+            return None
+        return self.wait(poll, what)
+
+    def expect(self, expected, what, cursor=None):
+        """Waits until the screen is expected, line by line (and the cursor
+        at cursor); fails with the lines that differ, as soon as a wrong
+        screen has stayed while the program waits for a key."""
+        expected = [line.rstrip() for line in expected]
+        expected += [''] * (self.lines - len(expected))
         try:
-            self.wait(ready, what)
+            self.until(lambda screen, at: screen == expected and (cursor is None or at == cursor), what)
         except Failure as failure:
             got = self.screen()
             diff = ['line %2d expected |%s|\n        got      |%s|' % (i, e, g)
@@ -163,10 +169,7 @@ class Pane:
         returns that screen. A key whose one effect is such a mark (F8 and
         the bell's marker) is a barrier: once the mark shows, every key sent
         before it has been acted on."""
-        def ready():
-            screen = self.screen()
-            return screen if screen[y][x:x + 1].ljust(1) == mark else None
-        return self.wait(ready, what)
+        return self.until(lambda screen, at: screen[y][x:x + 1].ljust(1) == mark, what)
 
     def queued(self):
         """The bytes that the terminal holds for the program, not yet read."""
