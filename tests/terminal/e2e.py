@@ -850,15 +850,18 @@ def calculator(vantor):
 
 def settingsfile(vantor):
     """vantorset's report of random polynomials of every order from 2 to 7
-    (past 10^31 where it has --exact, else within the doubles' exact
-    range) in a file for --settings, the log named by --log: the rows in
+    (past 10^31 from order 3 where it has --exact, else within the doubles'
+    exact range) in a file for --settings, the log named by --log: the rows in
     RUN mode at turn 0, then F7 and twelve turns tabulate Y modulo 10^31."""
     report, exact = calculator(vantor)
     rng = random.Random(33)
     for order in range(2, 8):
-        big = 10 ** (5 + 20 // order) if exact else 9
+        # The calculator takes 32-bit answers: within them, order 2 stays
+        # below 10^29, every higher order passes 10^31.
+        big = min(10 ** (5 + 20 // order), 2 ** 31 - 1) if exact else 9
         coefs = [rng.randint(-big, big) for _ in range(order + 1)]
-        x = rng.randint(-10 ** (32 // order), 10 ** (32 // order)) if exact else rng.randint(-20, 20)
+        far = min(10 ** (32 // order), 2 ** 31 - 1)
+        x = rng.randint(-far, far) if exact else rng.randint(-20, 20)
         answers = ' '.join(str(v) for v in [order] + coefs + [x]) + '\n'
         got = report(answers)
         said = re.findall(rb'^ *(d[1-7]|T): (-?[0-9]+)$', got, re.M)
