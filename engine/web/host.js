@@ -34,7 +34,8 @@
 //                        "open", "elsewhere" (another tab writes it) or
 //                        "failed" (the storage cannot be used)
 //   bell (run)           the bell, for its visible half
-// The page's own events go on it too (the operator's "typed").
+// The page's own events go on it too: the operator's "typing" (run), as
+// it starts to type into the engine, and "typed" (run), once it is done.
 //
 // hearbell() lets the bell sound from the user's first key or tap on.
 
@@ -51,6 +52,7 @@ export const engine = emitter();
 // context made by a key starts a moment later (later still on a busy
 // machine, never where there is no sound device), and a bell meanwhile
 // sounds once it has started: at most OWED of them wait.
+/** @type {AudioContext | null} */
 let audio = null;
 const OWED = 3;
 let owed = 0;
@@ -85,6 +87,8 @@ function tone() {
 }
 
 function beep() {
+  if (!audio)
+    return;
   const osc = audio.createOscillator();
   const gain = audio.createGain();
   osc.frequency.value = 880;
@@ -96,6 +100,7 @@ function beep() {
 
 // The codes of a keydown, or null for a key the engine does not take
 // (those keep their meaning for the browser).
+/** @param {KeyboardEvent} event @param {((u: number) => number) | undefined} cp437of @returns {number[] | null} */
 function codesof(event, cp437of) {
   const named = eventcodes(event);
   if (named)
@@ -105,16 +110,23 @@ function codesof(event, cp437of) {
   const chars = Array.from(event.key);
   if (chars.length !== 1 || !cp437of)
     return null;
-  const c = cp437of(chars[0].codePointAt(0));
+  const c = cp437of(/** @type {number} */ (chars[0].codePointAt(0)));
   return c > 0 ? [c] : null;
 }
 
-/** @returns {EngineRun} */
+/**
+ * @param {{ screen: ReturnType<typeof import('./screen.js').cellscreen>, palmtop: boolean, pause?: () => number }} options
+ * @returns {EngineRun}
+ */
 export function startengine(options) {
   const screen = options.screen;
+  /** @type {number[][]} */
   const keys = [];       // the keys not yet read, each its codes
+  /** @type {number[]} */
   let rest = [];       // the codes of the key being read that follow its first
+  /** @type {((code: number) => void) | null} */
   let waiting = null;  // the key read's resolve, while it waits
+  /** @type {number[][] | null} */
   let held = null;     // the user's keys while the page types
   /** @type {'running' | 'waiting' | 'ended'} */
   let state = 'running';
@@ -125,16 +137,17 @@ export function startengine(options) {
   // where the rest of an extended key is held by the key read itself.
   function next() {
     if (!rest.length) {
-      rest = keys.shift();
+      rest = /** @type {number[]} */ (keys.shift());
       engine.emit('key', rest.slice(), run);
     }
-    return rest.shift();
+    return /** @type {number} */ (rest.shift());
   }
 
   function pending() {
     return rest.length > 0 || keys.length > 0;
   }
 
+  /** @param {number[]} codes */
   function type(codes) {
     if (!codes.length)
       return;
@@ -161,7 +174,7 @@ export function startengine(options) {
       return Promise.resolve(state === 'waiting');
     return new Promise((resolve) => {
       const offs = [true, false].map((ok) => {
-        return engine.on(ok ? 'waiting' : 'ended', (from) => {
+        return engine.on(ok ? 'waiting' : 'ended', (/** @type {EngineRun} */ from) => {
           if (from !== run)
             return;
           offs.forEach((off) => { off(); });
@@ -171,6 +184,7 @@ export function startengine(options) {
     });
   }
 
+  /** @param {number[]} codes */
   function press(codes) {
     const buffer = held || keys;
     if (buffer.length >= LIMIT)
@@ -185,40 +199,40 @@ export function startengine(options) {
   module.host = {
     palmtop: options.palmtop,
     putcell: screen.put,
-    putcursor (x, y) {
+    putcursor(x, y) {
       screen.cursor(x, y);
       engine.emit('shown', run);
     },
-    keywaiting () { return pending() ? 1 : 0; },
-    readkey () {
+    keywaiting() { return pending() ? 1 : 0; },
+    readkey() {
       if (pending())
         return next();
       const read = new Promise((resolve) => { waiting = resolve; });
       now('waiting');
       return read;
     },
-    pause () {
+    pause() {
       return options.pause ? options.pause() : 100;
     },
-    bell () {
+    bell() {
       engine.emit('bell', run);
       tone();
     },
-    logopen () {
+    logopen() {
       return enginelog.open().then((how) => {
         engine.emit('log', how, run);
         return how === 'open' ? 1 : 0;
       });
     },
     logclose: enginelog.close,
-    logwrite (text) {
+    logwrite(text) {
       return enginelog.add(text).then((stored) => {
         if (stored)
           engine.emit('stored', text, run);
         return stored ? 1 : 0;
       });
     },
-    done () {
+    done() {
       now('ended');
     },
   };
@@ -227,9 +241,9 @@ export function startengine(options) {
     press,
     type,
     settled,
-    state () { return state; },
+    state() { return state; },
 
-    hold (on) {
+    hold(on) {
       const kept = held;
       held = on ? held || [] : null;
       if (!on && kept)
@@ -238,7 +252,7 @@ export function startengine(options) {
 
     // Handles a keydown the engine takes, cancelling the browser's own
     // meaning of the key (F5 reload, F1 help, F3 find, ...).
-    keydown (event) {
+    keydown(event) {
       const codes = codesof(event, module._typedkey);
       if (!codes)
         return;
@@ -247,7 +261,7 @@ export function startengine(options) {
     },
 
     // A tap or click on the screen's cell (x, y): the menu command there.
-    tap (x, y) {
+    tap(x, y) {
       const key = module._tapkey ? module._tapkey(x, y) : 0;
       if (key)
         press([0, key - 128]);

@@ -26,16 +26,22 @@ const STORE = 'enginelog';
 const BLOCKS = 'vantor-blocks';
 const BLOCK = 1000;
 const LOCK = 'vantor ENGINE.LOG';
+/** @type {Record<string, Promise<IDBDatabase | null>>} */
 const opening = {};    // per database, the promise of it, or of null
+/** @type {string[]} */
 let lines = [];
 let blocked = 0;     // of the lines, those the blocks hold
 let filling = false;
+/** @type {(() => void) | null} */
 let release = null;  // gives the lock back, while this tab holds it
 const channel = window.BroadcastChannel ? new BroadcastChannel(LOCK) : null;
+/** @typedef {(added: string[] | null) => void} Watcher */
+/** @type {Watcher | null} */
 let watcher = null;
 let reading = false, stale = false;
 
 // The database of that name, its one store made where it is new.
+/** @param {string} name @returns {Promise<IDBDatabase | null>} */
 function opendb(name) {
   if (!opening[name])
     opening[name] = new Promise((resolve) => {
@@ -45,7 +51,7 @@ function opendb(name) {
           request.result.createObjectStore(name === NAME ? STORE : BLOCKS, name === NAME ? { autoIncrement: true } : {});
         };
         request.onsuccess = function () { resolve(request.result); };
-        request.onerror = function (e) { e.preventDefault(); resolve(null); };
+        request.onerror = function (/** @type {Event} */ e) { e.preventDefault(); resolve(null); };
         request.onblocked = function () { resolve(null); };
       } catch {
         resolve(null);
@@ -63,6 +69,7 @@ function open() {
 }
 
 // One transaction on the store; resolves to true once it is complete.
+/** @param {(store: IDBObjectStore) => void} work @returns {Promise<boolean>} */
 function change(work) {
   return open().then((db) => {
     if (!db)
@@ -71,7 +78,7 @@ function change(work) {
       try {
         const tx = db.transaction(STORE, 'readwrite', { durability: 'strict' });
         tx.oncomplete = function () { resolve(true); };
-        tx.onerror = function (e) { e.preventDefault(); resolve(false); };
+        tx.onerror = function (/** @type {Event} */ e) { e.preventDefault(); resolve(false); };
         tx.onabort = function () { resolve(false); };
         work(tx.objectStore(STORE));
       } catch {
@@ -95,7 +102,7 @@ function lock() {
       resolve(!!held);
       if (!held)
         return null;
-      return new Promise((done) => { release = done; });
+      return new Promise((/** @type {(value?: unknown) => void} */ done) => { release = done; });
     }).catch(() => { resolve(true); });
   });
 }
@@ -107,16 +114,19 @@ function unlock() {
 }
 
 // A request's result once it is done, or null where it fails.
+/** @template T @param {IDBRequest<T>} request @returns {Promise<T | null>} */
 function result(request) {
   return new Promise((resolve) => {
     request.onsuccess = function () { resolve(request.result); };
-    request.onerror = function (e) { e.preventDefault(); resolve(null); };
+    request.onerror = function (/** @type {Event} */ e) { e.preventDefault(); resolve(null); };
   });
 }
 
 // The blocks, in their keys' order, each { first, last, lines } (the keys
 // of its first and last line, and its BLOCK lines): [] where none is read,
 // null where one is not whole or does not follow the one before.
+/** @typedef {{ first: IDBValidKey, last: IDBValidKey, lines: string[] }} Block */
+/** @returns {Promise<Block[] | null>} */
 function readblocks() {
   return opendb(BLOCKS).then((db) => {
     try {
@@ -140,14 +150,16 @@ function readblocks() {
 // their records; or every line from the records. Resolves to { lines,
 // blocked (the lines from the blocks) }, or null where the store cannot
 // be read.
+/** @param {IDBDatabase} db @param {Block[]} blocks @returns {Promise<{ lines: string[], blocked: number } | null>} */
 function readlines(db, blocks) {
   return new Promise((resolve) => {
     try {
       const store = db.transaction(STORE).objectStore(STORE);
-      const fail = function (e) { e.preventDefault(); resolve(null); };
-      const after = function (held, last) {
+      const fail = function (/** @type {Event} */ e) { e.preventDefault(); resolve(null); };
+      const after = function (/** @type {Block[]} */ held, /** @type {IDBValidKey | null} */ last) {
         const request = store.getAll(last === null ? null : IDBKeyRange.lowerBound(last, true));
         request.onsuccess = function () {
+          /** @type {string[]} */
           const got = [];
           held.forEach((block) => { Array.prototype.push.apply(got, block.lines); });
           resolve({ lines: got.concat(request.result), blocked: got.length });
@@ -174,6 +186,7 @@ function readlines(db, blocks) {
 // Blocks made, in the background, of the stored lines that no block holds
 // yet, BLOCK at a time, each from the line records as they are; afresh,
 // every block dropped first.
+/** @param {boolean} afresh */
 function fillblocks(afresh) {
   if (filling || (!afresh && lines.length - blocked < BLOCK))
     return;
@@ -183,6 +196,7 @@ function fillblocks(afresh) {
   }).catch(() => {}).then(() => { filling = false; });
 }
 
+/** @param {IDBDatabase} db @param {IDBDatabase} blockdb @param {boolean} afresh @returns {Promise<null | void>} */
 function nextblock(db, blockdb, afresh) {
   const tx = blockdb.transaction(BLOCKS, 'readwrite');
   const blocks = tx.objectStore(BLOCKS);
@@ -249,6 +263,7 @@ function reread() {
 if (channel)
   channel.onmessage = reread;
 
+/** @param {boolean} changed */
 function told(changed) {
   if (changed && channel)
     channel.postMessage('changed');
@@ -259,7 +274,7 @@ export const enginelog = {
   // The engine's open of ENGINE.LOG: "open", "elsewhere" while another
   // tab's engine holds the log, or "failed" where the storage cannot be
   // used.
-  open () {
+  open() {
     return lock().then((held) => {
       if (!held)
         return 'elsewhere';
@@ -280,7 +295,8 @@ export const enginelog = {
   // given back as soon as it is had, and the callback is called once it
   // has been given back, so that an open after it finds the lock free
   // and not still held by this look.
-  free (callback) {
+  /** @param {() => void} callback */
+  free(callback) {
     if (navigator.locks)
       navigator.locks.request(LOCK, () => {}).then(() => { callback(); }, () => {});
   },
@@ -289,12 +305,14 @@ export const enginelog = {
 
   // watch(watcher): the watcher is called as another tab changes the log,
   // with what read gives.
-  watch (callback) {
+  /** @param {Watcher} callback */
+  watch(callback) {
     watcher = callback;
   },
 
   // One line: its text and CR LF.
-  add (text) {
+  /** @param {string} text */
+  add(text) {
     const bytes = text + '\r\n';
     return change((store) => { store.add(bytes); }).then((stored) => {
       if (stored) {
@@ -305,7 +323,7 @@ export const enginelog = {
     });
   },
 
-  clear () {
+  clear() {
     return change((store) => { store.clear(); }).then((cleared) => {
       if (cleared) {
         lines = [];
@@ -317,17 +335,17 @@ export const enginelog = {
   },
 
   // How many lines are stored, without copying them.
-  count () {
+  count() {
     return lines.length;
   },
 
   // The stored lines, each with its CR LF.
-  lines () {
+  lines() {
     return lines.slice();
   },
 
   // The file's bytes, as they would be on disk.
-  blob () {
+  blob() {
     return new Blob(lines, { type: 'application/octet-stream' });
   },
 };

@@ -14,24 +14,25 @@
 // #fn's data-state is "tabulating" while it runs, and data-resets counts
 // its re-sets, for tests and automation.
 
-import { keycodes } from '../../../engine/web/keys.js';
+import { key } from '../../../engine/web/keys.js';
 import { section } from '../log/table.js';
 import { note, startcheck } from '../operator/check.js';
 import { setkeys, settingsof, typing } from '../operator/operator.js';
 import { stopping, turnonce } from '../operator/turns.js';
 import { seen } from '../panel/panel.js';
 import * as fn from '../pure/fntable.js';
-import { $ } from '../shared/dom.js';
+import { $, field } from '../shared/dom.js';
 
 const FIELDS = ['fn-name', 'fn-from', 'fn-step', 'fn-decimals', 'fn-order', 'fn-lines'];
 
-let job = null;  // the running table: { stopped }
+/** @type {{ stopped: boolean } | null} */
+let job = null;  // the running table
 
 function form() {
   return {
-    name: $('fn-name').value, from: $('fn-from').value, step: $('fn-step').value,
-    decimals: $('fn-decimals').value, order: $('fn-order').value, lines: $('fn-lines').value,
-    reset: $('fn-reset').checked,
+    name: field('fn-name').value, from: field('fn-from').value, step: field('fn-step').value,
+    decimals: field('fn-decimals').value, order: field('fn-order').value, lines: field('fn-lines').value,
+    reset: field('fn-reset').checked,
   };
 }
 
@@ -50,6 +51,8 @@ function readfields() {
 
 // The check of a run that starts at line k: the engine's turn counter, 0
 // at the run's first line, gives each logged line's place in the table.
+/** @typedef {import('../pure/fntable.js').Table} Table */
+/** @param {Table} table @param {number} k @returns {import('../operator/check.js').Checker} */
 function checker(table, k) {
   return {
     mark(digits, turns) {
@@ -69,11 +72,13 @@ function checker(table, k) {
 
 // The fixed point of the table's values, as the printed table keeps it
 // for its lines (fixedvalue).
+/** @param {Table} table */
 function fixedof(table) {
   return { decimals: table.decimals, guard: table.guard };
 }
 
 // A line's digits as the table shows them: its value to the decimals.
+/** @param {string} digits @param {import('../pure/fntable.js').Fixed} fixed */
 export function fixedvalue(digits, fixed) {
   return fn.format(fixed, fn.shown(fixed, digits));
 }
@@ -81,13 +86,15 @@ export function fixedvalue(digits, fixed) {
 // What the page knows of the run from line k, kept across a reload: the
 // form's fields (which give the table asked for again, its guard digits
 // with it) and the line at the counter's 0.
+/** @param {Table} table @param {number} k @returns {import('../operator/check.js').FnKnown} */
 function knownof(table, k) {
-  return { fn: { ...table.fields }, guard: table.guard, k, echo: fn.heading(table) };
+  return { fn: /** @type {import('../pure/fntable.js').Fields} */ ({ ...table.fields }), guard: table.guard, k, echo: fn.heading(table) };
 }
 
 // A function table's run as kept (knownof), turns turns on from its line k:
 // { echo, x (now), start(run) (the check from line k + turns on) }, or
 // null where the fields no longer make that table.
+/** @param {import('../operator/check.js').FnKnown} known @param {number} turns */
 export function fnresumed(known, turns) {
   const read = fn.readform(known.fn);
   const table = read.table;
@@ -98,6 +105,7 @@ export function fnresumed(known, turns) {
   return {
     echo: known.echo,
     x: fn.xat(table, k).toString(),
+    /** @param {EngineRun} run */
     start(run) {
       section({ title: `${fn.heading(table)}: resumed at X = ${fn.xat(table, k)}`, checked: true, fixed: fixedof(table) });
       startcheck(run, checker(table, k), null, knownof(table, k));
@@ -110,6 +118,7 @@ export function fnresumed(known, turns) {
 // Keys the settings of line k in, the log switched on (or off and on, so
 // that its first line is logged), and the check from then on. Resolves to
 // the run, or null if the engine ended.
+/** @param {Table} table @param {number} k @param {{ t: bigint, d: bigint[] }} settings @param {{ stopped: boolean }} self */
 function setat(table, k, settings, self) {
   const x = fn.xat(table, k).toString();
   section({
@@ -122,7 +131,7 @@ function setat(table, k, settings, self) {
     () => setkeys(settingsof(settings, table.order), true),
     (run) => {
       startcheck(run, checker(table, k), () => { self.stopped = true; }, knownof(table, k));
-      return seen().log ? [keycodes('F7'), keycodes('F7')] : [keycodes('F7')];
+      return seen().log ? [key('F7'), key('F7')] : [key('F7')];
     },
   ], true);
 }
@@ -130,6 +139,7 @@ function setat(table, k, settings, self) {
 // The table's steps (fntable.js's plan), each once the engine has taken
 // the one before: settings keyed in, or a turn; onreset(resets) after each
 // re-set.
+/** @param {Table} table @param {(resets: number) => void} onreset */
 async function tabulate(table, onreset) {
   const self = { stopped: false };
   job = self;
