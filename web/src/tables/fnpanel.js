@@ -6,11 +6,17 @@
 // With "Re-set when needed" (#fn-reset) the page, running the engine's
 // additions ahead of it, stops before the first line that would be off,
 // keys in fresh settings computed at that line's X and goes on: each
-// re-set is a run of its own in the table. Without it, the engine runs on
-// and the table shows where it departs.
+// re-set is a run of its own in the table, its heading saying why, and
+// all the runs of the table one table in the chart, the print and the
+// CSV. Without it, the engine runs on and the table shows where it
+// departs. A hand edit of the rows leaves each line after it checked
+// against the function, off where it is, until the next re-set.
+//
+// The messages beside the fields follow the typing, so that none comes or
+// goes as a field loses the focus, and nothing moves under a click.
 //
 // #fn-go pressed again stops the table, and so does a key for the engine
-// (as a key stops a continuous run); a hand edit of the rows stops it too.
+// (as a key stops a continuous run).
 // #fn's data-state is "tabulating" while it runs, and data-resets counts
 // its re-sets, for tests and automation.
 
@@ -27,6 +33,7 @@ const FIELDS = ['fn-name', 'fn-from', 'fn-step', 'fn-decimals', 'fn-order', 'fn-
 
 /** @type {{ stopped: boolean } | null} */
 let job = null;  // the running table
+let tables = 0;  // the tables made since the page opened, for each table's id
 
 function form() {
   return {
@@ -36,45 +43,66 @@ function form() {
   };
 }
 
-// Each field's message beside it, or none; gives the table asked for, or null.
+// Each field's message beside it (what is wrong, or a note on what the
+// table will show), or none; gives the table asked for, or null.
 function readfields() {
   const read = fn.readform(form());
   const errors = read.errors || {};
+  const notes = read.notes || {};
   for (const id of FIELDS) {
-    $(`${id}-error`).textContent = errors[id] || '';
+    const message = $(`${id}-error`);
+    message.textContent = errors[id] || notes[id] || '';
+    message.classList.toggle('note', !errors[id] && !!notes[id]);
     $(id).setAttribute('aria-invalid', String(!!errors[id]));
   }
   $('fn-guard').textContent = read.table
-    ? `The settings keep ${read.table.guard} guard digits below the ${read.table.decimals} shown.` : '';
+    ? `The settings keep ${read.table.guard} guard digits below the ${read.table.decimals} shown; ` +
+      'each value is rounded to nearest, halves away from zero.' : '';
   return read.table || null;
 }
 
 // The check of a run that starts at line k: the engine's turn counter, 0
 // at the run's first line, gives each logged line's place in the table.
+// After a hand edit of the rows, the lines from the next on are a run of
+// their own, still checked.
 /** @typedef {import('../pure/fntable.js').Table} Table */
 /** @param {Table} table @param {number} k @returns {import('../operator/check.js').Checker} */
 function checker(table, k) {
+  let last = k;
   return {
     mark(digits, turns) {
       const at = k + turns;
+      last = at;
       const c = fn.check(table, digits, at);
       const sign = c.off > 0n ? '+' : '';
       return {
-        x: fn.xat(table, at).toString(),
+        x: fn.xtext(table, at),
         value: fixedvalue(digits, table),
         check: c.ok ? 'ok' : 'off',
         note: c.ok ? '' : ` by ${sign}${c.off}`,
         exact: Number(fn.format(table, fn.expected(table, at))),
       };
     },
+    handedit() {
+      const why = `the rows changed by hand after X = ${fn.xtext(table, last)}: each line checked against the function until the next re-set`;
+      section({ title: why, heading: `${fn.heading(table)}: ${why}`, checked: true, fixed: fixedof(table, 'hand') });
+      note(`The rows were changed by hand after X = ${fn.xtext(table, last)}. Each line the engine logs is still checked against ` +
+        `${fn.written(table)}, and shows "off" where its value is not the function's, until the table is re-set.`);
+    },
   };
 }
 
-// The fixed point of the table's values, as the printed table keeps it
-// for its lines (fixedvalue).
-/** @param {Table} table */
-function fixedof(table) {
-  return { decimals: table.decimals, guard: table.guard };
+// What the printed table keeps of the table for each of its runs: the
+// values' fixed point (fixedvalue), and for the print and the CSV the
+// table it belongs to (id), its heading, function, step, order and the
+// precision of its checks, and how the run began: 'set', 'reset', 'hand'
+// or 'resumed'.
+/** @param {Table} table @param {import('../pure/fntable.js').Made['run']} run @returns {import('../pure/fntable.js').Made} */
+function fixedof(table, run) {
+  return {
+    decimals: table.decimals, guard: table.guard, id: table.id, head: fn.heading(table), written: fn.written(table),
+    step: table.step.toFixed(), order: table.order, precision: table.precision, run,
+  };
 }
 
 // A line's digits as the table shows them: its value to the decimals.
@@ -88,7 +116,8 @@ export function fixedvalue(digits, fixed) {
 // with it) and the line at the counter's 0.
 /** @param {Table} table @param {number} k @returns {import('../operator/check.js').FnKnown} */
 function knownof(table, k) {
-  return { fn: /** @type {import('../pure/fntable.js').Fields} */ ({ ...table.fields }), guard: table.guard, k, echo: fn.heading(table) };
+  return { fn: /** @type {import('../pure/fntable.js').Fields} */ ({ ...table.fields }), guard: table.guard, k, echo: fn.heading(table),
+    id: table.id };
 }
 
 // A function table's run as kept (knownof), turns turns on from its line k:
@@ -101,31 +130,36 @@ export function fnresumed(known, turns) {
   if (!table || table.guard !== known.guard)
     return null;
   table.fields = known.fn;
+  table.id = known.id ?? `resumed ${++tables}`;
   const k = known.k + turns;
   return {
     echo: known.echo,
-    x: fn.xat(table, k).toString(),
+    x: fn.xtext(table, k),
     /** @param {EngineRun} run */
     start(run) {
-      section({ title: `${fn.heading(table)}: resumed at X = ${fn.xat(table, k)}`, checked: true, fixed: fixedof(table) });
+      section({ title: `${fn.heading(table)}: resumed at X = ${fn.xtext(table, k)}`, checked: true, fixed: fixedof(table, 'resumed') });
       startcheck(run, checker(table, k), null, knownof(table, k));
-      note(`The engine holds ${fn.heading(table)} from X = ${fn.xat(table, k)} on, resumed after a reload. ` +
+      note(`The engine holds ${fn.heading(table)} from X = ${fn.xtext(table, k)} on, resumed after a reload. ` +
         'Each line it logs is checked against the function; the table is not re-set.');
     },
   };
 }
 
 // Keys the settings of line k in, the log switched on (or off and on, so
-// that its first line is logged), and the check from then on. Resolves to
-// the run, or null if the engine ended.
-/** @param {Table} table @param {number} k @param {{ t: bigint, d: bigint[] }} settings @param {{ stopped: boolean }} self */
-function setat(table, k, settings, self) {
-  const x = fn.xat(table, k).toString();
+// that its first line is logged), and the check from then on; why, where
+// it is a re-set, says what the line would have shown (fntable.js's
+// plan). Resolves to the run, or null if the engine ended.
+/**
+ * @param {Table} table @param {number} k @param {{ t: bigint, d: bigint[] }} settings
+ * @param {import('../pure/fntable.js').Why | null} why @param {{ stopped: boolean }} self
+ */
+function setat(table, k, settings, why, self) {
+  const reset = why ? fn.whyreset(table, k, why) : '';
   section({
-    title: k === 0 ? fn.heading(table) : `re-set at X = ${x}`,
-    heading: k === 0 ? fn.heading(table) : `${fn.heading(table)}: re-set at X = ${x}`,
+    title: why ? reset : fn.heading(table),
+    heading: why ? `${fn.heading(table)}: ${reset}` : fn.heading(table),
     checked: true,
-    fixed: fixedof(table),
+    fixed: fixedof(table, why ? 'reset' : 'set'),
   });
   return typing([
     () => setkeys(settingsof(settings, table.order), true),
@@ -151,7 +185,7 @@ async function tabulate(table, onreset) {
       if (self.stopped)
         break;
       if (step.set !== undefined) {
-        run = await setat(table, step.set, step.settings, self);
+        run = await setat(table, step.set, step.settings, step.why, self);
         if (++resets)
           onreset(resets);
       } else if (!run || !(await turnonce(run))) {
@@ -179,6 +213,7 @@ export function setupfn() {
     box.append('This build of the page was made without npm, and so without decimal.js: it has no tables of functions.');
     return;
   }
+  box.addEventListener('input', readfields);
   box.addEventListener('change', readfields);
   $('fn-form').addEventListener('submit', async (event) => {
     event.preventDefault();
@@ -190,6 +225,7 @@ export function setupfn() {
     if (!table)
       return;
     table.fields = form();
+    table.id = `${Date.now()}.${++tables}`;
     box.dataset.state = 'tabulating';
     box.dataset.resets = '0';
     go.textContent = 'Stop';
