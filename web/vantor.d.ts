@@ -9,8 +9,8 @@ interface EngineHost {
   palmtop: boolean;
   putcell(x: number, y: number, u: number, attr: number): void;
   putcursor(x: number, y: number): void;
-  keywaiting(): number;
-  readkey(): number | Promise<number>;
+  keyread(first: number, second: number): void;
+  waitkey(): Promise<void>;
   pause(): number;
   bell(): void;
   logopen(): Promise<number>;
@@ -24,6 +24,8 @@ interface EngineModule {
   host?: EngineHost;
   _typedkey?(u: number): number;
   _tapkey?(x: number, y: number): number;
+  _presskey?(first: number, second: number, how: number): number;
+  onRuntimeInitialized?(): void;
 }
 
 // One run of the engine, as startengine (host.js) gives it to the page.

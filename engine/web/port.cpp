@@ -1,15 +1,18 @@
 // The web page's port: the engine compiled to WebAssembly, its screen the
-// shared cell grid shown as text in the page, its keys, pause and log given
-// by the page's script (Module.host, see host.js). The key read, the pause
-// and the log's writes wait on the page through Asyncify, so the page never
-// blocks: while the engine waits, the browser runs.
+// shared cell grid shown as text in the page, its keys given by the page's
+// script and kept here as a PC's keyboard buffer keeps them, its pause and
+// log given by the page's script too (Module.host, see host.js). The wait
+// for a key, the pause and the log's writes wait on the page through
+// Asyncify, so the page never blocks: while the engine waits, the browser
+// runs.
 //
 // Beside the other ports it has the cells drawn as text in the page, both
 // layouts (the one the page's room asks for), taps on the menu line and a
 // key pad, the page's own pause (its length chosen on the page, or none),
-// 15 keys held while the engine is busy, and the log in the browser's
-// storage. It lacks a file system (the log is downloaded from the page),
-// and its F10 ends the engine, not the page, which offers to start it again.
+// every key that comes while the engine waits and 15 while it turns, and
+// the log in the browser's storage. It lacks a file system (the log is
+// downloaded from the page), and its F10 ends the engine, not the page,
+// which offers to start it again.
 #include <emscripten.h>
 
 #include "../cells/cells.h"
@@ -19,19 +22,37 @@
 EM_JS(int, pagepalmtop, (void), { return Module.host.palmtop ? 1 : 0; });
 EM_JS(void, pagecell, (int x, int y, int u, int attr), { Module.host.putcell(x, y, u, attr); });
 EM_JS(void, pagecursor, (int x, int y), { Module.host.putcursor(x, y); });
-EM_JS(int, pagekeywaiting, (void), { return Module.host.keywaiting(); });
+EM_JS(void, pagekeyread, (int first, int second), { Module.host.keyread(first, second); });
 EM_JS(void, pagebell, (void), { Module.host.bell(); });
 EM_JS(void, pagedone, (void), { Module.host.done(); });
 EM_JS(void, pagelogclose, (void), { Module.host.logclose(); });
 EM_JS(int, pagepause, (void), { return Module.host.pause(); });
-EM_ASYNC_JS(int, pagereadkey, (void), { return await Module.host.readkey(); });
+EM_ASYNC_JS(void, pagewaitkey, (void), { await Module.host.waitkey(); });
 EM_ASYNC_JS(void, pagesleep, (int ms), { await new Promise(wake => setTimeout(wake, ms)); });
 EM_ASYNC_JS(int, pagelogopen, (void), { return await Module.host.logopen(); });
 EM_ASYNC_JS(int, pagelogwrite, (const char *text),
             { return await Module.host.logwrite(UTF8ToString(text)); });
 
-// What the page's script asks of the engine: the menu command at a cell of
-// the screen (a tap), and the code page 437 code of a typed character.
+// The second code of a key whose first code has been read; the keys not
+// yet read wait in the cells' keyboard buffer.
+static int second = -1;
+static int waiting;  // the engine waits for a key, none at hand
+
+// How a key comes to presskey: pressed by the user now; typed by the page
+// as an operator, which paces its keys and never has one dropped; or
+// pressed by the user while the page typed, kept until now, and so taken
+// as a key that came while the engine was busy.
+enum { pressednow, typedbypage, pressedwhilebusy };
+
+// What the page's script asks of the engine: a key given, which gives 1
+// when the key is taken and 0 when it is dropped; the menu command at a
+// cell of the screen (a tap); and the code page 437 code of a typed
+// character.
+extern "C" EMSCRIPTEN_KEEPALIVE int presskey(int first, int next, int how)
+{
+    return keepkey(first, next, how == pressedwhilebusy || (how == pressednow && !waiting));
+}
+
 extern "C" EMSCRIPTEN_KEEPALIVE int tapkey(int column, int line)
 {
     return menukey(column, line);
@@ -82,16 +103,30 @@ void consoleclose(void)
     pagedone();
 }
 
+// The page hears of each key as its first code is read, the screen then
+// showing all that the key before it did.
 int readkey(void)
 {
     showcells();
-    return pagereadkey();
+    int c = second;
+    if (c >= 0) {
+        second = -1;
+        return c;
+    }
+    while (!keysheld()) {
+        waiting = 1;
+        pagewaitkey();
+        waiting = 0;
+    }
+    c = takekey(&second);
+    pagekeyread(c, second);
+    return c;
 }
 
 int keywaiting(void)
 {
     showcells();
-    return pagekeywaiting();
+    return second >= 0 || keysheld() > 0;
 }
 
 void ringbell(void)
