@@ -7,6 +7,8 @@
 //   options.palmtop   the identification answers as the HP 95LX
 //   options.pause     gives each pause of a turn in ms, or below 0 for none
 //                     (the page's pace); 100 ms where not given
+//   options.sleep     makes a pause of ms, a promise (the page's pace may
+//                     wait for a press instead); a timer where not given
 // The run takes keys as the codes the engine's key read gives: press(codes)
 // for one key, keydown(event) for the physical keyboard and tap(x, y) for a
 // cell of the screen (the menu line's commands). The engine keeps them as a
@@ -125,7 +127,8 @@ function codesof(event, cp437of) {
 }
 
 /**
- * @param {{ screen: ReturnType<typeof import('./screen.js').cellscreen>, palmtop: boolean, pause?: () => number }} options
+ * @param {{ screen: ReturnType<typeof import('./screen.js').cellscreen>, palmtop: boolean, pause?: () => number,
+ *   sleep?: (ms: number) => Promise<void> }} options
  * @returns {EngineRun}
  */
 export function startengine(options) {
@@ -222,6 +225,10 @@ export function startengine(options) {
     },
     pause() {
       return options.pause ? options.pause() : 100;
+    },
+    /** @param {number} ms @returns {Promise<void>} */
+    sleep(ms) {
+      return options.sleep ? options.sleep(ms) : new Promise((wake) => setTimeout(wake, ms));
     },
     bell() {
       engine.emit('bell', run);

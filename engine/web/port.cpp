@@ -28,7 +28,7 @@ EM_JS(void, pagedone, (void), { Module.host.done(); });
 EM_JS(void, pagelogclose, (void), { Module.host.logclose(); });
 EM_JS(int, pagepause, (void), { return Module.host.pause(); });
 EM_ASYNC_JS(void, pagewaitkey, (void), { await Module.host.waitkey(); });
-EM_ASYNC_JS(void, pagesleep, (int ms), { await new Promise(wake => setTimeout(wake, ms)); });
+EM_ASYNC_JS(void, pagesleep, (int ms), { await Module.host.sleep(ms); });
 EM_ASYNC_JS(int, pagelogopen, (void), { return await Module.host.logopen(); });
 EM_ASYNC_JS(int, pagelogwrite, (const char *text),
             { return await Module.host.logwrite(UTF8ToString(text)); });

@@ -58,7 +58,7 @@ function box(page, selector) {
 test('touch and pointer', { concurrency: true }, async (t) => {
   await t.test('a phone: every command on the key pad, each a target of 44 by 44 pixels', async () => {
     const page = await h.openpage(env.browser, env.base, { viewport: h.PHONE, touch: true });
-    const small = await page.$$eval('#pad button', (buttons) => buttons
+    const small = await page.$$eval('#pad button', (buttons) => buttons.filter((b) => b.checkVisibility())
       .map((b) => [b.textContent, b.getBoundingClientRect()])
       .filter(([, r]) => r.width < 44 || r.height < 44).map(([text]) => text));
     assert.deepEqual(small, []);

@@ -6,20 +6,26 @@
 // check. After a reload, where that work is more than a fresh engine,
 // #resume-offer says what it was: "Resume" (#resume) puts back the table's
 // runs and every line's X and check (a function table's lines their values
-// to its decimals) and keys the rows back in, in the mode they were in; the
-// counter starts again at 0, and X goes on from the run the page knows, its
-// lines checked, in a run of their own. A function table's re-sets do not
-// go on: its run goes on as the engine turns, checked. "Start afresh"
-// forgets it, and so does using the engine before choosing.
+// to its decimals) and keys the rows back in, in the mode they were in,
+// with the log as it was (switched on again, it logs T at once, the first
+// line of the resumed run) and the calculator's transcript (its answers
+// typed again); the counter starts again at 0, as only turns move it, and
+// the offer says so; X goes on from the run the page knows, its lines
+// checked, in a run of their own. A function table's re-sets do not go on:
+// its run goes on as the engine turns, checked. "Start afresh" forgets it,
+// and so does using the engine before choosing. The same is offered once
+// the engine has quit (F10), the work kept as the quit key is read.
 //
 // Work kept before the table's runs were kept has no sections: its lines
 // keep the one run they are shown in, a function table's lines from its
 // first on one of their own, in its fixed point.
 
 import { engine } from '../../../engine/web/host.js';
+import { key } from '../../../engine/web/keys.js';
+import * as calc from '../calc/calc.js';
 import * as table from '../log/table.js';
 import { checkpoly, keptrun } from '../operator/check.js';
-import { rekey } from '../operator/operator.js';
+import { logfromhere, rekey } from '../operator/operator.js';
 import { signedof } from '../pure/tens.js';
 import { $ } from '../shared/dom.js';
 import { recall, remember } from '../shared/remember.js';
@@ -29,12 +35,13 @@ import { logready, seen } from './panel.js';
 const KEPT = 'vantor-work';
 const QUIET = 500;  // ms after a wait before the work is kept: a burst of waits keeps it once
 const ZERO = '0'.repeat(31);
+const QUITS = [String(key('F10')), '196'];  // F10, and the character of its code
 
 /**
  * @typedef {import('../operator/check.js').Known & { first?: number }} KeptRun
  * @typedef {[number, number, number | string, string, string?]} PackedMark
  * @typedef {{ rows: string[], set: boolean, turns: number, run: KeptRun | null, marks: PackedMark[],
- *   sections?: import('../log/lines.js').KeptSection[] }} Work
+ *   sections?: import('../log/lines.js').KeptSection[], log?: boolean, quit?: boolean }} Work
  * @typedef {{ x: string, check: string, exact?: string }} Check
  */
 /** @type {Work | null} */
@@ -131,7 +138,8 @@ function now() {
   if (shown.rows.includes(null) || shown.turns === null)
     return null;
   return {
-    rows: /** @type {string[]} */ (shown.rows), set: shown.set, turns: shown.turns, run: keptrun(), marks: packmarks(table.checks()),
+    rows: /** @type {string[]} */ (shown.rows), set: shown.set, turns: shown.turns, log: shown.log, run: keptrun(),
+    marks: packmarks(table.checks()),
     sections: packsections(table.sections()),
   };
 }
@@ -160,8 +168,10 @@ function what(work) {
   const run = fn ? fn.echo + ' at X = ' + fn.x : poly ? poly.echo + ' at X = ' + (poly.x0 + work.turns)
     : 'rows keyed by hand, T = ' + signedof(work.rows[7]);
   const lines = unpackmarks(work.marks).filter(Boolean).length;
-  return 'Before the page was reloaded the engine held ' + run + ', in ' + (work.set ? 'SET' : 'RUN') +
-    ' mode, after ' + work.turns + (work.turns === 1 ? ' turn' : ' turns') + (lines ? ', with ' + lines + ' checked lines.' : '.');
+  return (work.quit ? 'Before it quit the engine held ' : 'Before the page was reloaded the engine held ') + run + ', in ' +
+    (work.set ? 'SET' : 'RUN') + ' mode, after ' + work.turns + (work.turns === 1 ? ' turn' : ' turns') +
+    (lines ? ', with ' + lines + ' checked lines.' : '.') + (work.log ? ' The log was on.' : '') +
+    (work.turns ? ' Resume keys the rows back in, but the turn counter starts again at 0: only turns move it.' : '');
 }
 
 // The table put back once it shows the stored lines (the offer standing
@@ -173,7 +183,18 @@ function resume() {
   $('resume-offer').hidden = true;
   const fn = work.run && work.run.fn && fnresumed(work.run, work.turns);
   const poly = work.run && !work.run.fn && { ...work.run, x0: work.run.x0 + work.turns };
-  const recheck = fn ? fn.start : poly ? (/** @type {EngineRun} */ run) => checkpoly(run, poly) : null;
+  // The check as before, then the log as it was: switched on, it logs T
+  // at once, the first line of the resumed run.
+  const recheck = (/** @type {EngineRun} */ run) => {
+    if (fn)
+      fn.start(run);
+    else if (poly)
+      checkpoly(run, poly);
+    return work.log ? logfromhere() : [];
+  };
+  // The calculator's transcript given back: its answers typed again.
+  if (poly && poly.poly && Array.isArray(poly.poly.words))
+    calc.answer(poly.poly.words.map(String));
   logready().then(() => {
     withdraw();
     table.putback(keptsections(work), unpackmarks(work.marks), fixedvalue);
@@ -182,11 +203,13 @@ function resume() {
 }
 
 // Once the engine waits for a key: the work kept soon after, or, while the
-// offer stands, the offer withdrawn where the engine is fresh no more.
+// offer stands, the offer withdrawn where the engine is fresh no more (its
+// rows, mode or counter: the table and the check may still show the run
+// before a quit).
 function waited() {
   if (offered) {
     const work = now();
-    if (!work || fresh(work))
+    if (!work || fresh({ ...work, run: null, marks: [] }))
       return;
     withdraw();
   }
@@ -194,14 +217,20 @@ function waited() {
     keeping = setTimeout(keep, QUIET);
 }
 
-// Before the engine first starts: the kept work read, and offered.
+/** @param {Work} work */
+function offer(work) {
+  offered = work;
+  $('resume-what').textContent = what(work);
+  $('resume-offer').hidden = false;
+}
+
+// Before the engine first starts: the kept work read, and offered; and
+// again once the engine has quit, the work kept as the quit key was read,
+// so that neither a quit nor the fresh engine started after it loses it.
 export function setupresume() {
   const work = load();
-  if (work && !fresh(work)) {
-    offered = work;
-    $('resume-what').textContent = what(offered);
-    $('resume-offer').hidden = false;
-  }
+  if (work && !fresh(work))
+    offer(work);
   $('resume').addEventListener('click', resume);
   $('resume-decline').addEventListener('click', () => {
     withdraw();
@@ -209,5 +238,17 @@ export function setupresume() {
     keep();
   });
   engine.on('waiting', waited);
+  engine.on('key', (/** @type {number[]} */ codes) => {
+    if (QUITS.includes(String(codes)))
+      keep();
+  });
+  engine.on('ended', () => {
+    if (keeping !== null)
+      clearTimeout(keeping);
+    keeping = null;
+    const kept = load();
+    if (kept && !fresh(kept))
+      offer({ ...kept, quit: true });
+  });
   window.addEventListener('pagehide', keep);
 }

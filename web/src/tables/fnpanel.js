@@ -20,12 +20,10 @@
 // #fn's data-state is "tabulating" while it runs, and data-resets counts
 // its re-sets, for tests and automation.
 
-import { key } from '../../../engine/web/keys.js';
 import { section } from '../log/table.js';
 import { note, startcheck } from '../operator/check.js';
-import { setkeys, settingsof, typing } from '../operator/operator.js';
+import { logfromhere, setkeys, settingsof, typing } from '../operator/operator.js';
 import { stopping, turnonce } from '../operator/turns.js';
-import { seen } from '../panel/panel.js';
 import * as fn from '../pure/fntable.js';
 import { $, field } from '../shared/dom.js';
 
@@ -120,6 +118,30 @@ function knownof(table, k) {
     id: table.id };
 }
 
+// What the method's table knows of a function table's run (known, as
+// knownof makes it): x0, a name of the run, xof(turns), the X of the line
+// at that count, and places, the decimals of its fixed point; or null.
+// Made once a run.
+/** @type {{ known: any, run: { x0: string, xof: (turns: number) => string, places: number } | null }} */
+let lined = { known: null, run: null };
+/** @param {any} known */
+export function fnlines(known) {
+  if (!known || !known.fn)
+    return null;
+  if (lined.known !== known) {
+    const table = fn.readform(known.fn).table;
+    lined = {
+      known,
+      run: table && table.guard === known.guard ? {
+        x0: `${known.echo}:${known.k}`,
+        xof: (/** @type {number} */ turns) => fn.xat(table, known.k + turns).toString(),
+        places: table.decimals + table.guard,
+      } : null,
+    };
+  }
+  return lined.run;
+}
+
 // A function table's run as kept (knownof), turns turns on from its line k:
 // { echo, x (now), start(run) (the check from line k + turns on) }, or
 // null where the fields no longer make that table.
@@ -154,6 +176,7 @@ export function fnresumed(known, turns) {
  * @param {import('../pure/fntable.js').Why | null} why @param {{ stopped: boolean }} self
  */
 function setat(table, k, settings, why, self) {
+  const x = fn.xat(table, k).toString();
   const reset = why ? fn.whyreset(table, k, why) : '';
   section({
     title: why ? reset : fn.heading(table),
@@ -165,7 +188,10 @@ function setat(table, k, settings, why, self) {
     () => setkeys(settingsof(settings, table.order), true),
     (run) => {
       startcheck(run, checker(table, k), () => { self.stopped = true; }, knownof(table, k));
-      return seen().log ? [key('F7'), key('F7')] : [key('F7')];
+      note(`The engine holds ${fn.heading(table)}, keyed in by this page ` +
+        (k === 0 ? `from X = ${x}` : `again at X = ${x}`) + '. Each line it logs shows its X and its check ' +
+        'against the function' + (table.reset ? ', and the page re-sets the engine before a line that would be off.' : '.'));
+      return logfromhere();
     },
   ], true);
 }
