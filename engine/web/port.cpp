@@ -5,6 +5,14 @@
 // for a key, the pause and the log's writes wait on the page through
 // Asyncify, so the page never blocks: while the engine waits, the browser
 // runs.
+//
+// Beside the other ports it has the cells drawn as text in the page, both
+// layouts (the one the page's room asks for), taps on the menu line and a
+// key pad, the page's own pause (its length chosen on the page, or none),
+// every key that comes while the engine waits and 15 while it turns, and
+// the log in the browser's storage. It lacks a file system (the log is
+// downloaded from the page), and its F10 ends the engine, not the page,
+// which offers to start it again.
 #include <emscripten.h>
 
 #include "../cells/cells.h"
