@@ -9,13 +9,15 @@ interface EngineHost {
   palmtop: boolean;
   putcell(x: number, y: number, u: number, attr: number): void;
   putcursor(x: number, y: number): void;
-  keywaiting(): number;
+  between(): number;
+  keywaiting(): number | Promise<number>;
   readkey(): number | Promise<number>;
   pause(): number;
+  sleep(ms: number): Promise<void>;
   bell(): void;
   logopen(): Promise<number>;
   logclose(): void;
-  logwrite(text: string): Promise<number>;
+  logwrite(text: string): number | Promise<number>;
   done(): void;
 }
 

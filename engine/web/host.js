@@ -13,7 +13,21 @@
 //   options.onwaiting called when the engine waits for a key with none at hand
 //   options.ondone    called once the quit screen is shown
 //   options.pause     gives each pause of a turn in ms, or below 0 for none
-//                     (the page's pace); 100 ms where not given
+//                     (the page's pace); 100 ms where not given. A pause of
+//                     0 ms between pauses of none is the browser's turn: the
+//                     engine takes it between two turns of a continuous run
+//                     (or at its next key read), not in the middle of one.
+//
+// Lines and screen: where the engine pauses, each line is stored, its
+// transaction complete, before the engine goes on. Where it pauses not at
+// all (no pause), its lines are queued and stored together each time the
+// engine lets the browser have its turn, in one transaction, while it runs
+// on. Either way the screen shows what the engine sent only once every
+// line written before it is stored (screen.js's snapshots), and
+// options.onstored hears of each line then, in order, before the screen
+// shows it: a reload or a closed tab at any moment loses no line the
+// screen, the table or the chart showed. A queued line that cannot be
+// stored fails the engine's next write, which says so on its screen.
 // The run takes keys as the codes the engine's key read gives: press(codes)
 // for one key, keydown(event) for the physical keyboard and tap(x, y) for a
 // cell of the screen (the menu line's commands). As a PC's keyboard buffer,
@@ -28,7 +42,7 @@
 // engine has quit. run.onkey, if set, is called with each key's codes as
 // the engine reads the first of them, the screen then showing all that the
 // key before it did; run.onshown after each time the screen is brought up
-// to date.
+// to date, the lines written before it stored.
 //
 // hearbell() lets the bell sound from the user's first key or tap on.
 
@@ -36,6 +50,22 @@ import { eventcodes } from './keys.js';
 import { enginelog } from './storage.js';
 
 var LIMIT = 15;
+
+// A wait of 0 ms that the browser does not stretch, as it does a timer's
+// after a few in a row.
+var yields = [];
+var channel = new MessageChannel();
+channel.port1.onmessage = function () { yields.shift()(); };
+function sleep(ms) {
+  return new Promise(function (wake) {
+    if (ms > 0) {
+      setTimeout(wake, ms);
+    } else {
+      yields.push(wake);
+      channel.port2.postMessage(0);
+    }
+  });
+}
 
 // The bell's tone needs an audio context, which a page may start only
 // after the user has acted on it; until then the bell is only seen. A
@@ -109,6 +139,10 @@ export function startengine(options) {
   var held = null;     // the user's keys while the page types
   var settling = [];   // settled()'s resolves, until the engine waits or quits
   var over = false;    // the engine has quit
+  var idle = false;    // the engine waits for a key, and the screen shows it
+  var quick = false;   // the last pause was none: lines are queued
+  var due = false;     // the browser's turn is due, between two turns
+  var failed = false;  // a queued line could not be stored
   /** @type {EngineModule} */
   var module = {};
   /** @type {EngineRun} */
@@ -136,9 +170,32 @@ export function startengine(options) {
     if (waiting) {
       var wake = waiting;
       waiting = null;
+      idle = false;
       screen.state('running');
       wake(next());
     }
+  }
+
+  // The lines queued so far stored, each told of; where they could not
+  // be, the engine's next write fails.
+  function store() {
+    return enginelog.store().then(function (stored) {
+      if (!stored)
+        failed = true;
+      else
+        stored.forEach(function (bytes) { options.onstored(bytes.slice(0, -2)); });
+    });
+  }
+
+  // The screen as sent so far, shown once the lines written before it are
+  // stored. Resolves once it shows.
+  function present() {
+    var shot = screen.snapshot();
+    return store().then(function () {
+      screen.show(shot);
+      if (run.onshown)
+        run.onshown();
+    });
   }
 
   function settle(ok) {
@@ -161,22 +218,45 @@ export function startengine(options) {
   module.host = {
     palmtop: options.palmtop,
     putcell: screen.put,
-    putcursor: function (x, y) {
-      screen.cursor(x, y);
-      if (run.onshown)
-        run.onshown();
+    putcursor: screen.cursor,
+    between: function () { return due && !pending() ? 1 : 0; },
+    // Between two turns of a continuous run: the browser's turn where it
+    // is due, the screen shown as it is then.
+    keywaiting: function () {
+      if (pending())
+        return 1;
+      if (!due)
+        return 0;
+      due = false;
+      present();
+      return sleep(0).then(function () { return pending() ? 1 : 0; });
     },
-    keywaiting: function () { return pending() ? 1 : 0; },
     readkey: function () {
+      due = false;
       if (pending())
         return next();
-      screen.state('waiting');
-      options.onwaiting();
-      settle(true);
-      return new Promise(function (resolve) { waiting = resolve; });
+      var key = new Promise(function (resolve) { waiting = resolve; });
+      present().then(function () {
+        if (!waiting || over)
+          return;
+        idle = true;
+        screen.state('waiting');
+        options.onwaiting();
+        settle(true);
+      });
+      return key;
     },
     pause: function () {
-      return options.pause ? options.pause() : 100;
+      var ms = options.pause ? options.pause() : 100;
+      quick = ms <= 0;
+      if (ms !== 0)
+        return ms;
+      due = true;
+      return -1;
+    },
+    sleep: function (ms) {
+      present();
+      return sleep(ms);
     },
     bell: function () {
       options.onbell();
@@ -190,24 +270,33 @@ export function startengine(options) {
     },
     logclose: enginelog.close,
     logwrite: function (text) {
-      return enginelog.add(text).then(function (stored) {
-        if (stored)
-          options.onstored(text);
-        return stored ? 1 : 0;
+      if (failed) {
+        failed = false;
+        return 0;
+      }
+      enginelog.queue(text);
+      if (quick)
+        return 1;
+      return store().then(function () {
+        var ok = !failed;
+        failed = false;
+        return ok ? 1 : 0;
       });
     },
     done: function () {
-      screen.state('ended');
       over = true;
-      settle(false);
-      options.ondone();
+      present().then(function () {
+        screen.state('ended');
+        settle(false);
+        options.ondone();
+      });
     },
   };
   run = {
     press: press,
     type: type,
     settled: function () {
-      if (over || waiting)
+      if (over || idle)
         return Promise.resolve(!over);
       return new Promise(function (resolve) { settling.push(resolve); });
     },

@@ -7,21 +7,33 @@
 
 #include "../cells/cells.h"
 
-// The page's side of each call. Those that wait return a promise and are
-// named in the link's ASYNCIFY_IMPORTS.
+// The page's side of each call. Those that may wait are named in the
+// link's ASYNCIFY_IMPORTS: the page answers them at once with a number or
+// later with a promise, and only a promise unwinds the engine's stack.
+// Module.answer asks the page once: when the stack is wound back after a
+// wait, the call is made again and gives the answer awaited, without asking.
+EM_JS(void, pageanswers, (void), {
+    Module.answer = function (ask) {
+        if (Asyncify.state === Asyncify.State.Rewinding)
+            return Asyncify.handleSleep(function () {});
+        var now = ask();
+        return typeof now === 'number' ? now : Asyncify.handleSleep(function (wake) { now.then(wake); });
+    };
+});
 EM_JS(int, pagepalmtop, (void), { return Module.host.palmtop ? 1 : 0; });
 EM_JS(void, pagecell, (int x, int y, int u, int attr), { Module.host.putcell(x, y, u, attr); });
 EM_JS(void, pagecursor, (int x, int y), { Module.host.putcursor(x, y); });
-EM_JS(int, pagekeywaiting, (void), { return Module.host.keywaiting(); });
+EM_JS(int, pagebetween, (void), { return Module.host.between(); });
 EM_JS(void, pagebell, (void), { Module.host.bell(); });
 EM_JS(void, pagedone, (void), { Module.host.done(); });
 EM_JS(void, pagelogclose, (void), { Module.host.logclose(); });
 EM_JS(int, pagepause, (void), { return Module.host.pause(); });
-EM_ASYNC_JS(int, pagereadkey, (void), { return await Module.host.readkey(); });
-EM_ASYNC_JS(void, pagesleep, (int ms), { await new Promise(wake => setTimeout(wake, ms)); });
+EM_JS(int, pagekeywaiting, (void), { return Module.answer(() => Module.host.keywaiting()); });
+EM_JS(int, pagereadkey, (void), { return Module.answer(() => Module.host.readkey()); });
+EM_JS(int, pagelogwrite, (const char *text),
+      { return Module.answer(() => Module.host.logwrite(UTF8ToString(text))); });
+EM_ASYNC_JS(void, pagesleep, (int ms), { await Module.host.sleep(ms); });
 EM_ASYNC_JS(int, pagelogopen, (void), { return await Module.host.logopen(); });
-EM_ASYNC_JS(int, pagelogwrite, (const char *text),
-            { return await Module.host.logwrite(UTF8ToString(text)); });
 
 // What the page's script asks of the engine: the menu command at a cell of
 // the screen (a tap), and the code page 437 code of a typed character.
@@ -35,7 +47,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE int typedkey(int u)
     return cp437of((unsigned int)u);
 }
 
-// Sends the cells that changed since the last wait, then the cursor.
+// Sends the cells that changed since they were last sent, then the cursor:
+// before the engine waits, and where the page takes its turn between two
+// turns. While the engine runs on without a wait, nothing of it could show
+// in the page, and nothing is sent.
 static void showcells(void)
 {
     for (int y = 0; y < gridlines; y++) {
@@ -65,6 +80,7 @@ int videocall(int interrupt, union vregs *request, union vregs *reply)
 // The page before the engine: a blank screen in light grey on black.
 void consoleopen(void)
 {
+    pageanswers();
     cellsopen(0x07);
 }
 
@@ -81,28 +97,30 @@ int readkey(void)
     return pagereadkey();
 }
 
+// Between two turns of a continuous run, the page may take its turn.
 int keywaiting(void)
 {
-    showcells();
+    if (pagebetween())
+        showcells();
     return pagekeywaiting();
 }
 
 void ringbell(void)
 {
-    showcells();
     pagebell();
 }
 
 // The pause is the page's to choose (its pace, 100 ms as built, as the
 // Win32 console's): a number of ms to wait, or below 0 for none at all.
-// Even at no pause the page has the engine wait now and then, so the
-// browser takes keys and draws while the engine runs on.
+// Even at no pause the page has the engine wait now and then, between two
+// turns, so the browser takes keys and draws while the engine runs on.
 void waitticks(void)
 {
-    showcells();
     int ms = pagepause();
-    if (ms >= 0)
+    if (ms >= 0) {
+        showcells();
         pagesleep(ms);
+    }
 }
 
 void showpicture(int)

@@ -8,9 +8,14 @@
 // of its own, with the class "cursor".
 //
 // The engine's port sends the cells that changed and then the cursor, which
-// ends an update: each line with a changed cell, or that the cursor entered
-// or left, is drawn again then, and the browser lays out and paints that line
-// alone. Where the line's runs keep their colours and lengths, as when digits
+// ends an update. The screen keeps what was sent apart from what it shows:
+// snapshot() takes the cells sent so far, show(shot) draws them. The port's
+// side (host.js) shows each snapshot once the log's lines written before it
+// are stored, so the page never shows a turn whose line could still be
+// lost; update() is the two at once, for a screen with nothing to wait for.
+// Each line with a changed cell, or that the cursor entered or left, is
+// drawn again then, and the browser lays out and paints that line alone.
+// Where the line's runs keep their colours and lengths, as when digits
 // change, only their text changes; otherwise the line's spans are made anew.
 //
 // The cursor shows while the engine waits for a key, lit at once and then
@@ -58,11 +63,15 @@ function runspan(run) {
 }
 
 export function cellscreen(element, columns, lines) {
-  var chars = [];   // per line, its characters, one string a cell
-  var attrs = [];   // per line, its attributes
+  var sentchars = [];  // per line, its characters as sent, one string a cell
+  var sentattrs = [];  // per line, its attributes as sent
+  var dirty = [];      // per line, whether it was sent to since the last snapshot
+  var sentx = -1, senty = -1;  // the cursor as sent, -1 off the screen
+  var chars = [];   // per line, the characters it shows
+  var attrs = [];   // per line, the attributes it shows
   var shown = [];   // per line, the runs its element shows
   var changed = []; // per line, whether it changed since it was drawn
-  var cursorx = -1, cursory = -1;  // the cursor's cell, -1 off the screen
+  var cursorx = -1, cursory = -1;  // the cursor's cell shown, -1 off the screen
   var markx = -1, marky = -1;      // the cell of the cursor's run
   var running = true;
   var lit = false;                 // the cursor shows, between blinks
@@ -70,8 +79,11 @@ export function cellscreen(element, columns, lines) {
 
   element.textContent = '';
   for (var y = 0; y < lines; y++) {
-    chars.push(new Array(columns).fill(' '));
-    attrs.push(new Array(columns).fill(0x07));
+    sentchars.push(new Array(columns).fill(' '));
+    sentattrs.push(new Array(columns).fill(0x07));
+    dirty.push(false);
+    chars.push(sentchars[y].slice());
+    attrs.push(sentattrs[y].slice());
     shown.push([]);
     changed.push(true);
     element.appendChild(document.createElement('div'));
@@ -145,26 +157,55 @@ export function cellscreen(element, columns, lines) {
         drawline(y);
   }
 
+  // The cells sent since the last snapshot, and the cursor: { lines
+  // (each [y, chars, attrs]), x, y }.
+  function snapshot() {
+    var shot = { lines: [], x: sentx, y: senty };
+    for (var y = 0; y < lines; y++)
+      if (dirty[y]) {
+        shot.lines.push([y, sentchars[y].slice(), sentattrs[y].slice()]);
+        dirty[y] = false;
+      }
+    return shot;
+  }
+
+  // A snapshot drawn; snapshots are shown in the order they were taken.
+  function show(shot) {
+    shot.lines.forEach(function (line) {
+      chars[line[0]] = line[1];
+      attrs[line[0]] = line[2];
+      changed[line[0]] = true;
+    });
+    cursorx = shot.x;
+    cursory = shot.y;
+    draw();
+  }
+
   return {
-    // The cell at (x, y) shows Unicode character u in attribute attr.
+    // The cell at (x, y) is sent Unicode character u in attribute attr.
     put: function (x, y, u, attr) {
       if (x >= columns || y >= lines)
         return;
       var ch = String.fromCodePoint(u);
-      if (chars[y][x] === ch && attrs[y][x] === attr)
+      if (sentchars[y][x] === ch && sentattrs[y][x] === attr)
         return;
-      chars[y][x] = ch;
-      attrs[y][x] = attr;
-      changed[y] = true;
+      sentchars[y][x] = ch;
+      sentattrs[y][x] = attr;
+      dirty[y] = true;
     },
 
-    // The cursor to (x, y), which ends an update; off the shown cells the
-    // cursor is hidden.
+    // The cursor sent to (x, y), which ends an update; off the shown cells
+    // the cursor is hidden.
     cursor: function (x, y) {
       var on = x < columns && y < lines;
-      cursorx = on ? x : -1;
-      cursory = on ? y : -1;
-      draw();
+      sentx = on ? x : -1;
+      senty = on ? y : -1;
+    },
+
+    snapshot: snapshot,
+    show: show,
+    update: function () {
+      show(snapshot());
     },
 
     // What the engine is doing, as data-state: "running", "waiting" for a
@@ -184,6 +225,8 @@ export function cellscreen(element, columns, lines) {
       return { chars: chars[y].slice(), attrs: attrs[y].slice() };
     },
     putline: function (y, kept) {
+      sentchars[y] = kept.chars.slice();
+      sentattrs[y] = kept.attrs.slice();
       chars[y] = kept.chars.slice();
       attrs[y] = kept.attrs.slice();
       changed[y] = true;

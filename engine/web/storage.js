@@ -1,7 +1,10 @@
 // ENGINE.LOG in the browser's persistent storage (IndexedDB): one record per
 // line, the line's exact bytes as a string (31 digits and CR LF), in the
 // order written. A line counts as stored once its transaction is complete,
-// with strict durability, so a closed tab or a reload loses no line.
+// with strict durability, so a closed tab or a reload loses no line. Lines
+// written in a quick succession are queued and stored together, in one
+// transaction (store), so that a table runs at the speed of the machine
+// and not at that of one transaction a line.
 //
 // One engine at a time holds the log, across every tab of the page: open
 // takes a Web Lock, close gives it back, and a tab that closes gives it back
@@ -28,6 +31,8 @@ var BLOCK = 1000;
 var LOCK = 'vantor ENGINE.LOG';
 var opening = {};    // per database, the promise of it, or of null
 var lines = [];
+var queued = [];     // lines written and not yet handed to a transaction
+var storing = Promise.resolve(null);  // the last transaction handed them
 var blocked = 0;     // of the lines, those the blocks hold
 var filling = false;
 var release = null;  // gives the lock back, while this tab holds it
@@ -293,20 +298,39 @@ export var enginelog = {
     watcher = callback;
   },
 
-  // One line: its text and CR LF.
-  add: function (text) {
-    var bytes = text + '\r\n';
-    return change(function (store) { store.add(bytes); }).then(function (stored) {
-      if (stored) {
-        lines.push(bytes);
-        fillblocks(false);
-      }
-      return told(stored);
-    });
+  // One line, its text and CR LF, to be stored by the next store().
+  queue: function (text) {
+    queued.push(text + '\r\n');
   },
 
+  // The lines queued so far, stored in one transaction once those handed
+  // to one before are. Resolves to the lines stored, in their order (none
+  // where none was queued), or to null where they could not be.
+  store: function () {
+    var batch = queued;
+    queued = [];
+    storing = storing.then(function () {
+      if (!batch.length)
+        return batch;
+      return change(function (store) {
+        batch.forEach(function (bytes) { store.add(bytes); });
+      }).then(function (stored) {
+        if (stored) {
+          Array.prototype.push.apply(lines, batch);
+          fillblocks(false);
+        }
+        return told(stored) ? batch : null;
+      });
+    });
+    return storing;
+  },
+
+  // Every line removed, once the lines handed to a transaction before are
+  // stored.
   clear: function () {
-    return change(function (store) { store.clear(); }).then(function (cleared) {
+    storing = storing.then(function () {
+      return change(function (store) { store.clear(); });
+    }).then(function (cleared) {
       if (cleared) {
         lines = [];
         blocked = 0;
@@ -314,6 +338,7 @@ export var enginelog = {
       }
       return told(cleared);
     });
+    return storing;
   },
 
   // How many lines are stored, without copying them.
