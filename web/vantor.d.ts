@@ -33,11 +33,10 @@ interface EngineRun {
   press(codes: number[]): boolean;
   type(codes: number[]): void;
   settled(): Promise<boolean>;
+  state(): 'running' | 'waiting' | 'ended';
   hold(on: boolean): void;
   keydown(event: KeyboardEvent): void;
   tap(x: number, y: number): void;
-  onkey?: ((codes: number[]) => void) | null;
-  onshown?: (() => void) | null;
 }
 
 // The calculator's module: its standard streams (setup/web/stdio.js).

@@ -5,13 +5,6 @@
 // createEngine) and returns the run:
 //   options.screen    a cellscreen, 80x25 or the palmtop's 40x16
 //   options.palmtop   the identification answers as the HP 95LX
-//   options.onstored  called with each line's 31 digits once it is stored
-//   options.onlog     called with what became of the engine's open of
-//                     ENGINE.LOG: "open", "elsewhere" (another tab writes it)
-//                     or "failed" (the storage cannot be used)
-//   options.onbell    called at each bell, for its visible half
-//   options.onwaiting called when the engine waits for a key with none at hand
-//   options.ondone    called once the quit screen is shown
 //   options.pause     gives each pause of a turn in ms, or below 0 for none
 //                     (the page's pace); 100 ms where not given. A pause of
 //                     0 ms between pauses of none is the browser's turn: the
@@ -23,41 +16,56 @@
 // all (no pause), its lines are queued and stored together each time the
 // engine lets the browser have its turn, in one transaction, while it runs
 // on. Either way the screen shows what the engine sent only once every
-// line written before it is stored (screen.js's snapshots), and
-// options.onstored hears of each line then, in order, before the screen
-// shows it: a reload or a closed tab at any moment loses no line the
-// screen, the table or the chart showed. A queued line that cannot be
-// stored fails the engine's next write, which says so on its screen.
+// line written before it is stored (screen.js's snapshots), and `stored`
+// is told of each line then, in order, before the screen shows it: a
+// reload or a closed tab at any moment loses no line that the screen, the
+// table or the chart showed. A queued line that cannot be stored fails
+// the engine's next write, which says so on its screen.
 // The run takes keys as the codes the engine's key read gives: press(codes)
 // for one key, keydown(event) for the physical keyboard and tap(x, y) for a
 // cell of the screen (the menu line's commands). As a PC's keyboard buffer,
 // the run holds at most LIMIT keys not yet read and drops a key beyond
-// that; press tells whether the key was taken.
+// that; press tells whether the key was taken. state() is "running",
+// "waiting" (for a key, with none at hand) or "ended" (after quit).
 //
 // The page can also type for the user, as an operator beside the engine
-// (carry.js): hold(true) keeps the user's keys aside, type(codes) gives the
-// page's own, which its typist paces and the buffer never drops, hold(false)
-// gives the kept keys in order. settled() resolves once the engine has
-// taken every key and waits for the next: to true, or to false once the
-// engine has quit. run.onkey, if set, is called with each key's codes as
-// the engine reads the first of them, the screen then showing all that the
-// key before it did; run.onshown after each time the screen is brought up
-// to date, the lines written before it stored.
+// (web/src/operator): hold(true) keeps the user's keys aside, type(codes)
+// gives the page's own, which its typist paces and the buffer never drops,
+// hold(false) gives the kept keys in order. settled() resolves once the
+// engine has taken every key and waits for the next: to true, or to false
+// once the engine has quit.
+//
+// What every run does is told on one emitter, `engine`, each event with
+// the run it comes from last:
+//   waiting (run)        the engine waits for a key with none at hand
+//   running (run)        it goes on, with a key
+//   ended (run)          the quit screen is shown
+//   key (codes, run)     the engine reads the first code of a key, the
+//                        screen then showing all that the key before it did
+//   shown (run)          the screen is brought up to date, every line
+//                        written before it stored
+//   stored (line, run)   a line's 31 digits are stored in ENGINE.LOG
+//   log (state, run)     what became of the engine's open of ENGINE.LOG:
+//                        "open", "elsewhere" (another tab writes it) or
+//                        "failed" (the storage cannot be used)
+//   bell (run)           the bell, for its visible half
+// The page's own events go on it too (the operator's "typed").
 //
 // hearbell() lets the bell sound from the user's first key or tap on.
 
 import { eventcodes } from './keys.js';
 import { enginelog } from './storage.js';
+import { emitter } from '../../web/src/shared/emitter.js';
 
-var LIMIT = 15;
+const LIMIT = 15;
 
 // A wait of 0 ms that the browser does not stretch, as it does a timer's
 // after a few in a row.
-var yields = [];
-var channel = new MessageChannel();
-channel.port1.onmessage = function () { yields.shift()(); };
+const yields = [];
+const channel = new MessageChannel();
+channel.port1.onmessage = () => { yields.shift()(); };
 function sleep(ms) {
-  return new Promise(function (wake) {
+  return new Promise((wake) => {
     if (ms > 0) {
       setTimeout(wake, ms);
     } else {
@@ -67,14 +75,16 @@ function sleep(ms) {
   });
 }
 
+export const engine = emitter();
+
 // The bell's tone needs an audio context, which a page may start only
 // after the user has acted on it; until then the bell is only seen. A
 // context made by a key starts a moment later (later still on a busy
 // machine, never where there is no sound device), and a bell meanwhile
 // sounds once it has started: at most OWED of them wait.
-var audio = null;
-var OWED = 3;
-var owed = 0;
+let audio = null;
+const OWED = 3;
+let owed = 0;
 function unlock() {
   if (audio || !window.AudioContext)
     return;
@@ -86,7 +96,7 @@ function unlock() {
 }
 
 export function hearbell() {
-  ['keydown', 'pointerdown'].forEach(function (type) {
+  ['keydown', 'pointerdown'].forEach((type) => {
     document.addEventListener(type, unlock, { capture: true });
   });
 }
@@ -98,16 +108,16 @@ function tone() {
     beep();
   } else if (owed < OWED) {
     owed++;
-    audio.resume().then(function () {
+    audio.resume().then(() => {
       owed--;
       beep();
-    }, function () { owed--; });
+    }, () => { owed--; });
   }
 }
 
 function beep() {
-  var osc = audio.createOscillator();
-  var gain = audio.createGain();
+  const osc = audio.createOscillator();
+  const gain = audio.createGain();
   osc.frequency.value = 880;
   gain.gain.value = 0.1;
   osc.connect(gain).connect(audio.destination);
@@ -118,43 +128,39 @@ function beep() {
 // The codes of a keydown, or null for a key the engine does not take
 // (those keep their meaning for the browser).
 function codesof(event, cp437of) {
-  var named = eventcodes(event);
+  const named = eventcodes(event);
   if (named)
     return named;
   if ((event.ctrlKey || event.metaKey) && !event.getModifierState('AltGraph'))
     return null;
-  var chars = Array.from(event.key);
+  const chars = Array.from(event.key);
   if (chars.length !== 1 || !cp437of)
     return null;
-  var c = cp437of(chars[0].codePointAt(0));
+  const c = cp437of(chars[0].codePointAt(0));
   return c > 0 ? [c] : null;
 }
 
 /** @returns {EngineRun} */
 export function startengine(options) {
-  var screen = options.screen;
-  var keys = [];       // the keys not yet read, each its codes
-  var rest = [];       // the codes of the key being read that follow its first
-  var waiting = null;  // the key read's resolve, while it waits
-  var held = null;     // the user's keys while the page types
-  var settling = [];   // settled()'s resolves, until the engine waits or quits
-  var over = false;    // the engine has quit
-  var idle = false;    // the engine waits for a key, and the screen shows it
-  var quick = false;   // the last pause was none: lines are queued
-  var due = false;     // the browser's turn is due, between two turns
-  var failed = false;  // a queued line could not be stored
+  const screen = options.screen;
+  const keys = [];       // the keys not yet read, each its codes
+  let rest = [];       // the codes of the key being read that follow its first
+  let waiting = null;  // the key read's resolve, while it waits
+  let held = null;     // the user's keys while the page types
+  /** @type {'running' | 'waiting' | 'ended'} */
+  let state = 'running';
+  let quick = false;   // the last pause was none: lines are queued
+  let due = false;     // the browser's turn is due, between two turns
+  let failed = false;  // a queued line could not be stored
   /** @type {EngineModule} */
-  var module = {};
-  /** @type {EngineRun} */
-  var run;
+  const module = {};
 
   // A key leaves the buffer when its first code is read, as on the PC,
   // where the rest of an extended key is held by the key read itself.
   function next() {
     if (!rest.length) {
       rest = keys.shift();
-      if (run.onkey)
-        run.onkey(rest.slice());
+      engine.emit('key', rest.slice(), run);
     }
     return rest.shift();
   }
@@ -168,44 +174,60 @@ export function startengine(options) {
       return;
     keys.push(codes.slice());
     if (waiting) {
-      var wake = waiting;
+      const wake = waiting;
       waiting = null;
-      idle = false;
-      screen.state('running');
+      now('running');
       wake(next());
     }
+  }
+
+  // The engine's state, on the screen and told.
+  /** @param {'running' | 'waiting' | 'ended'} to */
+  function now(to) {
+    state = to;
+    screen.state(to);
+    engine.emit(to, run);
   }
 
   // The lines queued so far stored, each told of; where they could not
   // be, the engine's next write fails.
   function store() {
-    return enginelog.store().then(function (stored) {
+    return enginelog.store().then((stored) => {
       if (!stored)
         failed = true;
       else
-        stored.forEach(function (bytes) { options.onstored(bytes.slice(0, -2)); });
+        stored.forEach((bytes) => { engine.emit('stored', bytes.slice(0, -2), run); });
     });
   }
 
   // The screen as sent so far, shown once the lines written before it are
   // stored. Resolves once it shows.
   function present() {
-    var shot = screen.snapshot();
-    return store().then(function () {
+    const shot = screen.snapshot();
+    return store().then(() => {
       screen.show(shot);
-      if (run.onshown)
-        run.onshown();
+      engine.emit('shown', run);
     });
   }
 
-  function settle(ok) {
-    var resolves = settling;
-    settling = [];
-    resolves.forEach(function (resolve) { resolve(ok); });
+  // Resolves once the engine waits for a key (true) or has quit (false).
+  function settled() {
+    if (state !== 'running')
+      return Promise.resolve(state === 'waiting');
+    return new Promise((resolve) => {
+      const offs = [true, false].map((ok) => {
+        return engine.on(ok ? 'waiting' : 'ended', (from) => {
+          if (from !== run)
+            return;
+          offs.forEach((off) => { off(); });
+          resolve(ok);
+        });
+      });
+    });
   }
 
   function press(codes) {
-    var buffer = held || keys;
+    const buffer = held || keys;
     if (buffer.length >= LIMIT)
       return false;
     if (held)
@@ -219,57 +241,53 @@ export function startengine(options) {
     palmtop: options.palmtop,
     putcell: screen.put,
     putcursor: screen.cursor,
-    between: function () { return due && !pending() ? 1 : 0; },
+    between () { return due && !pending() ? 1 : 0; },
     // Between two turns of a continuous run: the browser's turn where it
     // is due, the screen shown as it is then.
-    keywaiting: function () {
+    keywaiting () {
       if (pending())
         return 1;
       if (!due)
         return 0;
       due = false;
       present();
-      return sleep(0).then(function () { return pending() ? 1 : 0; });
+      return sleep(0).then(() => (pending() ? 1 : 0));
     },
-    readkey: function () {
+    readkey () {
       due = false;
       if (pending())
         return next();
-      var key = new Promise(function (resolve) { waiting = resolve; });
-      present().then(function () {
-        if (!waiting || over)
-          return;
-        idle = true;
-        screen.state('waiting');
-        options.onwaiting();
-        settle(true);
+      const read = new Promise((resolve) => { waiting = resolve; });
+      present().then(() => {
+        if (waiting && state === 'running')
+          now('waiting');
       });
-      return key;
+      return read;
     },
-    pause: function () {
-      var ms = options.pause ? options.pause() : 100;
+    pause () {
+      const ms = options.pause ? options.pause() : 100;
       quick = ms <= 0;
       if (ms !== 0)
         return ms;
       due = true;
       return -1;
     },
-    sleep: function (ms) {
+    sleep (ms) {
       present();
       return sleep(ms);
     },
-    bell: function () {
-      options.onbell();
+    bell () {
+      engine.emit('bell', run);
       tone();
     },
-    logopen: function () {
-      return enginelog.open().then(function (state) {
-        options.onlog(state);
-        return state === 'open' ? 1 : 0;
+    logopen () {
+      return enginelog.open().then((how) => {
+        engine.emit('log', how, run);
+        return how === 'open' ? 1 : 0;
       });
     },
     logclose: enginelog.close,
-    logwrite: function (text) {
+    logwrite (text) {
       if (failed) {
         failed = false;
         return 0;
@@ -277,32 +295,25 @@ export function startengine(options) {
       enginelog.queue(text);
       if (quick)
         return 1;
-      return store().then(function () {
-        var ok = !failed;
+      return store().then(() => {
+        const ok = !failed;
         failed = false;
         return ok ? 1 : 0;
       });
     },
-    done: function () {
-      over = true;
-      present().then(function () {
-        screen.state('ended');
-        settle(false);
-        options.ondone();
-      });
+    done () {
+      present().then(() => { now('ended'); });
     },
   };
-  run = {
-    press: press,
-    type: type,
-    settled: function () {
-      if (over || idle)
-        return Promise.resolve(!over);
-      return new Promise(function (resolve) { settling.push(resolve); });
-    },
+  /** @type {EngineRun} */
+  const run = {
+    press,
+    type,
+    settled,
+    state () { return state; },
 
-    hold: function (on) {
-      var kept = held;
+    hold (on) {
+      const kept = held;
       held = on ? held || [] : null;
       if (!on && kept)
         kept.forEach(press);
@@ -310,8 +321,8 @@ export function startengine(options) {
 
     // Handles a keydown the engine takes, cancelling the browser's own
     // meaning of the key (F5 reload, F1 help, F3 find, ...).
-    keydown: function (event) {
-      var codes = codesof(event, module._typedkey);
+    keydown (event) {
+      const codes = codesof(event, module._typedkey);
       if (!codes)
         return;
       event.preventDefault();
@@ -319,8 +330,8 @@ export function startengine(options) {
     },
 
     // A tap or click on the screen's cell (x, y): the menu command there.
-    tap: function (x, y) {
-      var key = module._tapkey ? module._tapkey(x, y) : 0;
+    tap (x, y) {
+      const key = module._tapkey ? module._tapkey(x, y) : 0;
       if (key)
         press([0, key - 128]);
     },

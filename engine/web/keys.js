@@ -1,13 +1,13 @@
 // The engine's keys as the codes its key read gives, as a PC's keyboard
 // gives them: a character key its one code, an extended key 0 and then its
 // scan code. The keyboard (host.js), the key pad (index.html's data-key is
-// the key's name here) and the page's operator (carry.js) take their codes
-// from here.
+// the key's name here) and the page's operator (web/src/operator) take
+// their codes from here.
 
 // The scan code of F1, F2 to F10 following it; with Shift, Ctrl or Alt, a
 // block of ten of their own.
-var FKEYS = { '': 59, 'Shift+': 84, 'Ctrl+': 94, 'Alt+': 104 };
-var NAMED = {
+const FKEYS = { '': 59, 'Shift+': 84, 'Ctrl+': 94, 'Alt+': 104 };
+const NAMED = {
   ArrowUp: [0, 72], ArrowLeft: [0, 75], ArrowRight: [0, 77], ArrowDown: [0, 80],
   Enter: [13], Escape: [27], Backspace: [8],
 };
@@ -22,7 +22,7 @@ export function isfkey(key) {
 // Escape, Backspace, ...); or a digit. Null for any other name.
 /** @param {string} name @returns {number[] | null} */
 export function keycodes(name) {
-  var f = /^(Shift\+|Ctrl\+|Alt\+)?F([1-9]|10)$/.exec(name);
+  const f = /^(Shift\+|Ctrl\+|Alt\+)?F([1-9]|10)$/.exec(name);
   if (f)
     return [0, FKEYS[f[1] || ''] + Number(f[2]) - 1];
   if (Object.hasOwn(NAMED, name))
@@ -37,7 +37,7 @@ export function keycodes(name) {
 /** @param {KeyboardEvent} event @returns {number[] | null} */
 export function eventcodes(event) {
   if (isfkey(event.key)) {
-    var mod = event.altKey ? 'Alt+' : event.ctrlKey ? 'Ctrl+' : event.shiftKey ? 'Shift+' : '';
+    const mod = event.altKey ? 'Alt+' : event.ctrlKey ? 'Ctrl+' : event.shiftKey ? 'Shift+' : '';
     return keycodes(mod + event.key);
   }
   return Object.hasOwn(NAMED, event.key) ? NAMED[event.key].slice() : null;

@@ -12,11 +12,11 @@
 // snapshot() takes the cells sent so far, show(shot) draws them. The port's
 // side (host.js) shows each snapshot once the log's lines written before it
 // are stored, so the page never shows a turn whose line could still be
-// lost; update() is the two at once, for a screen with nothing to wait for.
-// Each line with a changed cell, or that the cursor entered or left, is
-// drawn again then, and the browser lays out and paints that line alone.
-// Where the line's runs keep their colours and lengths, as when digits
-// change, only their text changes; otherwise the line's spans are made anew.
+// lost. Each line with a changed cell, or that the cursor entered or left,
+// is drawn again then, and the browser lays out and paints that line
+// alone. Where the line's runs keep their colours and lengths, as when
+// digits change, only their text changes; otherwise the line's spans are
+// made anew.
 //
 // The cursor shows while the engine waits for a key, lit at once and then
 // blinking, BLINK ms lit and BLINK ms dark (the class "dark"); it stays lit
@@ -34,8 +34,8 @@
 // the engine's 80x25) and returns what the engine's port calls.
 // The page reads such a screen back as a reader sees it (web/reading.js).
 
-var BLINK = 535;  // ms the cursor is lit, then dark, while the engine waits
-var still = window.matchMedia('(prefers-reduced-motion: reduce)');
+const BLINK = 535;  // ms the cursor is lit, then dark, while the engine waits
+const still = window.matchMedia('(prefers-reduced-motion: reduce)');
 
 function colours(attr) {
   return 'f' + (attr & 15) + ' b' + ((attr >> 4) & 15);
@@ -44,9 +44,9 @@ function colours(attr) {
 // The runs of one line, [attr, text, mark] for each stretch of cells of
 // one attribute; the cell at column at, the cursor's, is a run of its own.
 function runsof(chars, attrs, at) {
-  var runs = [];
-  for (var x = 0; x < chars.length; x++) {
-    var last = runs[runs.length - 1];
+  const runs = [];
+  for (let x = 0; x < chars.length; x++) {
+    const last = runs[runs.length - 1];
     if (last && last[0] === attrs[x] && !last[2] && x !== at)
       last[1] += chars[x];
     else
@@ -56,29 +56,30 @@ function runsof(chars, attrs, at) {
 }
 
 function runspan(run) {
-  var span = document.createElement('span');
+  const span = document.createElement('span');
   span.style.setProperty('--n', run[1].length);
   span.textContent = run[1];
   return span;
 }
 
 export function cellscreen(element, columns, lines) {
-  var sentchars = [];  // per line, its characters as sent, one string a cell
-  var sentattrs = [];  // per line, its attributes as sent
-  var dirty = [];      // per line, whether it was sent to since the last snapshot
-  var sentx = -1, senty = -1;  // the cursor as sent, -1 off the screen
-  var chars = [];   // per line, the characters it shows
-  var attrs = [];   // per line, the attributes it shows
-  var shown = [];   // per line, the runs its element shows
-  var changed = []; // per line, whether it changed since it was drawn
-  var cursorx = -1, cursory = -1;  // the cursor's cell shown, -1 off the screen
-  var markx = -1, marky = -1;      // the cell of the cursor's run
-  var running = true;
-  var lit = false;                 // the cursor shows, between blinks
-  var blinker = null;
+  const sentchars = [];  // per line, its characters as sent, one string a cell
+  const sentattrs = [];  // per line, its attributes as sent
+  const dirty = [];      // per line, whether it was sent to since the last snapshot
+  let sentx = -1, senty = -1;  // the cursor as sent, -1 off the screen
+  const chars = [];   // per line, the characters it shows
+  const attrs = [];   // per line, the attributes it shows
+  const shown = [];   // per line, the runs its element shows
+  const changed = []; // per line, whether it changed since it was drawn
+  let cursorx = -1, cursory = -1;  // the cursor's cell shown, -1 off the screen
+  let markx = -1, marky = -1;      // the cell of the cursor's run
+  let running = true;
+  let lit = false;                 // the cursor shows, between blinks
+  let blinker = null;
+  let drawn = 0;                   // the draws so far, which version() gives
 
   element.textContent = '';
-  for (var y = 0; y < lines; y++) {
+  for (let y = 0; y < lines; y++) {
     sentchars.push(new Array(columns).fill(' '));
     sentattrs.push(new Array(columns).fill(0x07));
     dirty.push(false);
@@ -94,25 +95,25 @@ export function cellscreen(element, columns, lines) {
   draw();
 
   function sameshape(runs, old) {
-    return runs.length === old.length && runs.every(function (run, i) {
+    return runs.length === old.length && runs.every((run, i) => {
       return run[0] === old[i][0] && run[1].length === old[i][1].length && run[2] === old[i][2];
     });
   }
 
   function drawline(y) {
-    var line = element.children[y];
-    var runs = runsof(chars[y], attrs[y], y === marky ? markx : -1);
-    var old = shown[y];
+    const line = element.children[y];
+    const runs = runsof(chars[y], attrs[y], y === marky ? markx : -1);
+    const old = shown[y];
     if (sameshape(runs, old)) {
-      runs.forEach(function (run, i) {
+      runs.forEach((run, i) => {
         if (run[1] !== old[i][1])
           line.children[i].firstChild.data = run[1];
       });
     } else {
       line.replaceChildren.apply(line, runs.map(runspan));
     }
-    runs.forEach(function (run, i) {
-      var name = colours(run[0]) + (run[2] ? (lit ? ' cursor' : ' cursor dark') : '');
+    runs.forEach((run, i) => {
+      const name = colours(run[0]) + (run[2] ? (lit ? ' cursor' : ' cursor dark') : '');
       if (line.children[i].className !== name)
         line.children[i].className = name;
     });
@@ -143,50 +144,27 @@ export function cellscreen(element, columns, lines) {
     clearInterval(blinker);
     relight(!running);
     if (on && !still.matches)
-      blinker = setInterval(function () {
+      blinker = setInterval(() => {
         relight(!lit);
         draw();
       }, BLINK);
   }
 
   function draw() {
+    drawn++;
     if (!running)
       placemark();
-    for (var y = 0; y < lines; y++)
+    for (let y = 0; y < lines; y++)
       if (changed[y])
         drawline(y);
   }
 
-  // The cells sent since the last snapshot, and the cursor: { lines
-  // (each [y, chars, attrs]), x, y }.
-  function snapshot() {
-    var shot = { lines: [], x: sentx, y: senty };
-    for (var y = 0; y < lines; y++)
-      if (dirty[y]) {
-        shot.lines.push([y, sentchars[y].slice(), sentattrs[y].slice()]);
-        dirty[y] = false;
-      }
-    return shot;
-  }
-
-  // A snapshot drawn; snapshots are shown in the order they were taken.
-  function show(shot) {
-    shot.lines.forEach(function (line) {
-      chars[line[0]] = line[1];
-      attrs[line[0]] = line[2];
-      changed[line[0]] = true;
-    });
-    cursorx = shot.x;
-    cursory = shot.y;
-    draw();
-  }
-
   return {
     // The cell at (x, y) is sent Unicode character u in attribute attr.
-    put: function (x, y, u, attr) {
+    put (x, y, u, attr) {
       if (x >= columns || y >= lines)
         return;
-      var ch = String.fromCodePoint(u);
+      const ch = String.fromCodePoint(u);
       if (sentchars[y][x] === ch && sentattrs[y][x] === attr)
         return;
       sentchars[y][x] = ch;
@@ -196,23 +174,41 @@ export function cellscreen(element, columns, lines) {
 
     // The cursor sent to (x, y), which ends an update; off the shown cells
     // the cursor is hidden.
-    cursor: function (x, y) {
-      var on = x < columns && y < lines;
+    cursor (x, y) {
+      const on = x < columns && y < lines;
       sentx = on ? x : -1;
       senty = on ? y : -1;
     },
 
-    snapshot: snapshot,
-    show: show,
-    update: function () {
-      show(snapshot());
+    // The lines sent to since the last snapshot, and the cursor: { lines
+    // (each [y, chars, attrs]), x, y }.
+    snapshot () {
+      const shot = { lines: [], x: sentx, y: senty };
+      for (let y = 0; y < lines; y++)
+        if (dirty[y]) {
+          shot.lines.push([y, sentchars[y].slice(), sentattrs[y].slice()]);
+          dirty[y] = false;
+        }
+      return shot;
+    },
+
+    // A snapshot drawn; snapshots are shown in the order they were taken.
+    show (shot) {
+      for (const [y, c, a] of shot.lines) {
+        chars[y] = c;
+        attrs[y] = a;
+        changed[y] = true;
+      }
+      cursorx = shot.x;
+      cursory = shot.y;
+      draw();
     },
 
     // What the engine is doing, as data-state: "running", "waiting" for a
     // key with none at hand, or "ended" after quit; for tests and
     // automation, which wait for "waiting" to know every key was taken
     // and shown.
-    state: function (state) {
+    state (state) {
       running = state === 'running';
       blink(state === 'waiting');
       draw();
@@ -221,10 +217,10 @@ export function cellscreen(element, columns, lines) {
 
     // Line y's cells as they show, and the same put back: the page's own
     // repair of a line, such as a message that no longer holds.
-    line: function (y) {
+    line (y) {
       return { chars: chars[y].slice(), attrs: attrs[y].slice() };
     },
-    putline: function (y, kept) {
+    putline (y, kept) {
       sentchars[y] = kept.chars.slice();
       sentattrs[y] = kept.attrs.slice();
       chars[y] = kept.chars.slice();
@@ -233,11 +229,17 @@ export function cellscreen(element, columns, lines) {
       draw();
     },
 
+    // A number that changes whenever the screen may have: a reading of
+    // the screen holds as long as it stays the same.
+    version () {
+      return drawn;
+    },
+
     // The cell under a point of the page, as [x, y], or null.
-    cellat: function (clientX, clientY) {
-      var box = element.getBoundingClientRect();
-      var x = Math.floor((clientX - box.left) * columns / box.width);
-      var y = Math.floor((clientY - box.top) * lines / box.height);
+    cellat (clientX, clientY) {
+      const box = element.getBoundingClientRect();
+      const x = Math.floor((clientX - box.left) * columns / box.width);
+      const y = Math.floor((clientY - box.top) * lines / box.height);
       return x >= 0 && x < columns && y >= 0 && y < lines ? [x, y] : null;
     },
   };

@@ -24,28 +24,28 @@
 // as as many lines are stored up to the last block's last key as the
 // blocks hold); otherwise they are dropped and made again.
 
-var NAME = 'vantor';
-var STORE = 'enginelog';
-var BLOCKS = 'vantor-blocks';
-var BLOCK = 1000;
-var LOCK = 'vantor ENGINE.LOG';
-var opening = {};    // per database, the promise of it, or of null
-var lines = [];
-var queued = [];     // lines written and not yet handed to a transaction
-var storing = Promise.resolve(null);  // the last transaction handed them
-var blocked = 0;     // of the lines, those the blocks hold
-var filling = false;
-var release = null;  // gives the lock back, while this tab holds it
-var channel = window.BroadcastChannel ? new BroadcastChannel(LOCK) : null;
-var watcher = null;
-var reading = false, stale = false;
+const NAME = 'vantor';
+const STORE = 'enginelog';
+const BLOCKS = 'vantor-blocks';
+const BLOCK = 1000;
+const LOCK = 'vantor ENGINE.LOG';
+const opening = {};    // per database, the promise of it, or of null
+let lines = [];
+let queued = [];     // lines written and not yet handed to a transaction
+let storing = Promise.resolve(null);  // the last transaction handed them
+let blocked = 0;     // of the lines, those the blocks hold
+let filling = false;
+let release = null;  // gives the lock back, while this tab holds it
+const channel = window.BroadcastChannel ? new BroadcastChannel(LOCK) : null;
+let watcher = null;
+let reading = false, stale = false;
 
 // The database of that name, its one store made where it is new.
 function opendb(name) {
   if (!opening[name])
-    opening[name] = new Promise(function (resolve) {
+    opening[name] = new Promise((resolve) => {
       try {
-        var request = indexedDB.open(name, 1);
+        const request = indexedDB.open(name, 1);
         request.onupgradeneeded = function () {
           request.result.createObjectStore(name === NAME ? STORE : BLOCKS, name === NAME ? { autoIncrement: true } : {});
         };
@@ -56,7 +56,7 @@ function opendb(name) {
         resolve(null);
       }
     });
-  return opening[name].then(function (db) {
+  return opening[name].then((db) => {
     if (!db)
       delete opening[name];  // a later try may succeed
     return db;
@@ -69,12 +69,12 @@ function open() {
 
 // One transaction on the store; resolves to true once it is complete.
 function change(work) {
-  return open().then(function (db) {
+  return open().then((db) => {
     if (!db)
       return false;
-    return new Promise(function (resolve) {
+    return new Promise((resolve) => {
       try {
-        var tx = db.transaction(STORE, 'readwrite', { durability: 'strict' });
+        const tx = db.transaction(STORE, 'readwrite', { durability: 'strict' });
         tx.oncomplete = function () { resolve(true); };
         tx.onerror = function (e) { e.preventDefault(); resolve(false); };
         tx.onabort = function () { resolve(false); };
@@ -95,13 +95,13 @@ function lock() {
     return Promise.resolve(true);
   if (!navigator.locks)
     return Promise.resolve(true);
-  return new Promise(function (resolve) {
-    navigator.locks.request(LOCK, { ifAvailable: true }, function (held) {
+  return new Promise((resolve) => {
+    navigator.locks.request(LOCK, { ifAvailable: true }, (held) => {
       resolve(!!held);
       if (!held)
         return null;
-      return new Promise(function (done) { release = done; });
-    }).catch(function () { resolve(true); });
+      return new Promise((done) => { release = done; });
+    }).catch(() => { resolve(true); });
   });
 }
 
@@ -113,7 +113,7 @@ function unlock() {
 
 // A request's result once it is done, or null where it fails.
 function result(request) {
-  return new Promise(function (resolve) {
+  return new Promise((resolve) => {
     request.onsuccess = function () { resolve(request.result); };
     request.onerror = function (e) { e.preventDefault(); resolve(null); };
   });
@@ -123,16 +123,16 @@ function result(request) {
 // of its first and last line, and its BLOCK lines): [] where none is read,
 // null where one is not whole or does not follow the one before.
 function readblocks() {
-  return opendb(BLOCKS).then(function (db) {
+  return opendb(BLOCKS).then((db) => {
     try {
       return db ? result(db.transaction(BLOCKS).objectStore(BLOCKS).getAll()) : null;
     } catch {
       return null;
     }
-  }).then(function (blocks) {
+  }).then((blocks) => {
     if (!Array.isArray(blocks))
       return [];
-    var whole = blocks.every(function (block, i) {
+    const whole = blocks.every((block, i) => {
       return block && Array.isArray(block.lines) && block.lines.length === BLOCK && block.first <= block.last &&
         (i === 0 || block.first > blocks[i - 1].last);
     });
@@ -146,23 +146,23 @@ function readblocks() {
 // blocked (the lines from the blocks) }, or null where the store cannot
 // be read.
 function readlines(db, blocks) {
-  return new Promise(function (resolve) {
+  return new Promise((resolve) => {
     try {
-      var store = db.transaction(STORE).objectStore(STORE);
-      var fail = function (e) { e.preventDefault(); resolve(null); };
-      var after = function (held, last) {
-        var request = store.getAll(last === null ? null : IDBKeyRange.lowerBound(last, true));
+      const store = db.transaction(STORE).objectStore(STORE);
+      const fail = function (e) { e.preventDefault(); resolve(null); };
+      const after = function (held, last) {
+        const request = store.getAll(last === null ? null : IDBKeyRange.lowerBound(last, true));
         request.onsuccess = function () {
-          var got = [];
-          held.forEach(function (block) { Array.prototype.push.apply(got, block.lines); });
+          const got = [];
+          held.forEach((block) => { Array.prototype.push.apply(got, block.lines); });
           resolve({ lines: got.concat(request.result), blocked: got.length });
         };
         request.onerror = fail;
       };
       if (!blocks.length)
         return after([], null);
-      var last = blocks[blocks.length - 1].last;
-      var counting = store.count(IDBKeyRange.upperBound(last));
+      const last = blocks[blocks.length - 1].last;
+      const counting = store.count(IDBKeyRange.upperBound(last));
       counting.onsuccess = function () {
         if (counting.result === blocks.length * BLOCK)
           after(blocks, last);
@@ -183,27 +183,27 @@ function fillblocks(afresh) {
   if (filling || (!afresh && lines.length - blocked < BLOCK))
     return;
   filling = true;
-  Promise.all([open(), opendb(BLOCKS)]).then(function (dbs) {
+  Promise.all([open(), opendb(BLOCKS)]).then((dbs) => {
     return dbs[0] && dbs[1] && nextblock(dbs[0], dbs[1], afresh);
-  }).catch(function () {}).then(function () { filling = false; });
+  }).catch(() => {}).then(() => { filling = false; });
 }
 
 function nextblock(db, blockdb, afresh) {
-  var tx = blockdb.transaction(BLOCKS, 'readwrite');
-  var blocks = tx.objectStore(BLOCKS);
+  const tx = blockdb.transaction(BLOCKS, 'readwrite');
+  const blocks = tx.objectStore(BLOCKS);
   if (afresh)
     blocks.clear();
-  return result(blocks.openKeyCursor(null, 'prev')).then(function (cursor) {
-    var range = cursor ? IDBKeyRange.lowerBound(cursor.key, true) : null;
-    var store = db.transaction(STORE).objectStore(STORE);
+  return result(blocks.openKeyCursor(null, 'prev')).then((cursor) => {
+    const range = cursor ? IDBKeyRange.lowerBound(cursor.key, true) : null;
+    const store = db.transaction(STORE).objectStore(STORE);
     return Promise.all([result(store.getAllKeys(range, BLOCK)), result(store.getAll(range, BLOCK))]);
-  }).then(function (got) {
-    var keys = got[0], values = got[1];
+  }).then((got) => {
+    const keys = got[0], values = got[1];
     if (!keys || !values || keys.length < BLOCK || values.length !== keys.length)
       return null;
-    var last = keys[BLOCK - 1];
+    const last = keys[BLOCK - 1];
     return result(blockdb.transaction(BLOCKS, 'readwrite').objectStore(BLOCKS)
-      .put({ first: keys[0], last: last, lines: values }, last)).then(function (done) {
+      .put({ first: keys[0], last, lines: values }, last)).then((done) => {
       if (done === null)
         return null;
       blocked += BLOCK;
@@ -216,14 +216,14 @@ function nextblock(db, blockdb, afresh) {
 // the copy gained, or to null where the copy was not the start of the
 // store (another tab emptied it): then every line is to be shown afresh.
 function read() {
-  return Promise.all([open(), readblocks()]).then(function (got) {
-    var db = got[0], blocks = got[1];
-    return db ? readlines(db, blocks || []).then(function (read) {
+  return Promise.all([open(), readblocks()]).then((got) => {
+    const db = got[0], blocks = got[1];
+    return db ? readlines(db, blocks || []).then((read) => {
       if (!read)
         return [];
-      var before = lines, after = read.lines;
-      var grew = after.length >= before.length;
-      for (var i = 0; grew && i < before.length; i++)
+      const before = lines, after = read.lines;
+      let grew = after.length >= before.length;
+      for (let i = 0; grew && i < before.length; i++)
         grew = after[i] === before[i];
       lines = after;
       blocked = read.blocked;
@@ -242,7 +242,7 @@ function reread() {
   }
   reading = true;
   stale = false;
-  read().then(function (added) {
+  read().then((added) => {
     reading = false;
     if (watcher)
       watcher(added);
@@ -260,15 +260,15 @@ function told(changed) {
   return changed;
 }
 
-export var enginelog = {
+export const enginelog = {
   // The engine's open of ENGINE.LOG: "open", "elsewhere" while another
   // tab's engine holds the log, or "failed" where the storage cannot be
   // used.
-  open: function () {
-    return lock().then(function (held) {
+  open () {
+    return lock().then((held) => {
       if (!held)
         return 'elsewhere';
-      return open().then(function (db) {
+      return open().then((db) => {
         if (db)
           return 'open';
         unlock();
@@ -285,36 +285,36 @@ export var enginelog = {
   // given back as soon as it is had, and the callback is called once it
   // has been given back, so that an open after it finds the lock free
   // and not still held by this look.
-  free: function (callback) {
+  free (callback) {
     if (navigator.locks)
-      navigator.locks.request(LOCK, function () {}).then(function () { callback(); }, function () {});
+      navigator.locks.request(LOCK, () => {}).then(() => { callback(); }, () => {});
   },
 
-  read: read,
+  read,
 
   // watch(watcher): the watcher is called as another tab changes the log,
   // with what read gives.
-  watch: function (callback) {
+  watch (callback) {
     watcher = callback;
   },
 
   // One line, its text and CR LF, to be stored by the next store().
-  queue: function (text) {
+  queue (text) {
     queued.push(text + '\r\n');
   },
 
   // The lines queued so far, stored in one transaction once those handed
   // to one before are. Resolves to the lines stored, in their order (none
   // where none was queued), or to null where they could not be.
-  store: function () {
-    var batch = queued;
+  store () {
+    const batch = queued;
     queued = [];
-    storing = storing.then(function () {
+    storing = storing.then(() => {
       if (!batch.length)
         return batch;
-      return change(function (store) {
-        batch.forEach(function (bytes) { store.add(bytes); });
-      }).then(function (stored) {
+      return change((store) => {
+        batch.forEach((bytes) => { store.add(bytes); });
+      }).then((stored) => {
         if (stored) {
           Array.prototype.push.apply(lines, batch);
           fillblocks(false);
@@ -327,10 +327,8 @@ export var enginelog = {
 
   // Every line removed, once the lines handed to a transaction before are
   // stored.
-  clear: function () {
-    storing = storing.then(function () {
-      return change(function (store) { store.clear(); });
-    }).then(function (cleared) {
+  clear () {
+    const clearing = storing.then(() => change((store) => { store.clear(); })).then((cleared) => {
       if (cleared) {
         lines = [];
         blocked = 0;
@@ -338,21 +336,22 @@ export var enginelog = {
       }
       return told(cleared);
     });
-    return storing;
+    storing = clearing.then(() => null);
+    return clearing;
   },
 
   // How many lines are stored, without copying them.
-  count: function () {
+  count () {
     return lines.length;
   },
 
   // The stored lines, each with its CR LF.
-  lines: function () {
+  lines () {
     return lines.slice();
   },
 
   // The file's bytes, as they would be on disk.
-  blob: function () {
+  blob () {
     return new Blob(lines, { type: 'application/octet-stream' });
   },
 };

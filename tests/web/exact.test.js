@@ -1,7 +1,7 @@
-// The page's exact arithmetic (web/exact.js), without a browser: it must read
-// every dialogue of tests/setup/dialogues as the calculator does, give the
-// calculator's own settings wherever the calculator's doubles are exact, and
-// differences that step the polynomial exactly modulo 10^31 where they are
+// The page's exact arithmetic (web/src/pure: exact.js, tens.js), without a
+// browser: it must read every dialogue of tests/setup/dialogues as the
+// calculator does, give the calculator's own settings wherever the
+// calculator's doubles are exact, and differences that step the polynomial exactly modulo 10^31 where they are
 // not.
 //
 //   node tests/web/exact.test.js
@@ -14,9 +14,11 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { pathToFileURL } = require('node:url');
 
-let exact;  // the page's module, imported before the tests
+let exact, tens;  // the page's modules, imported before the tests
+const load = (name) => import(pathToFileURL(path.resolve(__dirname, '..', '..', 'web', 'src', 'pure', name)).href);
 before(async () => {
-  exact = await import(pathToFileURL(path.resolve(__dirname, '..', '..', 'web', 'exact.js')).href);
+  exact = await load('exact.js');
+  tens = await load('tens.js');
 });
 
 const dialogues = path.resolve(__dirname, '..', 'setup', 'dialogues');
@@ -84,7 +86,7 @@ test('every dialogue read as the calculator reads it', async (t) => {
 // The engine's turn on BigInt rows: row k adds row k - 1, from row 1 down.
 function turn(rows) {
   for (let k = 1; k < 8; k++)
-    rows[k] = exact.row(rows[k] + rows[k - 1]);
+    rows[k] = tens.row(rows[k] + rows[k - 1]);
 }
 
 test('the exact settings step the polynomial modulo 10^31, far beyond 2^53', () => {
@@ -98,11 +100,11 @@ test('the exact settings step the polynomial modulo 10^31, far beyond 2^53', () 
     const s = exact.settings(poly);
     const rows = [0n, 0n, 0n, 0n, 0n, 0n, 0n, 0n];
     for (let n = 1; n <= poly.order; n++)
-      rows[7 - n] = exact.row(s.d[n]);
-    rows[7] = exact.row(s.t);
+      rows[7 - n] = tens.row(s.d[n]);
+    rows[7] = tens.row(s.t);
     for (let i = 1; i <= 12; i++) {
       turn(rows);
-      assert.equal(rows[7], exact.row(exact.value(poly.coef, poly.x + i)), `X + ${i}`);
+      assert.equal(rows[7], tens.row(exact.value(poly.coef, poly.x + i)), `X + ${i}`);
     }
     assert.equal(s.d[poly.order], BigInt(poly.coef[poly.order]) * [1n, 1n, 2n, 6n, 24n, 120n, 720n, 5040n][poly.order],
       'the top difference is order! times the leading coefficient');
@@ -112,13 +114,13 @@ test('the exact settings step the polynomial modulo 10^31, far beyond 2^53', () 
 test('numbers as the engine rows read them', () => {
   const cases = [
     [-1n, '9'.repeat(31), -1n],
-    [exact.TEN31 + 5n, '0'.repeat(30) + '5', 5n],
-    [-(exact.TEN31 * 3n) - 144n, '9'.repeat(28) + '856', -144n],
+    [tens.TEN31 + 5n, '0'.repeat(30) + '5', 5n],
+    [-(tens.TEN31 * 3n) - 144n, '9'.repeat(28) + '856', -144n],
     [5n * 10n ** 30n, '5' + '0'.repeat(30), -(5n * 10n ** 30n)],
     [5n * 10n ** 30n - 1n, '4' + '9'.repeat(30), 5n * 10n ** 30n - 1n],
   ];
   for (const [v, digits, signed] of cases) {
-    assert.equal(exact.digits(v), digits, String(v));
-    assert.equal(exact.signed(v), signed, String(v));
+    assert.equal(tens.digits(v), digits, String(v));
+    assert.equal(tens.signed(v), signed, String(v));
   }
 });

@@ -1,10 +1,10 @@
-// The page's tables of functions (web/fntable.js), without a browser: the
-// settings it computes, turned as the engine turns them, give every line of
-// a table of logarithms and of sines to the last decimal, checked against
-// values this test computes itself (in doubles, far more digits than the
-// tables show, the lines too near a tie to tell skipped); the runs re-set
-// exactly before the first line that would be off; bad input refused with
-// a message beside its field.
+// The page's tables of functions (web/src/pure/fntable.js), without a
+// browser: the settings it computes, turned as the engine turns them, give
+// every line of a table of logarithms and of sines to the last decimal,
+// checked against values this test computes itself (in doubles, far more
+// digits than the tables show, the lines too near a tie to tell skipped);
+// the runs re-set exactly before the first line that would be off; bad
+// input refused with a message beside its field.
 //
 //   node tests/web/fntable.test.js
 
@@ -17,7 +17,7 @@ const { pathToFileURL } = require('node:url');
 
 let fn;  // the page's module, imported before the tests
 before(async () => {
-  fn = await import(pathToFileURL(path.resolve(__dirname, '..', '..', 'web', 'fntable.js')).href);
+  fn = await import(pathToFileURL(path.resolve(__dirname, '..', '..', 'web', 'src', 'pure', 'fntable.js')).href);
 });
 
 const TEN31 = 10n ** 31n;

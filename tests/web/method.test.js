@@ -1,5 +1,5 @@
-// The page's reading of the engine's screen (web/reading.js) and the
-// difference table built from it (web/method.js), without a browser: the
+// The page's reading of the engine's screen (web/src/pure/reading.js) and
+// the difference table built from it (differences.js), without a browser: the
 // rows, marker, counter and cursor of both layouts' screens, the carries
 // of an addition, and the table's history through turns, a turn's middle,
 // hand edits and a cleared engine.
@@ -13,7 +13,7 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
 
-const load = (name) => import(path.join(__dirname, '..', '..', 'web', name));
+const load = (name) => import(path.join(__dirname, '..', '..', 'web', 'src', 'pure', name));
 const TEN31 = 10n ** 31n;
 const digits = (v) => (((v % TEN31) + TEN31) % TEN31).toString().padStart(31, '0');
 
@@ -59,7 +59,7 @@ test('the screen read as an operator reads it, in both layouts', async () => {
 });
 
 test('the places an addition carries out of', async () => {
-  const { carries } = await load('method.js');
+  const { carries } = await load('differences.js');
   const cases = [
     [31n, 2n, []],
     [39n, 1n, [31]],
@@ -83,7 +83,7 @@ function turned(rows) {
 const reading = (rows, turns, mode, marker = -1) => ({ rows: rows.map(digits), turns, set: mode === 'SET', marker });
 
 test('the history of the rows through turns, a turn\'s middle, edits and a cleared engine', async () => {
-  const { follow, stepof } = await load('method.js');
+  const { follow, stepof } = await load('differences.js');
   // Y = X^2 - 3 from X = 0: d2 = 2, d1 = -1, T = -3.
   let rows = [0n, 0n, 0n, 0n, 0n, 2n, -1n, -3n];
   let h = follow([], reading(rows, 0, 'SET'));
@@ -128,7 +128,7 @@ test('the history of the rows through turns, a turn\'s middle, edits and a clear
 });
 
 test('turns between two readings: filled in where the rows read are those turns, afresh where not', async () => {
-  const { follow, lastaddition } = await load('method.js');
+  const { follow, lastaddition } = await load('differences.js');
   // Y = X^3 from X = 0, read at turn 2 and next after a run of 7 turns.
   let rows = [0n, 0n, 0n, 0n, 6n, -6n, 1n, 0n];
   const at = [];
@@ -160,7 +160,7 @@ test('turns between two readings: filled in where the rows read are those turns,
 });
 
 test('the columns worth showing', async () => {
-  const { orders } = await load('method.js');
+  const { orders } = await load('differences.js');
   const entry = (rows) => ({ rows: rows.map(digits) });
   assert.deepEqual(orders([entry([0n, 0n, 0n, 0n, 0n, 0n, 0n, 7n])]), [0, 1]);
   assert.deepEqual(orders([entry([0n, 0n, 0n, 6n, 0n, 0n, 0n, 7n]), entry(Array(8).fill(0n))]), [0, 1, 2, 3, 4]);

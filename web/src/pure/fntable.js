@@ -10,6 +10,7 @@
 // Rounding is to nearest, ties away from zero, everywhere.
 
 import Decimal from 'decimal.js';
+import { row, signed, turn } from './tens.js';
 
 const LEASTGUARD = 2;          // digits kept below the shown decimals, at least
 const MOSTGUARD = 10;          // and at most
@@ -19,8 +20,6 @@ export const FUNCTIONS = ['log10', 'ln', 'sqrt', 'recip', 'exp', 'sin', 'cos', '
 // Whether the page has decimal.js (a build without npm has not).
 export const available = !!Decimal;
 
-const TEN31 = 10n ** 31n;
-const HALF = TEN31 / 2n;       // a row's values from here on read as negative
 const EXTRA = 10;              // significant digits beyond those kept
 
 // The name as the table's heading shows it, at X.
@@ -218,15 +217,6 @@ function fit(table) {
   return { table };
 }
 
-// A row as the engine holds it, modulo 10^31.
-function row(v) {
-  return ((v % TEN31) + TEN31) % TEN31;
-}
-
-function signed(r) {
-  return r >= HALF ? r - TEN31 : r;
-}
-
 // Rounds v / 10^places to nearest, ties away from zero.
 export function roundoff(v, places) {
   const unit = 10n ** BigInt(places);
@@ -255,12 +245,6 @@ export function rowsof(settings, order) {
     rows[7 - m] = row(settings.d[m]);
   rows[7] = row(settings.t);
   return rows;
-}
-
-// The engine's turn on rows, in place: row k adds row k - 1, from row 1 on.
-export function turn(rows) {
-  for (let k = 1; k < 8; k++)
-    rows[k] = (rows[k] + rows[k - 1]) % TEN31;
 }
 
 // The table's text for its heading: the function, the range, the decimals.

@@ -19,23 +19,23 @@
 // The transcript's data-state is "running" or "ended", and once ended its
 // data-status is the program's exit status, for tests and automation.
 //
-// For the page's operator (carry.js): answer(lines) starts a fresh run and
+// For the page's operator (report.js): answer(lines) starts a fresh run and
 // types each line as the program asks for it, parts() gives the
 // transcript's standard output and typed text, and watchruns(hooks) has
 // hooks.onstart() and hooks.onfinish(status, answered) hear of each run's
 // start and end (answered: every line it read was given by answer()).
 // setup() joins the panel's controls and starts the first run.
 
-var output, input;
-var run = null;   // the running instance: its input queue and its reader
-var hooks = {};   // watchruns' hooks
+let output, input;
+let run = null;   // the running instance: its input queue and its reader
+let hooks = {};   // watchruns' hooks
 
 // Appends text to the transcript, in a span of class cls if one is given,
 // and keeps the end of the transcript in view.
 function append(text, cls) {
-  var last = output.lastChild;
+  const last = output.lastChild;
   if (cls) {
-    var span = document.createElement('span');
+    const span = document.createElement('span');
     span.className = cls;
     span.textContent = text;
     output.appendChild(span);
@@ -50,7 +50,7 @@ function append(text, cls) {
 // Gives bytes, or null for the end of input, to the program: at once if it
 // is waiting for them, or when it next reads.
 function give(state, bytes) {
-  var reader = state.reader;
+  const reader = state.reader;
   if (reader) {
     state.reader = null;
     reader(bytes);
@@ -102,7 +102,7 @@ function sendline() {
 
 function sendtext(end) {
   run.answered = false;
-  var text = input.value;
+  const text = input.value;
   input.value = '';
   if (text)
     send(text);
@@ -118,7 +118,7 @@ function finish(state, status, message) {
     append(message, 'stderr');
   output.dataset.state = 'ended';
   output.dataset.status = status;
-  var again = document.getElementById('calc-again');
+  const again = document.getElementById('calc-again');
   if (again && document.activeElement === input)
     again.focus();
   input.disabled = true;
@@ -130,9 +130,9 @@ function finish(state, status, message) {
 // line takes the focus when the user asked for the new run, not at page
 // start, where the engine has it.
 function start(focus, script) {
-  var state = { queue: [], reader: null, ended: false, finished: false, script: script || [],
+  const state = { queue: [], reader: null, ended: false, finished: false, script: script || [],
     answered: !!script };
-  var decoders = { 1: new TextDecoder(), 2: new TextDecoder() };
+  const decoders = { 1: new TextDecoder(), 2: new TextDecoder() };
   run = state;
   output.textContent = '';
   output.dataset.state = 'running';
@@ -148,19 +148,19 @@ function start(focus, script) {
     return;
   }
   createCalc({
-    calcwrite: function (fd, bytes) {
+    calcwrite (fd, bytes) {
       if (state === run && decoders[fd])
         append(decoders[fd].decode(bytes, { stream: true }), fd === 2 ? 'stderr' : null);
     },
-    calcread: function (done) {
+    calcread (done) {
       read(state, done);
     },
-  }).then(function (calc) {
-    return calc.ccall('main', 'number', [], [], { async: true }).then(function (status) {
+  }).then((calc) => {
+    return calc.ccall('main', 'number', [], [], { async: true }).then((status) => {
       calc._fflush(0); // what exit does on the other builds
       finish(state, status);
     });
-  }).catch(function (error) {
+  }).catch((error) => {
     finish(state, 1, 'The calculator stopped: ' + error + '\n');
   });
 }
@@ -171,8 +171,8 @@ export function answer(lines) {
 
 // The transcript's standard output and the typed text, apart.
 export function parts() {
-  var parts = { stdout: '', typed: '' };
-  output.childNodes.forEach(function (node) {
+  const parts = { stdout: '', typed: '' };
+  output.childNodes.forEach((node) => {
     if (node.nodeType === Node.TEXT_NODE)
       parts.stdout += node.data;
     else if (node instanceof Element && node.className === 'typed')
@@ -203,14 +203,14 @@ export function setup() {
   if (!output || !input)
     return;
   input.addEventListener('keydown', onkey);
-  var again = document.getElementById('calc-again');
+  const again = document.getElementById('calc-again');
   if (again)
-    again.addEventListener('click', function () { start(true); });
-  var sendbutton = document.getElementById('calc-send');
+    again.addEventListener('click', () => { start(true); });
+  const sendbutton = document.getElementById('calc-send');
   if (sendbutton)
     sendbutton.addEventListener('click', sendline);
-  var end = document.getElementById('calc-end');
+  const end = document.getElementById('calc-end');
   if (end)
-    end.addEventListener('click', function () { sendtext(true); });
+    end.addEventListener('click', () => { sendtext(true); });
   start(false);
 }

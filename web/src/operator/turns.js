@@ -9,8 +9,9 @@
 // #turn-go's data-done counts the turns of the series so far, and its
 // data-state is "turning" while it runs, for tests and automation.
 
-import { keycodes } from '../engine/web/keys.js';
-import { readscreen } from './reading.js';
+import { keycodes } from '../../../engine/web/keys.js';
+import { seen } from '../panel/panel.js';
+import { $ } from '../shared/dom.js';
 
 const F5 = keycodes('F5');
 const MOST = 100000;
@@ -18,10 +19,6 @@ const SLICE = 12;  // ms of keys pressed back to back before the browser's turn
 
 let series = null;  // the running series: { stop }
 let since = 0;      // when the browser last had a turn between presses
-
-function $(id) {
-  return document.getElementById(id);
-}
 
 // F5 pressed for the engine of run, as an operator presses it, once it
 // waits for a key. Resolves to whether the engine took it and waits again.
@@ -39,7 +36,7 @@ export async function turnonce(run) {
 
 // The turn counter on the engine's screen, or null where it shows none.
 function counter() {
-  return readscreen($('screen')).turns;
+  return seen().turns;
 }
 
 // Turns the engine of run count times; onturn(done) after each turn.

@@ -1,15 +1,15 @@
 // The lessons (#lessons): ready examples for a class, each a button with
 // data-lesson and a few sentences on what to watch. A lesson answers the
 // calculator's questions, keys the settings it prints into the engine
-// (the operator, carry.js), switches the log on, and the bell where the
+// (the operator, report.js), switches the log on, and the bell where the
 // lesson is about it, and turns the engine a few times; the printed table
 // then checks every line against the polynomial. The tables of a function
 // go through the page's form for them (fnpanel.js) instead. Nothing is
 // fetched, so every lesson works offline.
 
-import { answer } from './carry.js';
-import { keycodes } from '../engine/web/keys.js';
-import { readscreen } from './reading.js';
+import { keycodes } from '../../../engine/web/keys.js';
+import { answer } from '../operator/report.js';
+import { seen } from '../panel/panel.js';
 
 // answers: the calculator's dialogue (the order, the coefficients from
 // X^0 up, the first X); turns: how many the lesson makes.
@@ -81,7 +81,7 @@ export function lessonkeys(lesson, seen) {
 // Has the calculator answer a lesson's dialogue, its report carried into
 // the engine and then the lesson's keys typed.
 export function tabulate(lesson) {
-  answer(lesson.answers, () => lessonkeys(lesson, readscreen(document.getElementById('screen'))));
+  answer(lesson.answers, () => lessonkeys(lesson, seen()));
 }
 
 // A table of a function: the form's fields as the lesson gives them

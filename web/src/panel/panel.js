@@ -1,4 +1,4 @@
-// The page shell: chooses the engine's layout, sizes its screen, starts the
+// The engine's panel: chooses the engine's layout, sizes its screen, starts the
 // engine and starts it again after quit, and joins the keyboard, the screen's
 // menu line, the key pad, the bell's mark, full screen and the log's
 // controls to it; and says in a live region what the screen shows changing.
@@ -10,41 +10,44 @@
 //
 // setup() joins it all and starts the engine; currentrun() is the run
 // started last (host.js), and liverun() the same, started again first if
-// the engine has quit.
+// the engine has quit. seen() is what the screen shows now (reading.js),
+// read once however many of the page's modules ask, until the screen
+// changes.
 
-import * as table from './logpanel.js';
+import { engine, hearbell, startengine } from '../../../engine/web/host.js';
+import { isfkey, keycodes } from '../../../engine/web/keys.js';
+import { cellscreen } from '../../../engine/web/screen.js';
+import { enginelog } from '../../../engine/web/storage.js';
+import * as table from '../log/table.js';
+import { description, news } from '../pure/news.js';
+import { readscreen } from '../pure/reading.js';
 import { pause } from './pace.js';
-import { hearbell, startengine } from '../engine/web/host.js';
-import { isfkey, keycodes } from '../engine/web/keys.js';
-import { cellscreen } from '../engine/web/screen.js';
-import { description, news } from './news.js';
-import { readscreen, screentext } from './reading.js';
-import { enginelog } from '../engine/web/storage.js';
 
-var LEGIBLE = 12;  // px: the smallest font size the screen is drawn at
-var MARGIN = 8;    // px of the window's height left beside the screen
-var QUIET = 350;   // ms from one lit bell mark to the next: under 3 a second
-var BELLMARK = 150;  // ms the bell's mark stays lit
-var still = window.matchMedia('(prefers-reduced-motion: reduce)');
-var touch = window.matchMedia('(pointer: coarse)');
+const LEGIBLE = 12;  // px: the smallest font size the screen is drawn at
+const MARGIN = 8;    // px of the window's height left beside the screen
+const QUIET = 350;   // ms from one lit bell mark to the next: under 3 a second
+const BELLMARK = 150;  // ms the bell's mark stays lit
+const still = window.matchMedia('(prefers-reduced-motion: reduce)');
+const touch = window.matchMedia('(pointer: coarse)');
 
-var element, screen, columns, textlines;
+let element, screen, columns, textlines;
 /** @type {EngineRun} */
-var run;
-var downloadurl = null;
+let run;
+let downloadurl = null;
 /** @type {Promise<void>} */
-var logshown = Promise.resolve();  // the first read of the stored lines into the table
-var bells = 0, flashes = 0, lit = -Infinity;
-var seen = null;  // what the live region last said the screen showed
+let logshown = Promise.resolve();  // the first read of the stored lines into the table
+let bells = 0, flashes = 0, lit = -Infinity;
+let said = null;  // what the live region last said the screen showed
+let reading = null;  // seen()'s: { screen, version, seen }
 
 // The size of one character cell per pixel of font size, in the screen's
 // own font: its width (1ch) and its height (a line at line-height normal).
 function cellsize() {
-  var probe = document.createElement('div');
+  const probe = document.createElement('div');
   probe.style.cssText = 'position:absolute;visibility:hidden;width:40ch;font-size:100px;white-space:pre';
   probe.textContent = ' ';
   element.appendChild(probe);
-  var box = probe.getBoundingClientRect();
+  const box = probe.getBoundingClientRect();
   probe.remove();
   return { width: box.width / 40 / 100, height: box.height / 100 };
 }
@@ -52,17 +55,17 @@ function cellsize() {
 // The room the screen has: its container's width, and the window's
 // height (its container's in full screen, alone or above the pad).
 function room() {
-  var box = element.parentNode;
-  var full = !!document.fullscreenElement && document.fullscreenElement.contains(box);
+  const box = element.parentNode;
+  const full = !!document.fullscreenElement && document.fullscreenElement.contains(box);
   return { width: box.clientWidth, height: full ? box.clientHeight : window.innerHeight - MARGIN };
 }
 
 // The largest font size at which the screen fits the room, with cells a
 // whole number of pixels wide (--cell, see style.css).
 function size(space, cell) {
-  var bywidth = Math.floor(space.width / columns);
-  var byheight = Math.floor(space.height / textlines / cell.height * cell.width);
-  var cellpx = Math.max(3, Math.min(bywidth, byheight));
+  const bywidth = Math.floor(space.width / columns);
+  const byheight = Math.floor(space.height / textlines / cell.height * cell.width);
+  const cellpx = Math.max(3, Math.min(bywidth, byheight));
   element.style.fontSize = cellpx / cell.width + 'px';
   element.style.setProperty('--cell', cellpx + 'px');
 }
@@ -78,7 +81,7 @@ function showlog() {
 // The download's bytes are made when the link is used, not at every
 // stored line: a long log would make each turn copy it whole.
 function linklog() {
-  var link = /** @type {HTMLAnchorElement} */ (document.getElementById('log-download'));
+  const link = /** @type {HTMLAnchorElement} */ (document.getElementById('log-download'));
   if (downloadurl)
     URL.revokeObjectURL(downloadurl);
   downloadurl = URL.createObjectURL(enginelog.blob());
@@ -86,7 +89,7 @@ function linklog() {
 }
 
 function digitsof(lines) {
-  return lines.map(function (line) { return line.replace(/\r\n$/, ''); });
+  return lines.map((line) => { return line.replace(/\r\n$/, ''); });
 }
 
 // The log's stored lines caught up with another tab's change: added, the
@@ -100,14 +103,14 @@ function caughtup(added) {
 }
 
 // Why the engine could not open ENGINE.LOG, in one line beside its controls.
-var LOGSTATES = {
+const LOGSTATES = {
   open: '',
   elsewhere: 'ENGINE.LOG is being written in another tab of this page; F7 logs here once that tab closes its log.',
   failed: "ENGINE.LOG cannot be kept: the browser's storage for this page cannot be used.",
   free: 'ENGINE.LOG is free now: the other tab has closed it, and F7 logs here.',
 };
-var refused = null;  // the screen's lines as they were before the engine's refusal
-var waitingfree = false;
+let refused = null;  // the screen's lines as they were before the engine's refusal
+let waitingfree = false;
 
 // What became of the engine's open of the log. A refusal is said beside
 // the controls and, by the engine, on its message line; once this tab
@@ -115,22 +118,20 @@ var waitingfree = false;
 // line shows again what it showed before. While another tab holds it,
 // the note says when that tab lets go.
 function logstate(state) {
-  var note = document.getElementById('log-state');
+  const note = document.getElementById('log-state');
   note.textContent = LOGSTATES[state];
   if (state === 'open') {
-    if (refused)
-      screentext(element).forEach(function (text, y) {
-        if (/Could not open file ENGINE\.LOG!/.test(text))
-          screen.putline(y, refused[y]);
-      });
+    const y = refused ? seen().refusedline : -1;
+    if (y >= 0)
+      screen.putline(y, refused[y]);
     refused = null;
     return;
   }
   if (!refused)
-    refused = screentext(element).map(function (_, y) { return screen.line(y); });
+    refused = Array.from({ length: textlines }, (_, y) => { return screen.line(y); });
   if (state === 'elsewhere' && !waitingfree) {
     waitingfree = true;
-    enginelog.free(function () {
+    enginelog.free(() => {
       waitingfree = false;
       if (note.textContent === LOGSTATES.elsewhere)
         note.textContent = LOGSTATES.free;
@@ -144,15 +145,15 @@ function logstate(state) {
 // the user asked for reduced motion. data-bells counts the bells and
 // data-flashes the marks lit, for tests and automation.
 function bellmark() {
-  var box = element.parentNode;
+  const box = element.parentNode;
   box.dataset.bells = ++bells;
-  var now = performance.now();
+  const now = performance.now();
   if (now - lit < QUIET || still.matches)
     return;
   lit = now;
   box.dataset.flashes = ++flashes;
   box.classList.add('bell');
-  setTimeout(function () { box.classList.remove('bell'); }, BELLMARK);
+  setTimeout(() => { box.classList.remove('bell'); }, BELLMARK);
 }
 
 // Once the engine waits for a key: the live region says what changed on
@@ -160,11 +161,11 @@ function bellmark() {
 // start-up screen), and the screen's description says all it shows, as
 // rows and values.
 function tell() {
-  var now = readscreen(element);
-  var said = news(seen, now);
-  seen = now;
-  if (said)
-    say(said);
+  const now = seen();
+  const told = news(said, now);
+  said = now;
+  if (told)
+    say(told);
   document.getElementById('screen-words').textContent = description(now);
 }
 
@@ -174,36 +175,19 @@ function say(text) {
 
 function start() {
   // Measured before the screen is built, so the page is laid out once.
-  var space = room();
-  var cell = cellsize();
-  var palmtop = space.width < 80 * LEGIBLE * cell.width
+  const space = room();
+  const cell = cellsize();
+  const palmtop = space.width < 80 * LEGIBLE * cell.width
     || space.height < 25 * LEGIBLE * cell.height;
   columns = palmtop ? 40 : 80;
   textlines = palmtop ? 16 : 25;
   screen = cellscreen(element, columns, textlines);
   element.dataset.layout = palmtop ? 'hp95' : 'pc';
   size(space, cell);
-  seen = null;
+  said = null;
   refused = null;
   document.getElementById('engine-again').hidden = true;
-  run = startengine({
-    screen: screen,
-    palmtop: palmtop,
-    onstored: function (line) {
-      showlog();
-      table.add(line);
-    },
-    onlog: logstate,
-    onbell: bellmark,
-    pause: pause,
-    onwaiting: tell,
-    ondone: function () {
-      say('The engine has quit.');
-      var again = document.getElementById('engine-again');
-      again.hidden = false;
-      again.focus();
-    },
-  });
+  run = startengine({ screen, palmtop, pause });
   element.focus({ preventScroll: true });
   element.scrollIntoView({ block: 'nearest' });
 }
@@ -217,7 +201,7 @@ function start() {
 function onkey(event) {
   if (event.isComposing)
     return;
-  var target = event.target;
+  const target = event.target;
   if (target.isContentEditable || target.matches('input, textarea, select')) {
     if (isfkey(event.key))
       event.preventDefault();
@@ -233,18 +217,18 @@ function onkey(event) {
 // there the key pad stays beneath the screen, with a button that leaves
 // full screen (#engine-exit, shown in full screen only, see learn.css).
 function fullscreen() {
-  var box = element.parentNode;
-  var button = document.getElementById('engine-fullscreen');
+  const box = element.parentNode;
+  const button = document.getElementById('engine-fullscreen');
   if (!document.fullscreenEnabled) {
     button.hidden = true;
     return;
   }
-  button.addEventListener('click', function () {
-    var whole = touch.matches ? document.getElementById('engine') : box;
-    whole.requestFullscreen().catch(function () {});
+  button.addEventListener('click', () => {
+    const whole = touch.matches ? document.getElementById('engine') : box;
+    whole.requestFullscreen().catch(() => {});
   });
-  document.getElementById('engine-exit').addEventListener('click', function () {
-    document.exitFullscreen().catch(function () {});
+  document.getElementById('engine-exit').addEventListener('click', () => {
+    document.exitFullscreen().catch(() => {});
   });
   document.addEventListener('fullscreenchange', fit);
 }
@@ -252,54 +236,69 @@ function fullscreen() {
 // The skip link goes to the calculator's input line (or its section,
 // once its run has ended), without touching the page's address.
 function skiplink() {
-  document.getElementById('skip').addEventListener('click', function (event) {
+  document.getElementById('skip').addEventListener('click', (event) => {
     event.preventDefault();
-    var input = /** @type {HTMLInputElement} */ (document.getElementById('calc-input'));
-    var target = input && !input.disabled ? input : document.getElementById('calc');
+    const input = /** @type {HTMLInputElement} */ (document.getElementById('calc-input'));
+    const target = input && !input.disabled ? input : document.getElementById('calc');
     target.focus();
   });
 }
 
 function keypad() {
-  var pad = document.getElementById('pad');
-  pad.addEventListener('click', function (event) {
-    var button = /** @type {Element} */ (event.target).closest('button[data-key]');
+  const pad = document.getElementById('pad');
+  pad.addEventListener('click', (event) => {
+    const button = /** @type {Element} */ (event.target).closest('button[data-key]');
     if (!button)
       return;
     run.press(keycodes(button.getAttribute('data-key')));
   });
   // A tap on the pad leaves the keyboard with the screen.
-  pad.addEventListener('pointerdown', function (event) { event.preventDefault(); });
+  pad.addEventListener('pointerdown', (event) => { event.preventDefault(); });
+}
+
+function ended() {
+  say('The engine has quit.');
+  const again = document.getElementById('engine-again');
+  again.hidden = false;
+  again.focus();
 }
 
 export function setup() {
   element = document.getElementById('screen');
   hearbell();
+  engine.on('stored', (line) => {
+    showlog();
+    table.add(line);
+  });
+  engine.on('log', logstate);
+  engine.on('bell', bellmark);
+  engine.on('waiting', tell);
+  engine.on('ended', ended);
   document.addEventListener('keydown', onkey);
-  element.addEventListener('click', function (event) {
+  element.addEventListener('click', (event) => {
     if (!window.getSelection().isCollapsed)
       return;  // the end of a selection, not a tap
-    var at = screen.cellat(event.clientX, event.clientY);
+    const at = screen.cellat(event.clientX, event.clientY);
     if (at)
       run.tap(at[0], at[1]);
   });
   keypad();
   fullscreen();
   skiplink();
-  ['click', 'auxclick', 'contextmenu'].forEach(function (type) {
+  ['click', 'auxclick', 'contextmenu'].forEach((type) => {
     document.getElementById('log-download').addEventListener(type, linklog);
   });
   document.getElementById('engine-again').addEventListener('click', start);
-  document.getElementById('log-empty').addEventListener('click', function () {
+  document.getElementById('log-empty').addEventListener('click', () => {
     if (!window.confirm('Empty ENGINE.LOG? Its lines are lost.'))
       return;
-    enginelog.clear().then(function () {
+    enginelog.clear().then(() => {
       showlog();
       table.reset([]);
     });
   });
   window.addEventListener('resize', fit);
-  logshown = enginelog.read().then(function () { caughtup(null); });
+  logshown = enginelog.read().then(() => { caughtup(null); });
   enginelog.watch(caughtup);
   start();
 }
@@ -313,8 +312,15 @@ export function currentrun() {
   return run;
 }
 
+// What the screen shows now, as reading.js reads it.
+export function seen() {
+  if (!reading || reading.screen !== screen || reading.version !== screen.version())
+    reading = { screen, version: screen.version(), seen: readscreen(element) };
+  return reading.seen;
+}
+
 export function liverun() {
-  if (element.dataset.state === 'ended')
+  if (run.state() === 'ended')
     start();
   return run;
 }

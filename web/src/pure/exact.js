@@ -5,16 +5,15 @@
 //
 // A module without a browser in it, so that node tests its arithmetic alone.
 
-export var TEN31 = 10n ** 31n;
-var WORD = 179; // the calculator's longest answer word; the rest is the next
-var INT32 = [-(2n ** 31n), 2n ** 31n - 1n];
+const WORD = 179; // the calculator's longest answer word; the rest is the next
+const INT32 = [-(2n ** 31n), 2n ** 31n - 1n];
 
 // The words of the typed input as the calculator reads them: white space
 // between, a word longer than WORD characters cut into pieces.
 export function words(text) {
-  var out = [];
-  String(text).split(/[ \t\n\v\f\r]+/).forEach(function (word) {
-    for (var i = 0; i < word.length; i += WORD)
+  const out = [];
+  String(text).split(/[ \t\n\v\f\r]+/).forEach((word) => {
+    for (let i = 0; i < word.length; i += WORD)
       out.push(word.slice(i, i + WORD));
   });
   return out;
@@ -24,10 +23,10 @@ export function words(text) {
 // or null for a word that does not begin with one or whose number does
 // not fit in 32 bits: the calculator then keeps the value it had.
 export function number(word) {
-  var m = /^[+-]?[0-9]+/.exec(word);
+  const m = /^[+-]?[0-9]+/.exec(word);
   if (!m)
     return null;
-  var n = BigInt(m[0]);
+  const n = BigInt(m[0]);
   return n < INT32[0] || n > INT32[1] ? null : Number(n);
 }
 
@@ -35,40 +34,40 @@ export function number(word) {
 // words }, words being the answers the calculator took, or null while it
 // still waits for one.
 export function answers(text) {
-  var list = words(text);
-  var at = 0;
-  var taken = [];
+  const list = words(text);
+  let at = 0;
+  const taken = [];
   // The next answer's number, 0 for a word that is none (what the
   // calculator's variables hold then), or undefined at the end of the text.
   function next() {
     return at < list.length ? number(list[at++]) || 0 : undefined;
   }
-  var order;
+  let order;
   do {
     order = next();
     if (order === undefined)
       return null;
   } while (order < 2 || order > 7);
   taken.push(order);
-  var coef = [0, 0, 0, 0, 0, 0, 0, 0];
-  for (var k = 0; k <= order; k++) {
+  const coef = [0, 0, 0, 0, 0, 0, 0, 0];
+  for (let k = 0; k <= order; k++) {
     coef[k] = next();
     if (coef[k] === undefined)
       return null;
     taken.push(coef[k]);
   }
-  var x = next();
+  const x = next();
   if (x === undefined)
     return null;
   taken.push(x);
-  return { order: order, coef: coef, x: x, words: taken };
+  return { order, coef, x, words: taken };
 }
 
 // Y at x, exactly.
 export function value(coef, x) {
-  var X = BigInt(x);
-  var y = 0n;
-  for (var k = 7; k >= 0; k--)
+  const X = BigInt(x);
+  let y = 0n;
+  for (let k = 7; k >= 0; k--)
     y = y * X + BigInt(coef[k]);
   return y;
 }
@@ -76,51 +75,34 @@ export function value(coef, x) {
 // The exact settings at the dialogue's X: d[n], n = 1 .. order, the n-th
 // backward difference, and t, the value, as BigInts.
 export function settings(poly) {
-  var column = [];
-  for (var j = 0; j <= poly.order; j++)
+  const column = [];
+  for (let j = 0; j <= poly.order; j++)
     column.push(value(poly.coef, poly.x - poly.order + j));
-  var d = [];
-  for (var n = 1; n <= poly.order; n++) {
-    for (var i = poly.order; i >= n; i--)
+  const d = [];
+  for (let n = 1; n <= poly.order; n++) {
+    for (let i = poly.order; i >= n; i--)
       column[i] -= column[i - 1];
     d[n] = column[poly.order];
   }
-  return { d: d, t: value(poly.coef, poly.x) };
+  return { d, t: value(poly.coef, poly.x) };
 }
 
 // The settings as the calculator printed them in its report, or null
 // while the report is not complete.
 export function report(stdout) {
-  var d = [];
-  var order = 0;
-  var re = /^d([1-7]): (-?[0-9]+)$/gm;
-  var m;
+  const d = [];
+  let order = 0;
+  const re = /^d([1-7]): (-?[0-9]+)$/gm;
+  let m;
   while ((m = re.exec(stdout))) {
     d[Number(m[1])] = BigInt(m[2]);
     order = Math.max(order, Number(m[1]));
   }
-  var t = /^ T: (-?[0-9]+)$/m.exec(stdout);
+  const t = /^ T: (-?[0-9]+)$/m.exec(stdout);
   if (!t || !order)
     return null;
-  for (var n = 1; n <= order; n++)
+  for (let n = 1; n <= order; n++)
     if (d[n] === undefined)
       return null;
-  return { d: d, t: BigInt(t[1]), order: order };
-}
-
-// A number as an engine row holds it: modulo 10^31, from 0 to 10^31 - 1.
-export function row(v) {
-  return ((v % TEN31) + TEN31) % TEN31;
-}
-
-// The same as the row's 31 digit characters.
-export function digits(v) {
-  return row(v).toString().padStart(31, '0');
-}
-
-// A row's value as the operator reads it, in ten's complement: 5 x 10^30
-// and more are negative.
-export function signed(v) {
-  var r = row(v);
-  return r >= TEN31 / 2n ? r - TEN31 : r;
+  return { d, t: BigInt(t[1]), order };
 }

@@ -8,8 +8,6 @@
 // each line as one element), readscreen(element) what they show, and
 // readlines(lines, cell) the same from the lines and the cursor's cell.
 
-import { signed } from './exact.js';
-
 export const LABELS = '7654321T';  // engine row k is labelled LABELS[k]
 
 const ROW = /([1-7T]):[│ ]?(\d{31})(.?)/;
@@ -35,7 +33,8 @@ export function cursorcell(element) {
 // What the lines show: the menu line's markers (set, run, log, bell), T's
 // digits (t) and the counter (turns) where they show, and the counter's
 // line (counterline, or -1), the message about
-// ENGINE.LOG (or null), rows (engine row k's 31 digits, null where not
+// ENGINE.LOG (or null) and the line of its refusal to open (refusedline,
+// or -1), rows (engine row k's 31 digits, null where not
 // shown), marker (the row the turn's marker stands beside, or -1), and,
 // given the cursor's cell, cursor: { row, place } where it stands on a
 // digit.
@@ -57,6 +56,7 @@ export function readlines(lines, cell = null) {
   const counterline = lines.findIndex((line) => /Turns: -?\d/.test(line));
   const turns = counterline >= 0 ? /Turns: (-?\d+)/.exec(lines[counterline]) : null;
   const message = /Could not \w+ file ENGINE\.LOG!/.exec(lines.join('\n'));
+  const refusedline = lines.findIndex((line) => /Could not open file ENGINE\.LOG!/.test(line));
   let cursor = null;
   if (cell)
     where.forEach((at, k) => {
@@ -69,7 +69,7 @@ export function readlines(lines, cell = null) {
     set: marked('SET'), run: marked('RUN'), log: marked('LOG'), bell: marked('BELL'),
     t: rows[7],
     turns: turns ? Number(turns[1]) : null, counterline,
-    message: message ? message[0] : null,
+    message: message ? message[0] : null, refusedline,
     rows, marker, cursor,
   };
 }
@@ -78,6 +78,3 @@ export function readlines(lines, cell = null) {
 export function readscreen(element) {
   return readlines(screentext(element), cursorcell(element));
 }
-
-// A row's 31 digits as the operator reads them, in ten's complement.
-export const signedof = (digits) => signed(BigInt(digits));

@@ -13,25 +13,11 @@ const PACES = { slow: 600, built: 100, quick: 10, none: -1 };
 const KEPT = 'vantor-pace';
 const SLICE = 12;  // ms the engine runs on at no pause before the browser's turn
 
+import { recall, remember } from '../shared/remember.js';
+
 let pace = 'built';
 let since = -Infinity;  // when the engine last came back from a wait
 let waited = true;      // the engine has waited since since was set
-
-function keep(name) {
-  try {
-    localStorage.setItem(KEPT, name);
-  } catch {
-    // no storage (a private window): the pace lasts the visit
-  }
-}
-
-function kept() {
-  try {
-    return localStorage.getItem(KEPT);
-  } catch {
-    return null;
-  }
-}
 
 // The pause the engine makes now, in ms, or -1 for none.
 export function pause() {
@@ -55,18 +41,26 @@ export function setpace(name) {
   const select = /** @type {HTMLSelectElement | null} */ (document.getElementById('pace'));
   if (select && select.value !== name)
     select.value = name;
-  keep(name);
+  remember(KEPT, name);
 }
 
-export function currentpace() {
-  return pace;
+// Whether each pause is shorter than as built: the page then types its
+// keys of a table's re-sets without pauses of its own either.
+export function quickerthanbuilt() {
+  return PACES[pace] < PACES.built;
+}
+
+// Whether each step of a turn lasts long enough to be followed, as at a
+// pace slower than as built.
+export function stepwise() {
+  return PACES[pace] > PACES.built;
 }
 
 // #pace shows the kept pace and sets it when changed.
 export function setuppace() {
   const select = /** @type {HTMLSelectElement | null} */ (document.getElementById('pace'));
-  const name = kept();
-  if (name in PACES)
+  const name = recall(KEPT);
+  if (name !== null && name in PACES)
     pace = name;
   if (!select)
     return;

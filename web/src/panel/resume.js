@@ -16,11 +16,14 @@
 // keep the one run they are shown in, a function table's lines from its
 // first on one of their own, in its fixed point.
 
-import { checkpoly, keptrun, rekey } from './carry.js';
-import { fixedvalue, fnresumed } from './fnpanel.js';
-import * as table from './logpanel.js';
-import { logready } from './page.js';
-import { readscreen, signedof } from './reading.js';
+import { engine } from '../../../engine/web/host.js';
+import * as table from '../log/table.js';
+import { checkpoly, keptrun } from '../operator/check.js';
+import { rekey } from '../operator/operator.js';
+import { signedof } from '../pure/tens.js';
+import { recall, remember } from '../shared/remember.js';
+import { fixedvalue, fnresumed } from '../tables/fnpanel.js';
+import { logready, seen } from './panel.js';
 
 const KEPT = 'vantor-work';
 const QUIET = 500;  // ms after a wait before the work is kept: a burst of waits keeps it once
@@ -31,22 +34,16 @@ let keeping = null;
 
 function load() {
   try {
-    const work = JSON.parse(localStorage.getItem(KEPT));
+    const work = JSON.parse(recall(KEPT) || 'null');
     return work && Array.isArray(work.rows) && work.rows.length === 8 ? work : null;
   } catch {
-    return null;
+    return null;  // not the work as this page keeps it
   }
 }
 
+// Without storage (a private window) a reload starts afresh.
 function store(work) {
-  try {
-    if (work)
-      localStorage.setItem(KEPT, JSON.stringify(work));
-    else
-      localStorage.removeItem(KEPT);
-  } catch {
-    // nothing to keep it in (a private window): a reload starts afresh
-  }
+  remember(KEPT, work ? JSON.stringify(work) : null);
 }
 
 // A fresh engine: every row 0, SET mode, the counter at 0, nothing known.
@@ -109,11 +106,11 @@ function keptsections(work) {
 
 // What the screen and the page show now, as kept.
 function now() {
-  const seen = readscreen(document.getElementById('screen'));
-  if (seen.rows.includes(null) || seen.turns === null)
+  const shown = seen();
+  if (shown.rows.includes(null) || shown.turns === null)
     return null;
   return {
-    rows: seen.rows, set: seen.set, turns: seen.turns, run: keptrun(), marks: packmarks(table.checks()),
+    rows: shown.rows, set: shown.set, turns: shown.turns, run: keptrun(), marks: packmarks(table.checks()),
     sections: packsections(table.sections()),
   };
 }
@@ -186,10 +183,6 @@ export function setupresume() {
     store(null);
     keep();
   });
-  const screen = document.getElementById('screen');
-  new MutationObserver(() => {
-    if (screen.dataset.state === 'waiting')
-      waited();
-  }).observe(screen, { attributes: true, attributeFilter: ['data-state'] });
+  engine.on('waiting', waited);
   window.addEventListener('pagehide', keep);
 }

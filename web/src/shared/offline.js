@@ -6,11 +6,11 @@
 // file:// the page has no service worker and works as it is.
 
 export function keepoffline() {
-  var named = document.querySelector('meta[name="serviceworker"]');
+  const named = document.querySelector('meta[name="serviceworker"]');
   if (!named || !('serviceWorker' in navigator) || !/^https?:$/.test(location.protocol))
     return;
-  window.addEventListener('load', function () {
-    navigator.serviceWorker.register(named.getAttribute('content')).catch(function (error) {
+  window.addEventListener('load', () => {
+    navigator.serviceWorker.register(named.getAttribute('content')).catch((error) => {
       console.warn('The page cannot be kept for use offline:', error.message);
     });
   });

@@ -4,17 +4,12 @@
 // (the screen's description). Both come from readings of the screen
 // (reading.js), as a sighted user sees it.
 
-import { LABELS, signedof } from './reading.js';
+import { LABELS } from './reading.js';
+import { negated, signedof } from './tens.js';
 
 const ZERO = '0'.repeat(31);
 const rowname = (k) => 'row ' + LABELS[k];
 const value = (digits) => signedof(digits).toString();
-
-// The ten's complement of a row's digits.
-function negated(digits) {
-  const v = (10n ** 31n - BigInt(digits)) % 10n ** 31n;
-  return v.toString().padStart(31, '0');
-}
 
 // The parts of the screen that the news speaks of, each in its words.
 function words(seen) {

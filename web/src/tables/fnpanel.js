@@ -14,25 +14,18 @@
 // #fn's data-state is "tabulating" while it runs, and data-resets counts
 // its re-sets, for tests and automation.
 
-import * as fn from './fntable.js';
-import { typing, rowkeys, settingsof, startcheck, note } from './carry.js';
-import { keycodes } from '../engine/web/keys.js';
-import { readscreen } from './reading.js';
-import { stopping, turnonce } from './turns.js';
-import { section } from './logpanel.js';
+import { keycodes } from '../../../engine/web/keys.js';
+import { section } from '../log/table.js';
+import { note, startcheck } from '../operator/check.js';
+import { setkeys, settingsof, typing } from '../operator/operator.js';
+import { stopping, turnonce } from '../operator/turns.js';
+import { seen } from '../panel/panel.js';
+import * as fn from '../pure/fntable.js';
+import { $ } from '../shared/dom.js';
 
 const FIELDS = ['fn-name', 'fn-from', 'fn-step', 'fn-decimals', 'fn-order', 'fn-lines'];
 
 let job = null;  // the running table: { stopped }
-
-/** @returns {any} a field of the form, or another of the panel's elements */
-function $(id) {
-  return document.getElementById(id);
-}
-
-function screen() {
-  return readscreen($('screen'));
-}
 
 function form() {
   return {
@@ -126,10 +119,10 @@ function setat(table, k, settings, self) {
     fixed: fixedof(table),
   });
   return typing([
-    () => (screen().set ? [] : [keycodes('F4')]).concat(rowkeys(settingsof(settings, table.order)), [keycodes('F5')]),
+    () => setkeys(settingsof(settings, table.order), true),
     (run) => {
       startcheck(run, checker(table, k), () => { self.stopped = true; }, knownof(table, k));
-      return screen().log ? [keycodes('F7'), keycodes('F7')] : [keycodes('F7')];
+      return seen().log ? [keycodes('F7'), keycodes('F7')] : [keycodes('F7')];
     },
   ], true);
 }

@@ -4,13 +4,6 @@
 // after hand edits too; and, while a turn goes on, the addition the marker
 // stands beside, with the places that carry.
 //
-// The engine holds backward differences: after a turn, T is the value at
-// the next X and each difference the one ending there. So each line of the
-// table is the engine's rows at one X, and in a turn each number becomes
-// the one above it in the table (its old value) plus its right-hand
-// neighbour in its own line (the next difference, already new): the
-// engine's order, row 1 first, T last.
-//
 // Cells carry data-x, data-row (0 for T, 1 to 7 for the differences) and
 // data-value (the signed value); the column of the engine's current row
 // has the class "current", the row being added "adding".
@@ -24,118 +17,12 @@
 // beside: at the quicker paces a step is too short to follow, and the
 // turn's last addition is shown once it ends.
 
-import { currentpace } from './pace.js';
-import { LABELS, readscreen, signedof } from './reading.js';
-
-const KEEP = 6;  // the lines of the table shown, the latest last
-const LONG = 10000;  // the most turns between two readings filled in
-const TEN31 = 10n ** 31n;
-
-// Engine row k holds order n (0 for T, n for the n-th difference).
-export const orderof = (k) => (k === 7 ? 0 : 7 - k);
-const rowof = (n) => (n === 0 ? 7 : 7 - n);
-
-const sum = (a, b) => ((BigInt(a) + BigInt(b)) % TEN31).toString().padStart(31, '0');
-
-// The places (1 to 31) out of which a carry goes left when the digits of
-// above are added into those of old; place 1 among them is a carry out of
-// the row, which the bell marks.
-export function carries(old, above) {
-  const out = [];
-  let carry = 0;
-  for (let p = 31; p >= 1; p--) {
-    carry = Number(old[p - 1]) + Number(above[p - 1]) + carry >= 10 ? 1 : 0;
-    if (carry)
-      out.unshift(p);
-  }
-  return out;
-}
-
-const digitsof = (value) => value.toString().padStart(31, '0');
-
-// The rows after n turns of rows, as the engine turns (row k adds the new
-// value of row k - 1), each turn's rows handed to each(turn, rows).
-function turnrows(rows, n, each) {
-  const values = rows.map(BigInt);
-  for (let i = 1; i <= n; i++) {
-    for (let k = 1; k < 8; k++) {
-      values[k] += values[k - 1];
-      if (values[k] >= TEN31)
-        values[k] -= TEN31;
-    }
-    each(i, values);
-  }
-}
-
-// The history of the engine's rows, one entry per turn counted, after one
-// reading of the screen: { turns, rows, turned }, turned where the entry
-// came from the one before by a turn. In RUN mode the rows change only by
-// turns, whose ends the counter marks, so a reading with the counter
-// unchanged is the middle of a turn and leaves the history as it is; in
-// SET mode it is a hand edit, which takes the place of the entry. With
-// the counter moved on by n, the n turns of the last entry's rows give the
-// entries between, where they end in the rows read; where they do not, the
-// rows were changed between (keys typed ahead), and the entry read is no
-// turn, or, after more than one turn, starts afresh. So does a counter set
-// back (F1), or moved on by more than LONG.
-export function follow(history, seen) {
-  if (seen.turns === null || seen.rows.includes(null))
-    return history;
-  const last = history[history.length - 1];
-  const entry = { turns: seen.turns, rows: seen.rows.slice(), turned: false };
-  const n = last ? seen.turns - last.turns : -1;
-  if (n < 0 || n > LONG)
-    return [entry];
-  if (n === 0) {
-    if (!seen.set || String(seen.rows) === String(last.rows))
-      return history;
-    return history.slice(0, -1).concat(entry);
-  }
-  const made = [];
-  turnrows(last.rows, n, (i, values) => {
-    if (n - i < KEEP)
-      made.push({ turns: last.turns + i, rows: values.map(digitsof), turned: true });
-  });
-  if (String(made[made.length - 1].rows) === String(entry.rows))
-    return history.concat(made).slice(-KEEP);
-  return n === 1 ? history.concat(entry).slice(-KEEP) : [entry];
-}
-
-// Row k's addition: its old value and the new value of row k - 1 above.
-function addition(k, old, above) {
-  return { row: k, old, above, sum: sum(old, above), carries: carries(old, above) };
-}
-
-// The addition that the turn's marker stands beside, from a reading: row
-// k adds row k - 1, whose new value shows already, into its own old value,
-// which shows until the engine draws its sum.
-export function stepof(seen) {
-  const k = seen.marker;
-  if (k < 1 || !seen.rows[k] || !seen.rows[k - 1])
-    return null;
-  return addition(k, seen.rows[k], seen.rows[k - 1]);
-}
-
-// The last addition of the history's latest turn, T's, or null where the
-// latest entry came by no turn.
-export function lastaddition(history) {
-  const latest = history[history.length - 1];
-  if (!latest || !latest.turned)
-    return null;
-  return addition(7, history[history.length - 2].rows[7], latest.rows[6]);
-}
-
-// The columns worth showing: T and the differences up to the highest one
-// that is not 0 anywhere in the history, at least the first.
-export function orders(history) {
-  let top = 1;
-  for (const entry of history)
-    entry.rows.forEach((digits, k) => {
-      if (k < 7 && BigInt(digits) !== 0n)
-        top = Math.max(top, orderof(k));
-    });
-  return Array.from({ length: top + 1 }, (_, n) => n);
-}
+import { follow, lastaddition, orderof, orders, rowof, stepof } from '../pure/differences.js';
+import { LABELS } from '../pure/reading.js';
+import { signedof } from '../pure/tens.js';
+import { engine } from '../../../engine/web/host.js';
+import { stepwise } from '../panel/pace.js';
+import { currentrun, seen as reading } from '../panel/panel.js';
 
 const NAMES = ['T', '1st difference', '2nd difference', '3rd difference', '4th difference',
   '5th difference', '6th difference', '7th difference'];
@@ -161,7 +48,7 @@ function element(tag, text, cls) {
 }
 
 // The panel in box (#method), reading the engine's screen as said above;
-// known() gives what the page knows of the engine's run (carry.js), whose
+// known() gives what the page knows of the engine's run (check.js), whose
 // x0 is the X at which the counter stands at 0, or null: the lines are
 // then numbered by the counter.
 export function methodpanel(box, screen, known) {
@@ -355,7 +242,7 @@ export function methodpanel(box, screen, known) {
   // turn its last, until the rows change other than by a turn (a hand
   // edit, or the engine cleared) or the engine is in SET mode.
   function look() {
-    seen = readscreen(screen);
+    seen = reading();
     const before = history;
     history = follow(history, seen);
     const marked = stepof(seen);
@@ -376,7 +263,7 @@ export function methodpanel(box, screen, known) {
   let counterline = null, following = false, changed = true;
   const during = new MutationObserver((changes) => {
     changed = true;
-    if (currentpace() === 'slow' || changes.some((change) => counterline && counterline.contains(change.target)))
+    if (stepwise() || changes.some((change) => counterline && counterline.contains(change.target)))
       readnow();
   });
   function readnow() {
@@ -390,7 +277,7 @@ export function methodpanel(box, screen, known) {
     during.observe(screen, { subtree: true, childList: true, characterData: true });
     following = true;
     changed = true;
-    if (currentpace() === 'slow')
+    if (stepwise())
       readnow();  // the turn's first step, where it shows already
   }
   function unwatch() {
@@ -405,28 +292,26 @@ export function methodpanel(box, screen, known) {
   box.addEventListener('toggle', () => {
     if (box.open) {
       readnow();
-      if (screen.dataset.state === 'running')
+      if (currentrun().state() === 'running')
         watch();
     } else {
       unwatch();
     }
   });
-  new MutationObserver(() => {
-    const state = screen.dataset.state;
-    if (state === 'running' && box.open) {
+  engine.on('running', () => {
+    if (box.open)
       watch();
-      return;
-    }
+  });
+  engine.on('waiting', () => {
     const seenall = following && !changed;
     unwatch();
-    if (state === 'waiting' && !seenall)
-      readnow();
-    else if (state === 'waiting')
+    if (seenall)
       draw();
-  }).observe(screen, { attributes: true, attributeFilter: ['data-state'] });
+    else
+      readnow();
+  });
+  engine.on('ended', unwatch);
   // Once the page has typed keys into the engine, it may know another run
   // (the X from which the lines are numbered), after the engine's last wait.
-  const typed = document.getElementById('calc-report');
-  if (typed)
-    new MutationObserver(draw).observe(typed, { attributes: true, attributeFilter: ['data-typed'] });
+  engine.on('typed', draw);
 }

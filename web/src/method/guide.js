@@ -3,23 +3,23 @@
 //
 // An address ending in #answers=2,0,0,1,10 has the calculator answer the
 // words between the commas, one line each, as typed, and carries its report
-// into the engine when they complete the dialogue (the operator, carry.js).
+// into the engine when they complete the dialogue (the operator, report.js).
 // Answers that do not complete it are simply the calculator's to answer.
 //
 // setup() joins the example's button and the address's answers to the
 // operator.
 
-import { answer } from './carry.js';
+import { answer } from '../operator/report.js';
 import { LESSONS, tabulate } from './lessons.js';
 
-var TURNS = 5;
+const TURNS = 5;
 
 // The answers of the address's fragment, or null if it has none.
 function linked() {
-  var m = /^#answers=(.*)$/.exec(location.hash);
+  const m = /^#answers=(.*)$/.exec(location.hash);
   if (!m)
     return null;
-  var text = m[1];
+  let text = m[1];
   try {
     text = decodeURIComponent(text);
   } catch {
@@ -29,13 +29,13 @@ function linked() {
 }
 
 function openlink() {
-  var lines = linked();
+  const lines = linked();
   if (lines)
     answer(lines);
 }
 
 function example() {
-  var euler = LESSONS.find(function (lesson) { return lesson.id === 'euler'; });
+  const euler = LESSONS.find((lesson) => { return lesson.id === 'euler'; });
   tabulate(Object.assign({}, euler, { turns: TURNS }));
 }
 

@@ -1,0 +1,186 @@
+// The printed table's chart (#log-chart, uPlot): a series per run, the
+// last runs that share an x axis, X where the page knows it, the line's
+// number where it does not; where the page knows the exact values, their
+// curve beside the engine's points.
+//
+// Once the chart has been still for STILL ms, it shows as a picture of its
+// canvas (an img), the canvas itself hidden: a canvas on the page is handed
+// to the compositor again at every frame the page draws, as the engine's
+// screen does eight times a turn, and a picture is not. Out of view, the
+// chart is not drawn at all until it comes into view (inview).
+//
+// chart() is the uPlot instance, once drawn: uPlot is the page's global,
+// where the build has it.
+
+import { $ } from '../shared/dom.js';
+import { COLOURS, dirty, facet, runs, series } from './lines.js';
+
+const CHARTHEIGHT = 220;
+const STILL = 1000;       // ms without a draw before the chart becomes a picture
+const MOSTRUNS = 24;      // the runs the chart shows, the last ones
+
+let plot = null, chartruns = -1;
+let chartseen = true;  // some of the chart is in view: it is drawn only then
+
+// Labels with as few significant digits as keep them apart, plain up to a
+// million, then in the exponent form.
+function ticks(u, splits) {
+  for (let p = 1; p <= 17; p++) {
+    const text = splits.map((v) => (v === 0 ? '0' : Math.abs(v) >= 1e6 || Math.abs(v) < 1e-4
+      ? v.toExponential(p - 1) : String(Number(v.toPrecision(p)))));
+    if (new Set(text).size === text.length)
+      return text;
+  }
+  return splits.map(String);
+}
+
+// A scale's range over its data, pad of it to spare on each side; a
+// single value (the first line) gets a span around it.
+/** @param {number} pad @returns {uPlot.Range.Function} */
+function spanof(pad) {
+  return (u, min, max) => {
+    if (min === null || max === null || !isFinite(min) || !isFinite(max))
+      return [0, 1];
+    const span = max - min || Math.abs(min) || 1;
+    return max === min ? [min - span / 2, max + span / 2] : [min - span * pad, max + span * pad];
+  };
+}
+
+// The runs the chart shows: the last ones, up to MOSTRUNS, that share the
+// last one's x axis, X where its lines are checked, the line number where
+// they are not; before the first line, an empty one.
+function shownruns() {
+  if (!runs.length)
+    return [{ title: 'ENGINE.LOG', checked: false, points: series(), curve: series(), colour: COLOURS[0] }];
+  let first = runs.length - 1;
+  while (first > 0 && runs.length - first < MOSTRUNS && runs[first - 1].checked === runs[first].checked)
+    first--;
+  return runs.slice(Math.max(first, 0));
+}
+
+// The chart's options for the runs shown: per run its engine's points and,
+// where the page knows the exact values, their curve.
+function chartoptions(box, shown) {
+  const ink = getComputedStyle(box).color;
+  const grid = { stroke: 'rgba(128, 128, 128, 0.3)' };
+  const xlabel = shown[0] && shown[0].checked ? 'X' : 'Line';
+  const facets = [{ scale: 'x', auto: true }, { scale: 'y', auto: true }];
+  const list = [{}];
+  shown.forEach((r) => {
+    list.push({ label: `${r.title}: the engine`, stroke: r.colour, fill: r.colour, facets,
+      paths: uPlot.paths.points(), points: { show: false, size: 5, width: 0 } });
+    list.push({ label: `${r.title}: exact`, stroke: r.colour, facets, width: 1, points: { show: false } });
+  });
+  return {
+    mode: 2,
+    width: box.clientWidth || 480,
+    height: CHARTHEIGHT,
+    scales: { x: { time: false, range: spanof(0) }, y: { range: spanof(0.05) } },
+    legend: { show: false },
+    cursor: { show: false },
+    series: list,
+    axes: [
+      { label: xlabel, stroke: ink, grid, values: ticks },
+      { label: 'value', stroke: ink, grid, size: 80, values: ticks },
+    ],
+    hooks: { draw: [drew], destroy: [undrew] },
+  };
+}
+
+function chartdata(shown) {
+  const data = [null];
+  shown.forEach((r) => {
+    data.push(facet(r.points));
+    data.push(facet(r.curve));
+  });
+  return data;
+}
+
+export function drawchart() {
+  const box = $('log-chart');
+  if (!box || !dirty.chart || typeof uPlot !== 'function' || (plot && !chartseen))
+    return;
+  dirty.chart = false;
+  const shown = shownruns();
+  const key = runs.length ? runs.length + shown[0].start : -1;
+  if (!plot || key !== chartruns) {
+    if (plot)
+      plot.destroy();
+    box.textContent = '';
+    plot = new uPlot(chartoptions(box, shown), chartdata(shown), box);
+    chartruns = key;
+  } else {
+    plot.setData(chartdata(shown));
+  }
+}
+
+// At each draw the canvas shows, and its picture is made once the chart
+// has been still for STILL ms, then shown in its place once decoded (the
+// class "pictured" on #log-chart hides the canvas). A later draw, or the
+// chart's end, supersedes a picture not yet shown.
+let drawn = 0, waking = null;
+function drew(u) {
+  const version = ++drawn;
+  u.root.parentNode.classList.remove('pictured');
+  clearTimeout(waking);
+  waking = setTimeout(() => picture(u, version), STILL);
+}
+
+// A chart taken away supersedes its picture not yet shown: that picture's
+// canvas and box are no longer in the page.
+function undrew() {
+  ++drawn;
+  clearTimeout(waking);
+}
+
+function picture(u, version) {
+  const canvas = u.ctx.canvas;
+  canvas.toBlob((blob) => {
+    if (!blob || version !== drawn)
+      return;
+    let img = canvas.parentNode.querySelector('img.picture');
+    if (!img) {
+      img = document.createElement('img');
+      img.className = 'picture';
+      img.alt = 'Chart of the values of ENGINE.LOG';
+      canvas.parentNode.insertBefore(img, canvas);
+    }
+    const old = img.src;
+    img.src = URL.createObjectURL(blob);
+    if (old)
+      URL.revokeObjectURL(old);
+    img.decode().then(() => {
+      if (version === drawn)
+        u.root.parentNode.classList.add('pictured');
+    }, () => {});
+  });
+}
+
+// The chart made again at the next draw, its runs having changed.
+export function dropchart() {
+  if (plot)
+    plot.destroy();
+  plot = null;
+  const box = $('log-chart');
+  if (box)
+    box.textContent = '';
+  dirty.chart = true;
+}
+
+// The chart as wide as its box again.
+export function resize() {
+  const box = $('log-chart');
+  if (plot && box && box.clientWidth)
+    plot.setSize({ width: box.clientWidth, height: CHARTHEIGHT });
+}
+
+// Whether the chart is to be drawn now that some of it comes into view
+// (seen) or none of it.
+export function inview(seen) {
+  chartseen = seen;
+  return seen && dirty.chart;
+}
+
+export function chart() {
+  return plot;
+}

@@ -1,0 +1,176 @@
+// The printed table's lines and runs, which its rows (rows.js), its chart
+// (chart.js) and its print and CSV (print.js) show: ENGINE.LOG's lines as
+// 31-digit strings, each line's check where the page has marked it, and
+// the runs (the sections) they fall in, each with its series of points for
+// the chart. The chart keeps at most MOSTPOINTS points a series, every
+// second one dropped once there are more, so each draw costs the same.
+//
+// dirty says what the next draw must make again: the table's rows all
+// (table), the chart's data (chart).
+
+import { signedof } from '../pure/tens.js';
+
+const MOSTPOINTS = 1024;  // points a series keeps on the chart
+export const COLOURS = ['#3d8fe0', '#e0913d', '#4fb36a', '#c45bd8', '#d8c24a', '#5bc9d8', '#e05b5b', '#9aa0ab'];
+
+export const digits = [];   // the lines, as 31-digit strings
+export const marks = [];    // per line, its check: null or { x, value, check, note, exact }
+export const runs = [];     // the sections: { start, title, heading, checked, fixed, points, curve, colour }
+export const dirty = { table: true, chart: false };
+
+// --- The runs.
+
+// A run from the line start on (the next line unless given).
+export function newrun(options, start = digits.length) {
+  // A run still without lines gives way to the next.
+  if (runs.length && runs[runs.length - 1].start === start)
+    runs.pop();
+  const run = {
+    start, title: options.title, heading: options.heading || options.title, checked: !!options.checked,
+    fixed: options.fixed || null, points: series(), curve: series(), colour: COLOURS[runs.length % COLOURS.length],
+  };
+  runs.push(run);
+  dirty.chart = true;
+  dirty.table = true;
+  return run;
+}
+
+function lastrun() {
+  if (!runs.length)
+    newrun({ title: 'ENGINE.LOG' });
+  return runs[runs.length - 1];
+}
+
+// The run of line i: the last that starts at or before it.
+export function runof(i) {
+  let low = 0, high = runs.length - 1;
+  while (low < high) {
+    const mid = (low + high + 1) >> 1;
+    if (runs[mid].start <= i)
+      low = mid;
+    else
+      high = mid - 1;
+  }
+  return low;
+}
+
+// The line after run r's last.
+export function runend(r) {
+  return r + 1 < runs.length ? runs[r + 1].start : digits.length;
+}
+
+// The table's items: each run's heading row, then its lines. Item of line i
+// in run r is i + r + 1; run r's heading is runs[r].start + r.
+export function itemcount() {
+  return digits.length + runs.length;
+}
+
+export function itemat(item) {
+  let low = 0, high = runs.length - 1;
+  while (low < high) {
+    const mid = (low + high + 1) >> 1;
+    if (runs[mid].start + mid <= item)
+      low = mid;
+    else
+      high = mid - 1;
+  }
+  const line = item - low - 1;
+  return line < runs[low].start ? { run: low } : { run: low, line };
+}
+
+export function itemofline(i) {
+  return i + runof(i) + 1;
+}
+
+// --- The chart's series: x and y, thinned to at most MOSTPOINTS.
+
+export function series() {
+  return { xs: [], ys: [], stride: 1, seen: 0, last: null };
+}
+
+function addpoint(s, x, y) {
+  if (s.seen++ % s.stride === 0) {
+    s.xs.push(x);
+    s.ys.push(y);
+    s.last = null;
+  } else {
+    s.last = [x, y];  // the newest point shows until the next kept one
+  }
+  if (s.xs.length > MOSTPOINTS) {
+    s.xs = s.xs.filter((_, i) => i % 2 === 0);
+    s.ys = s.ys.filter((_, i) => i % 2 === 0);
+    s.stride *= 2;
+  }
+  dirty.chart = true;
+}
+
+// The series as the chart takes it, its newest point last.
+export function facet(s) {
+  return s.last ? [s.xs.concat(s.last[0]), s.ys.concat(s.last[1])] : [s.xs, s.ys];
+}
+
+// --- Lines and their marks.
+
+// A line's signed value as a double, for the chart: a positive one read
+// straight from its digits, with no BigInt, which a start with 100,000
+// stored lines would make for each.
+function approx(line) {
+  return line.charCodeAt(0) >= 53 ? Number(signedof(line)) : Number(line);  // from '5' on, negative
+}
+
+// One more line, its 31 digits with or without its line end; gives its
+// index, or -1 for what is no line.
+export function store(line) {
+  line = String(line).replace(/\r?\n$/, '');
+  if (!/^[0-9]{31}$/.test(line))
+    return -1;
+  const run = lastrun();
+  digits.push(line);
+  marks.push(null);
+  if (!run.checked)
+    addpoint(run.points, digits.length, approx(line));
+  return digits.length - 1;
+}
+
+// The line i is checked: mark { x, value, check, note, exact }: its X, its
+// value as shown, "ok", "wrong" or "off" and what follows that in the
+// check's cell, and the exact value at X for the chart's curve.
+export function setmark(i, m) {
+  marks[i] = m;
+  const run = runs[runof(i)];
+  addpoint(run.points, Number(m.x), Number(m.value));
+  if (m.exact !== undefined)
+    addpoint(run.curve, Number(m.x), Number(m.exact));
+}
+
+// Line i's signed value, as text.
+export function valueof(i) {
+  return signedof(digits[i]).toString();
+}
+
+// The cells of line i: X, check, value, line, ENGINE.LOG.
+export function cellsof(i) {
+  const m = marks[i];
+  const value = m ? m.value : valueof(i);
+  const check = m ? m.check + (m.note || '') : '';
+  return [m ? m.x : '', check, value, String(i + 1), digits[i]];
+}
+
+// Every run's points on the chart afresh, from its lines and their marks,
+// as store() and setmark() add them.
+export function replot() {
+  runs.forEach((run, r) => {
+    run.points = series();
+    run.curve = series();
+    for (let i = run.start; i < runend(r); i++) {
+      const m = marks[i];
+      if (!run.checked) {
+        addpoint(run.points, i + 1, approx(digits[i]));
+      } else if (m) {
+        addpoint(run.points, Number(m.x), Number(m.value));
+        if (m.exact !== undefined)
+          addpoint(run.curve, Number(m.x), m.exact);
+      }
+    }
+  });
+}

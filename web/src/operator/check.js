@@ -1,0 +1,143 @@
+// The check of the printed table: once the page knows what the engine's
+// rows hold (a carried polynomial, a function table, a resumed run), each
+// line the engine logs is marked in the table with its X and whether it is
+// right, until a hand edit of the rows or a fresh engine ends the check.
+//
+// note(text) is the line beside the table that says what is checked;
+// checkpoly(run, known) checks a polynomial's run, startcheck(run,
+// checker, onstop, known) any run; knownrun() and keptrun() say what the
+// page knows of the run it checks.
+
+import { engine } from '../../../engine/web/host.js';
+import { keycodes } from '../../../engine/web/keys.js';
+import { section, watchlines } from '../log/table.js';
+import { currentrun, seen } from '../panel/panel.js';
+import * as exact from '../pure/exact.js';
+import { row, signed, signedof } from '../pure/tens.js';
+import { $ } from '../shared/dom.js';
+import { typingnow } from './operator.js';
+
+const EDITS = ['F1', 'F2', 'F3'].map((name) => String(keycodes(name)));  // the keys that clear or negate a row
+
+let check = null;   // the check of the logged lines, while the engine is as carried
+
+export function note(text) {
+  $('log-check').textContent = text;
+}
+
+// known: what the page knows of the engine's run, { poly, echo, rounded,
+// which, x0 }, x0 the X at which the turn counter stands at 0. Its lines
+// from now on are a run of the table of their own, checked against the
+// polynomial.
+export function checkpoly(run, known) {
+  const from = known.echo + ' from X = ' + known.x0;
+  const keyed = known.which === 'exact' ? "this page's exact settings" : "the calculator's report";
+  section({ title: from + ', ' + keyed, heading: from, checked: true });
+  startcheck(run, polycheck(known), null, known);
+  note('The engine holds ' + from + ', keyed in from ' + keyed +
+    '. Each line it logs from now on shows its X and whether its T is the polynomial\'s exact value there.');
+}
+
+// The check of a known polynomial: each line is its exact value at X,
+// modulo 10^31, or wrong; the first wrong line says why the table departs.
+function polycheck(known) {
+  let departed = false;
+  return {
+    mark(digits, n) {
+      const x = known.x0 + n;
+      const held = row(exact.value(known.poly.coef, x));
+      const ok = BigInt(digits) === held;
+      const right = signed(held);
+      if (!ok && !departed) {
+        departed = true;
+        note('From X = ' + x + ' on, the table departs from the polynomial' +
+          (known.which === 'exact' || !known.rounded.length ? '.'
+            : ': the calculator\'s ' + known.rounded.join(', ') + ' ' +
+              (known.rounded.length > 1 ? 'were' : 'was') + ' rounded, as it computes in doubles,' +
+              ' which are exact only up to 2^53. "Key in the exact settings" gives the exact table.'));
+      }
+      return {
+        x: String(x), value: signedof(digits).toString(), check: ok ? 'ok' : 'wrong',
+        note: ok ? '' : ': should be ' + right, exact: Number(right),
+      };
+    },
+  };
+}
+
+// From now on each line the engine logs is marked by checker.mark(digits,
+// turns), turns being the counter the screen shows once the line is
+// stored; onstop, where given, hears of the check's end by a hand edit or
+// a fresh engine; known, where given, is what the page knows of the run
+// (a polynomial's, or a function table's: fnpanel.js), kept across a
+// reload.
+export function startcheck(run, checker, onstop, known) {
+  stopcheck(null);
+  check = { run, checker, onstop, known: known || null, pending: [] };
+}
+
+// The lines from here on are not checked, a run of the table of their
+// own, and why.
+export function stopcheck(why) {
+  if (!check)
+    return;
+  const onstop = check.onstop;
+  check = null;
+  if (why) {
+    note(why);
+    section({ title: why });
+    if (onstop)
+      onstop();
+  }
+}
+
+// Each key as the engine reads it, its codes; the screen shows the mode it
+// acts in. A digit, F1, F2 or F3 in SET mode changes the rows by hand,
+// unless the page types it.
+function onkey(codes, run) {
+  if (!check || check.run !== run)
+    return;
+  const digit = codes.length === 1 && codes[0] >= 48 && codes[0] <= 57;
+  if (!typingnow() && (digit || EDITS.includes(String(codes))) && seen().set)
+    stopcheck('The rows were changed by hand after the carry: the lines from here on are not checked.');
+}
+
+// Once the screen is up to date after a line is stored, its counter says
+// which line of the run it is.
+function onshown(run) {
+  if (!check || check.run !== run || !check.pending.length)
+    return;
+  const n = seen().turns;
+  if (n === null)
+    return;
+  const lines = check.pending;
+  check.pending = [];
+  for (const line of lines)
+    line.mark(check.checker.mark(line.digits, n));
+}
+
+function onlogged(digits, mark) {
+  if (!check)
+    return;
+  if (check.run !== currentrun())
+    stopcheck('The engine was started again: the lines from here on are not checked.');
+  else
+    check.pending.push({ digits, mark });
+}
+
+// What the page knows of the engine's run while it checks its lines
+// against a polynomial, or null: { poly, echo, rounded, which, x0 }.
+export function knownrun() {
+  return check && check.known && !check.known.fn ? check.known : null;
+}
+
+// What the page knows of the run it checks, a polynomial's or a function
+// table's, or null.
+export function keptrun() {
+  return check ? check.known : null;
+}
+
+export function setupcheck() {
+  watchlines(onlogged);
+  engine.on('key', onkey);
+  engine.on('shown', onshown);
+}

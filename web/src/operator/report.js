@@ -1,0 +1,135 @@
+// The calculator's report beside it, and its carry into the engine: the
+// operator reads the report off the calculator's transcript, and keys its
+// printed settings, or the page's exact ones (exact.js), into the engine;
+// the lines the engine logs afterwards are checked against the
+// polynomial's exact values (check.js).
+//
+// answer(lines, after) has the calculator answer the lines and, if they
+// complete its dialogue, carries its report into the engine and then types
+// the keys that after(run) gives, if given. setupreport() joins the
+// operator to the calculator's runs and the report's buttons.
+// #calc-report's data-typed counts the page's typings done, for tests and
+// automation.
+
+import { engine } from '../../../engine/web/host.js';
+import { keycodes } from '../../../engine/web/keys.js';
+import * as calc from '../calc/calc.js';
+import { seen } from '../panel/panel.js';
+import * as exact from '../pure/exact.js';
+import { $ } from '../shared/dom.js';
+import { checkpoly, stopcheck } from './check.js';
+import { focusscreen, setkeys, settingsof, typing, typingnow } from './operator.js';
+
+let report = null;  // the complete report: printed and exact settings, the polynomial
+let auto = null;    // what follows the carry of the next report, when it is carried unasked
+let typed = 0;      // the typings done
+
+// F7 where the log is off and #carry-log asks for it on, so the checked
+// table fills from the carried T on.
+function logkeys() {
+  const box = /** @type {HTMLInputElement | null} */ ($('carry-log'));
+  return box && box.checked && !seen().log ? [keycodes('F7')] : [];
+}
+
+// Carries the report's printed settings, or the page's exact ones, F5
+// leaving SET mode with the engine ready to turn; the check starts once
+// they are in, as a run of the table of its own, then the log is switched
+// on as asked. Then types the keys after(run) gives.
+function carry(which, after) {
+  const r = report;
+  if (!r)
+    return Promise.resolve(null);
+  stopcheck(null);
+  return typing([
+    () => setkeys(settingsof(which === 'exact' ? r.exact : r.printed, r.poly.order), true),
+    (run) => {
+      checkpoly(run, { poly: r.poly, echo: r.echo, rounded: r.rounded, which, x0: r.poly.x });
+      return logkeys();
+    },
+    (run) => (after ? after(run) : []),
+  ]).then(focusscreen);
+}
+
+function buttons() {
+  for (const id of ['calc-carry', 'calc-carry-exact', 'calc-copy'])
+    /** @type {HTMLButtonElement} */ ($(id)).disabled = typingnow() || !report;
+}
+
+function showreport() {
+  $('calc-report').hidden = !report;
+  buttons();
+  if (!report)
+    return;
+  $('calc-copied').textContent = '';
+  $('calc-exact').hidden = !report.rounded.length;
+  if (!report.rounded.length)
+    return;
+  const names = report.rounded.map((name) => {
+    const n = name === 'T' ? 0 : Number(name.slice(1));
+    const printed = n ? report.printed.d[n] : report.printed.t;
+    const right = n ? report.exact.d[n] : report.exact.t;
+    return (n ? name : ' T') + ': ' + right + '   (printed ' + printed + ')';
+  });
+  $('calc-exact-values').textContent = names.join('\n');
+}
+
+function onstart() {
+  report = null;
+  showreport();
+}
+
+// answered: every line the program read was given by answer().
+function onfinish(status, answered) {
+  const parts = calc.parts();
+  const printed = exact.report(parts.stdout);
+  const poly = exact.answers(parts.typed);
+  const echo = /^Y=.*$/m.exec(parts.stdout);
+  report = null;
+  if (status === 0 && printed && poly && printed.order === poly.order && echo) {
+    const right = exact.settings(poly);
+    const rounded = [];
+    for (let n = poly.order; n >= 1; n--)
+      if (right.d[n] !== printed.d[n])
+        rounded.push('d' + n);
+    if (right.t !== printed.t)
+      rounded.push('T');
+    report = { printed, exact: right, poly, echo: echo[0], rounded };
+  }
+  showreport();
+  const after = auto;
+  auto = null;
+  if (report && after && answered)
+    carry('printed', after.then);
+}
+
+// The link whose answers give the report's polynomial again, put on the
+// clipboard; where the browser refuses, shown to be copied by hand.
+function copylink() {
+  if (!report)
+    return;
+  const link = location.href.split('#')[0] + '#answers=' + report.poly.words.join(',');
+  const said = $('calc-copied');
+  $('calc-copy').dataset.link = link;
+  navigator.clipboard.writeText(link).then(() => {
+    said.textContent = 'Link copied: ' + link;
+  }, () => {
+    said.textContent = 'Copy this link: ' + link;
+  });
+}
+
+export function answer(lines, then) {
+  calc.answer(lines);
+  auto = { then };
+}
+
+export function setupreport() {
+  calc.watchruns({ onstart, onfinish });
+  engine.on('typing', buttons);
+  engine.on('typed', () => {
+    buttons();
+    $('calc-report').dataset.typed = String(++typed);
+  });
+  $('calc-carry').addEventListener('click', () => { carry('printed'); });
+  $('calc-carry-exact').addEventListener('click', () => { carry('exact'); });
+  $('calc-copy').addEventListener('click', copylink);
+}
