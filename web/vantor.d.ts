@@ -33,6 +33,7 @@ interface EngineRun {
   press(codes: number[]): boolean;
   type(codes: number[]): void;
   settled(): Promise<boolean>;
+  stopafter(lines: number): void;
   state(): 'running' | 'waiting' | 'ended';
   hold(on: boolean): void;
   keydown(event: KeyboardEvent): void;

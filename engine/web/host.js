@@ -53,7 +53,7 @@
 //
 // hearbell() lets the bell sound from the user's first key or tap on.
 
-import { eventcodes } from './keys.js';
+import { eventcodes, keycodes } from './keys.js';
 import { enginelog } from './storage.js';
 import { emitter } from '../../web/src/shared/emitter.js';
 
@@ -152,6 +152,7 @@ export function startengine(options) {
   let quick = false;   // the last pause was none: lines are queued
   let due = false;     // the browser's turn is due, between two turns
   let failed = false;  // a queued line could not be stored
+  let until = 0;       // the lines to be written before stopafter's key
   /** @type {EngineModule} */
   const module = {};
 
@@ -293,6 +294,8 @@ export function startengine(options) {
         return 0;
       }
       enginelog.queue(text);
+      if (until && --until === 0 && !pending())
+        type(keycodes('Escape'));
       if (quick)
         return 1;
       return store().then(() => {
@@ -311,6 +314,13 @@ export function startengine(options) {
     type,
     settled,
     state () { return state; },
+
+    // A key (Esc) pressed as the engine writes its n-th line from now, as an
+    // operator watching the log would press it to stop a continuous run
+    // there; 0 presses none.
+    stopafter (n) {
+      until = n;
+    },
 
     hold (on) {
       const kept = held;

@@ -101,8 +101,9 @@ function onkey(codes, run) {
     stopcheck('The rows were changed by hand after the carry: the lines from here on are not checked.');
 }
 
-// Once the screen is up to date after a line is stored, its counter says
-// which line of the run it is.
+// Once the screen is up to date after lines are stored, its counter says
+// which line of the run the last of them is; those stored with it, at no
+// pause, are the turns just before it.
 function onshown(run) {
   if (!check || check.run !== run || !check.pending.length)
     return;
@@ -111,8 +112,9 @@ function onshown(run) {
     return;
   const lines = check.pending;
   check.pending = [];
-  for (const line of lines)
-    line.mark(check.checker.mark(line.digits, n));
+  lines.forEach((line, i) => {
+    line.mark(check.checker.mark(line.digits, n - (lines.length - 1 - i)));
+  });
 }
 
 function onlogged(digits, mark) {

@@ -279,9 +279,9 @@ export function ahead(table, k, settings) {
 // engine: { set: k, settings } keys in the settings of line k (the first
 // line, and each re-set), { turn: k } turns the engine to line k. Re-setting,
 // a run ends just before the first line that would be off; without, one run
-// makes every line.
-export function* plan(table) {
-  for (let k = 0; k < table.lines;) {
+// makes every line. A table that goes on after a stop starts at line from.
+export function* plan(table, from = 0) {
+  for (let k = from; k < table.lines;) {
     const settings = settingsat(table, k);
     yield { set: k, settings };
     const run = ahead(table, k, settings);

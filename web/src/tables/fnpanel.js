@@ -9,23 +9,35 @@
 // re-set is a run of its own in the table. Without it, the engine runs on
 // and the table shows where it departs.
 //
+// The engine makes the lines between two re-sets in continuous runs
+// (Shift+F5), each stopped by a key pressed as it logs the run's last
+// line, so that it turns at the speed of the page's pace; the page runs
+// ahead of it RUN ms at a time.
+//
 // #fn-go pressed again stops the table, and so does a key for the engine
 // (as a key stops a continuous run); a hand edit of the rows stops it too.
-// #fn's data-state is "tabulating" while it runs, and data-resets counts
-// its re-sets, for tests and automation.
+// Keys that scroll the page or find in it keep their meaning meanwhile.
+// A stopped table goes on from its next line with #fn-on, keyed in afresh
+// there. #fn's data-state is "tabulating" while it runs, and data-resets
+// counts its re-sets, for tests and automation.
 
 import { keycodes } from '../../../engine/web/keys.js';
 import { section } from '../log/table.js';
 import { note, startcheck } from '../operator/check.js';
 import { setkeys, settingsof, typing } from '../operator/operator.js';
-import { stopping, turnonce } from '../operator/turns.js';
+import { guardkeys } from '../operator/turns.js';
 import { seen } from '../panel/panel.js';
 import * as fn from '../pure/fntable.js';
 import { $ } from '../shared/dom.js';
 
 const FIELDS = ['fn-name', 'fn-from', 'fn-step', 'fn-decimals', 'fn-order', 'fn-lines'];
 
+const RUN = 40;  // ms of the page's work ahead of the engine before it turns
+const SHIFTF5 = keycodes('Shift+F5');
+const ESC = keycodes('Escape');
+
 let job = null;  // the running table: { stopped }
+let stopped = null;  // a table stopped before its end: { table, next (its next line) }
 
 function form() {
   return {
@@ -110,11 +122,12 @@ export function fnresumed(known, turns) {
 // Keys the settings of line k in, the log switched on (or off and on, so
 // that its first line is logged), and the check from then on. Resolves to
 // the run, or null if the engine ended.
-function setat(table, k, settings, self) {
+function setat(table, k, settings, self, first) {
   const x = fn.xat(table, k).toString();
+  const title = k === 0 ? fn.heading(table) : first ? `went on at X = ${x}` : `re-set at X = ${x}`;
   section({
-    title: k === 0 ? fn.heading(table) : `re-set at X = ${x}`,
-    heading: k === 0 ? fn.heading(table) : `${fn.heading(table)}: re-set at X = ${x}`,
+    title,
+    heading: k === 0 ? fn.heading(table) : `${fn.heading(table)}: ${title}`,
     checked: true,
     fixed: fixedof(table),
   });
@@ -127,30 +140,67 @@ function setat(table, k, settings, self) {
   ], true);
 }
 
-// The table's steps (fntable.js's plan), each once the engine has taken
-// the one before: settings keyed in, or a turn; onreset(resets) after each
-// re-set.
-async function tabulate(table, onreset) {
-  const self = { stopped: false };
-  job = self;
+// The engine turned n times in a continuous run, stopped as it logs its
+// n-th line. Resolves to the turns made (fewer where a key stopped it
+// first), or null once the engine has quit.
+async function turnrun(run, n) {
+  const before = seen().turns;
+  run.stopafter(n);
+  const ok = run.press(SHIFTF5) && await run.settled();
+  run.stopafter(0);
+  return ok ? seen().turns - before : null;
+}
+
+// The table's steps (fntable.js's plan) from line from, each once the
+// engine has taken the one before: settings keyed in, or the turns to the
+// next re-set, RUN ms of them at a time; onreset(resets) after each
+// re-set. Resolves to { lines (the next line), resets, stopped }.
+async function tabulate(table, from, onreset) {
   /** @type {EngineRun | null} */
   let run = null;
-  let lines = 0, resets = -1;
+  // Stopped by the page: a continuous run stops at a key, as by hand.
+  const self = {
+    stopped: false,
+    stop() {
+      self.stopped = true;
+      if (run)
+        run.press(ESC);
+    },
+  };
+  job = self;
+  let lines = from, resets = -1, owed = 0, since = performance.now();
+  const turn = async () => {
+    if (owed && run && !self.stopped) {
+      const done = await turnrun(run, owed);
+      if (done === null) {
+        run = null;
+      } else {
+        lines += done;
+        self.stopped ||= done < owed;
+      }
+    }
+    owed = 0;
+    since = performance.now();
+  };
   try {
-    for (const step of fn.plan(table)) {
-      if (self.stopped)
-        break;
+    for (const step of fn.plan(table, from)) {
       if (step.set !== undefined) {
-        run = await setat(table, step.set, step.settings, self);
+        await turn();
+        if (self.stopped || (resets >= 0 && !run))
+          break;
+        run = await setat(table, step.set, step.settings, self, resets < 0);
+        if (!run)
+          break;
         if (++resets)
           onreset(resets);
-      } else if (!run || !(await turnonce(run))) {
-        run = null;
+        lines++;
+      } else if (++owed && performance.now() - since > RUN) {
+        await turn();
       }
-      if (!run)
+      if (self.stopped || !run)
         break;
-      lines++;
     }
+    await turn();
   } finally {
     if (job === self)
       job = null;
@@ -170,33 +220,43 @@ export function setupfn() {
     return;
   }
   box.addEventListener('change', readfields);
-  $('fn-form').addEventListener('submit', async (event) => {
+  const on = $('fn-on');
+  // The table from its line from on; stopped before its end, it may go on.
+  const run = async (table, from) => {
+    box.dataset.state = 'tabulating';
+    box.dataset.resets = '0';
+    go.textContent = 'Stop';
+    on.hidden = true;
+    stopped = null;
+    note.textContent = '';
+    note.textContent = `Tabulating ${table.lines - from} lines.`;
+    const done = await tabulate(table, from, (resets) => { box.dataset.resets = String(resets); });
+    delete box.dataset.state;
+    go.textContent = 'Tabulate';
+    note.textContent = `${done.stopped ? 'Stopped after' : 'Done:'} ${done.lines} of ${table.lines} lines, ` +
+      `${done.resets} re-set${done.resets === 1 ? '' : 's'}.`;
+    if (done.stopped && done.lines > 0) {
+      stopped = { table, next: done.lines };
+      on.textContent = `Go on from X = ${fn.xat(table, done.lines)}`;
+      on.hidden = false;
+    }
+  };
+  $('fn-form').addEventListener('submit', (event) => {
     event.preventDefault();
     if (job) {
-      job.stopped = true;
+      job.stop();
       return;
     }
     const table = readfields();
     if (!table)
       return;
     table.fields = form();
-    box.dataset.state = 'tabulating';
-    box.dataset.resets = '0';
-    go.textContent = 'Stop';
-    note.textContent = '';
-    note.textContent = `Tabulating ${table.lines} lines.`;
-    const done = await tabulate(table, (resets) => { box.dataset.resets = String(resets); });
-    delete box.dataset.state;
-    go.textContent = 'Tabulate';
-    note.textContent = `${done.stopped ? 'Stopped after' : 'Done:'} ${done.lines} of ${table.lines} lines, ` +
-      `${done.resets} re-set${done.resets === 1 ? '' : 's'}.`;
+    run(table, 0);
   });
-  document.addEventListener('keydown', (event) => {
-    if (job && stopping(event)) {
-      job.stopped = true;
-      event.preventDefault();
-      event.stopImmediatePropagation();
-    }
-  }, true);
+  on.addEventListener('click', () => {
+    if (!job && stopped)
+      run(stopped.table, stopped.next);
+  });
+  guardkeys(() => !!job, () => { job.stop(); });
   readfields();
 }
