@@ -30,8 +30,11 @@ EM_JS(void, pagelogclose, (void), { Module.host.logclose(); });
 EM_JS(int, pagepause, (void), { return Module.host.pause(); });
 EM_JS(int, pagekeywaiting, (void), { return Module.answer(() => Module.host.keywaiting()); });
 EM_JS(int, pagereadkey, (void), { return Module.answer(() => Module.host.readkey()); });
-EM_JS(int, pagelogwrite, (const char *text),
-      { return Module.answer(() => Module.host.logwrite(UTF8ToString(text))); });
+// A log line is digits, read as such, without a text decoder's cost a line.
+EM_JS(int, pagelogwrite, (const char *text), {
+    var digits = String.fromCharCode.apply(null, HEAPU8.subarray(text, HEAPU8.indexOf(0, text)));
+    return Module.answer(() => Module.host.logwrite(digits));
+});
 EM_ASYNC_JS(void, pagesleep, (int ms), { await Module.host.sleep(ms); });
 EM_ASYNC_JS(int, pagelogopen, (void), { return await Module.host.logopen(); });
 

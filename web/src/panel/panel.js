@@ -266,9 +266,17 @@ function ended() {
 export function setup() {
   element = document.getElementById('screen');
   hearbell();
+  // The count shown once for the lines stored together.
+  let counting = false;
   engine.on('stored', (line) => {
-    showlog();
     table.add(line);
+    if (!counting) {
+      counting = true;
+      queueMicrotask(() => {
+        counting = false;
+        showlog();
+      });
+    }
   });
   engine.on('log', logstate);
   engine.on('bell', bellmark);
