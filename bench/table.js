@@ -215,7 +215,7 @@ async function enginelimit(browser, base, n) {
       sleep: () => Promise.resolve(),
       logopen: () => Promise.resolve(1), logclose() {}, logwrite: () => 1,
     };
-    createEngine({ host });
+    window.createEngine({ host });
   }), n);
   await context.close();
   return n / ms * 1000;

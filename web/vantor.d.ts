@@ -34,6 +34,7 @@ interface EngineRun {
   type(codes: number[]): void;
   settled(): Promise<boolean>;
   stopafter(lines: number): void;
+  rested(): string[] | null;
   state(): 'running' | 'waiting' | 'ended';
   hold(on: boolean): void;
   keydown(event: KeyboardEvent): void;

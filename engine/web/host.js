@@ -153,6 +153,7 @@ export function startengine(options) {
   let due = false;     // the browser's turn is due, between two turns
   let failed = false;  // a queued line could not be stored
   let until = 0;       // the lines to be written before stopafter's key
+  let rested = null;   // the screen's lines between two turns, their lines all stored
   /** @type {EngineModule} */
   const module = {};
 
@@ -202,10 +203,14 @@ export function startengine(options) {
   }
 
   // The screen as sent so far, shown once the lines written before it are
-  // stored. Resolves once it shows.
-  function present() {
+  // stored. Resolves once it shows. Between two turns (at), the screen's
+  // lines are kept then as the rest the engine last came to.
+  function present(at) {
     const shot = screen.snapshot();
+    const text = at ? screen.senttext() : null;
     return store().then(() => {
+      if (text && !failed)
+        rested = text;
       screen.show(shot);
       engine.emit('shown', run);
     });
@@ -242,16 +247,21 @@ export function startengine(options) {
     palmtop: options.palmtop,
     putcell: screen.put,
     putcursor: screen.cursor,
-    between () { return due && !pending() ? 1 : 0; },
     // Between two turns of a continuous run: the browser's turn where it
-    // is due, the screen shown as it is then.
+    // is due, the screen shown as it is then; where the engine pauses, the
+    // rest kept at each.
+    between () { return (due || !quick) && !pending() ? 1 : 0; },
     keywaiting () {
       if (pending())
         return 1;
+      if (!quick) {
+        present(true);
+        return 0;
+      }
       if (!due)
         return 0;
       due = false;
-      present();
+      present(true);
       return sleep(0).then(() => (pending() ? 1 : 0));
     },
     readkey () {
@@ -259,7 +269,7 @@ export function startengine(options) {
       if (pending())
         return next();
       const read = new Promise((resolve) => { waiting = resolve; });
-      present().then(() => {
+      present(true).then(() => {
         if (waiting && state === 'running')
           now('waiting');
       });
@@ -314,6 +324,13 @@ export function startengine(options) {
     type,
     settled,
     state () { return state; },
+
+    // The screen's lines of text where the engine last stood between two
+    // turns (or waited for a key) with every line it wrote stored, or null
+    // before it first did.
+    rested () {
+      return rested;
+    },
 
     // A key (Esc) pressed as the engine writes its n-th line from now, as an
     // operator watching the log would press it to stop a continuous run

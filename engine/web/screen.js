@@ -180,6 +180,11 @@ export function cellscreen(element, columns, lines) {
       senty = on ? y : -1;
     },
 
+    // The lines as sent, one string each.
+    senttext () {
+      return sentchars.map((line) => line.join(''));
+    },
+
     // The lines sent to since the last snapshot, and the cursor: { lines
     // (each [y, chars, attrs]), x, y }.
     snapshot () {

@@ -101,18 +101,22 @@ test('Resume after runs of different kinds', { concurrency: true }, async (t) =>
       const before = await table(page);
       assert.equal(before.lines.filter((line) => line[2]).length, checked);
       await reloadresume(page, 1);
-      assert.deepEqual(await table(page), before, 'every line and section as before the reload');
+      // The log on again, as it was, logs T once more, in the resumed run.
+      const resumed = await table(page);
+      assert.deepEqual(resumed.lines, before.lines.concat([before.lines.at(-1)]), 'every line as before the reload, T again');
+      assert.deepEqual(resumed.sections.slice(0, -1), before.sections, 'every section as before the reload');
 
-      // The log on again and a turn more, in the resumed run, then two
-      // reloads in a row.
+      // A turn more, then two reloads in a row.
       await page.focus('#screen');
-      await h.keys(page, 'F7', 'F5');
+      await h.keys(page, 'F5');
       await kept(page, checked + 2);
       const again = await table(page);
       assert.deepEqual(again.lines.slice(0, -2), before.lines);
       assert.deepEqual(again.lines.slice(-2).map((line) => line[2]), ['ok', 'ok'], 'the resumed run checked');
       await reloadresume(page, 2);
-      assert.deepEqual(await table(page), again, 'as before the two reloads');
+      const twice = await table(page);
+      assert.deepEqual(twice.lines, again.lines.concat([again.lines.at(-1)]), 'as before the two reloads, T again');
+      assert.deepEqual(twice.sections.slice(0, -1), again.sections);
       await h.closepage(page);
     });
 });

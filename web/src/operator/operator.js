@@ -140,8 +140,8 @@ export function focusscreen(run) {
 // Keys rows back into the engine (each engine row's 31 digits, the 7th
 // difference first), in SET mode or then leaving it, and then has
 // recheck(run), where given, check its lines from then on, the counter
-// starting at 0 again.
-export function rekey(rows, set, recheck) {
+// starting at 0 again; with log, the log switched on after.
+export function rekey(rows, set, recheck, log = false) {
   stopcheck(null);
   const values = rows.slice().reverse().map((digits) => BigInt(digits));
   return typing([
@@ -149,7 +149,7 @@ export function rekey(rows, set, recheck) {
     (run) => {
       if (recheck)
         recheck(run);
-      return [];
+      return log && !seen().log ? [keycodes('F7')] : [];
     },
   ]).then(focusscreen);
 }

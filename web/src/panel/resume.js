@@ -1,16 +1,25 @@
-// The work kept across a reload. Whenever the engine waits, the page keeps
-// (in the browser's storage) the rows it reads on the screen, the mode, the
-// counter, what it knows of the run (the polynomial and the X at the
-// counter's 0, or a function table's settings and its line at the
-// counter's 0), the printed table's runs and every checked line's X and
-// check. After a reload, where that work is more than a fresh engine,
-// #resume-offer says what it was: "Resume" (#resume) puts back the table's
-// runs and every line's X and check (a function table's lines their values
-// to its decimals) and keys the rows back in, in the mode they were in; the
-// counter starts again at 0, and X goes on from the run the page knows, its
-// lines checked, in a run of their own. A function table's re-sets do not
-// go on: its run goes on as the engine turns, checked. "Start afresh"
-// forgets it, and so does using the engine before choosing.
+// The work kept across a reload. Whenever the engine waits, and as the page
+// goes, the page keeps (in the browser's storage) the rows it read on the
+// screen where the engine last stood between two turns with every line it
+// logged stored (host.js's rested: never a screen in the middle of a
+// turn), the mode, the counter, the log's marker, the lines stored then,
+// what it knows of the run (the polynomial and the X at the counter's 0,
+// or a function table's settings and its line at the counter's 0), the
+// printed table's runs and every checked line's X and check.
+//
+// After a reload the table shows its runs and every line's X and check at
+// once (a function table's lines their values to its decimals), whatever
+// is chosen next. Where the work is more than a fresh engine,
+// #resume-offer says what it was: "Resume" (#resume) keys the rows back
+// in, in the mode they were in, and the log on where it was (the engine
+// then logs T again, as it does whenever the log is switched on); the
+// counter starts again at 0, and X goes on from the run the page knows,
+// its lines checked, in a run of their own. Where more lines are stored
+// than the work knew of (the page went as the engine ran on), those are
+// turns the engine made: the rows are turned on as many times first. A
+// function table's run goes on as the engine turns, checked, and the
+// table offers to go on to its last line. "Start afresh" forgets the
+// rows, and so does using the engine before choosing.
 //
 // Work kept before the table's runs were kept has no sections: its lines
 // keep the one run they are shown in, a function table's lines from its
@@ -20,10 +29,12 @@ import { engine } from '../../../engine/web/host.js';
 import * as table from '../log/table.js';
 import { checkpoly, keptrun } from '../operator/check.js';
 import { rekey } from '../operator/operator.js';
-import { signedof } from '../pure/tens.js';
+import { readlines } from '../pure/reading.js';
+import { digits, signedof, turn } from '../pure/tens.js';
+import { enginelog } from '../../../engine/web/storage.js';
 import { recall, remember } from '../shared/remember.js';
 import { fixedvalue, fnresumed } from '../tables/fnpanel.js';
-import { logready, seen } from './panel.js';
+import { currentrun, logready } from './panel.js';
 
 const KEPT = 'vantor-work';
 const QUIET = 500;  // ms after a wait before the work is kept: a burst of waits keeps it once
@@ -104,15 +115,29 @@ function keptsections(work) {
   ];
 }
 
-// What the screen and the page show now, as kept.
+// What the screen showed where the engine last stood between two turns,
+// and what the page shows now, as kept.
 function now() {
-  const shown = seen();
-  if (shown.rows.includes(null) || shown.turns === null)
+  const text = currentrun() && currentrun().rested();
+  const shown = text && readlines(text);
+  if (!shown || shown.rows.includes(null) || shown.turns === null)
     return null;
   return {
-    rows: shown.rows, set: shown.set, turns: shown.turns, run: keptrun(), marks: packmarks(table.checks()),
-    sections: packsections(table.sections()),
+    rows: shown.rows, set: shown.set, turns: shown.turns, log: shown.log, stored: enginelog.count(),
+    run: keptrun(), marks: packmarks(table.checks()), sections: packsections(table.sections()),
   };
+}
+
+// The work turned on for the lines stored beyond those it knew of, where
+// it was in RUN mode with the log on: each such line is a turn.
+function caughtup(work) {
+  const more = work.stored === undefined || work.set || !work.log ? 0 : enginelog.count() - work.stored;
+  if (more <= 0)
+    return work;
+  const rows = work.rows.map((text) => BigInt(text));
+  for (let i = 0; i < more; i++)
+    turn(rows);
+  return { ...work, rows: rows.map(digits), turns: work.turns + more, stored: enginelog.count() };
 }
 
 function keep() {
@@ -144,15 +169,17 @@ function what(work) {
 // The table put back once it shows the stored lines (the offer standing
 // till then, so that nothing is kept meanwhile), then the rows keyed in.
 function resume() {
-  const work = offered;
   document.getElementById('resume-offer').hidden = true;
-  const fn = work.run && work.run.fn && fnresumed(work.run, work.turns);
-  const poly = work.run && !work.run.fn && { ...work.run, x0: work.run.x0 + work.turns };
-  const recheck = fn ? fn.start : poly ? (run) => checkpoly(run, poly) : null;
   logready().then(() => {
+    const work = caughtup(offered);
+    const fn = work.run && work.run.fn && fnresumed(work.run, work.turns);
+    const poly = work.run && !work.run.fn && { ...work.run, x0: work.run.x0 + work.turns };
+    const recheck = fn ? fn.start : poly ? (run) => checkpoly(run, poly) : null;
     withdraw();
-    table.putback(keptsections(work), unpackmarks(work.marks), fixedvalue);
-    return rekey(work.rows, work.set, recheck);
+    return rekey(work.rows, work.set, recheck, work.log).then(() => {
+      if (fn)
+        fn.goon();
+    });
   }).then(keep);
 }
 
@@ -160,8 +187,10 @@ function resume() {
 // offer stands, the offer withdrawn where the engine is fresh no more.
 function waited() {
   if (offered) {
+    // The table shows the kept lines' checks already: the engine's own
+    // state tells whether it was used.
     const work = now();
-    if (!work || fresh(work))
+    if (!work || fresh({ ...work, marks: [] }))
       return;
     withdraw();
   }
@@ -177,6 +206,11 @@ export function setupresume() {
     document.getElementById('resume-what').textContent = what(offered);
     document.getElementById('resume-offer').hidden = false;
   }
+  // Once the page is set up, its first read of the stored lines begun.
+  if (work)
+    Promise.resolve().then(logready).then(() => {
+      table.putback(keptsections(work), unpackmarks(work.marks || []), fixedvalue);
+    });
   document.getElementById('resume').addEventListener('click', resume);
   document.getElementById('resume-decline').addEventListener('click', () => {
     withdraw();

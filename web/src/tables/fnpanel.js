@@ -97,9 +97,20 @@ function knownof(table, k) {
   return { fn: { ...table.fields }, guard: table.guard, k, echo: fn.heading(table) };
 }
 
+// The table stopped before its end, at its line next: #fn-on offers to go
+// on from there.
+function offergoon(table, next) {
+  if (next >= table.lines)
+    return;
+  stopped = { table, next };
+  $('fn-on').textContent = `Go on from X = ${fn.xat(table, next)}`;
+  $('fn-on').hidden = false;
+}
+
 // A function table's run as kept (knownof), turns turns on from its line k:
-// { echo, x (now), start(run) (the check from line k + turns on) }, or
-// null where the fields no longer make that table.
+// { echo, x (now), start(run) (the check from line k + turns on), goon()
+// (the offer to go on to the table's last line) }, or null where the
+// fields no longer make that table.
 export function fnresumed(known, turns) {
   const read = fn.readform(known.fn);
   const table = read.table;
@@ -115,6 +126,9 @@ export function fnresumed(known, turns) {
       startcheck(run, checker(table, k), null, knownof(table, k));
       note(`The engine holds ${fn.heading(table)} from X = ${fn.xat(table, k)} on, resumed after a reload. ` +
         'Each line it logs is checked against the function; the table is not re-set.');
+    },
+    goon() {
+      offergoon(table, k + 1);
     },
   };
 }
@@ -235,11 +249,8 @@ export function setupfn() {
     go.textContent = 'Tabulate';
     note.textContent = `${done.stopped ? 'Stopped after' : 'Done:'} ${done.lines} of ${table.lines} lines, ` +
       `${done.resets} re-set${done.resets === 1 ? '' : 's'}.`;
-    if (done.stopped && done.lines > 0) {
-      stopped = { table, next: done.lines };
-      on.textContent = `Go on from X = ${fn.xat(table, done.lines)}`;
-      on.hidden = false;
-    }
+    if (done.stopped && done.lines > 0)
+      offergoon(table, done.lines);
   };
   $('fn-form').addEventListener('submit', (event) => {
     event.preventDefault();
