@@ -10,7 +10,9 @@ instructions the engine executes (the BIOS and DOS calls are stood in for
 and execute none here; the busy wait of the tick pause, waitticks and
 readticks, is counted apart), the BIOS and DOS calls it makes, and what the
 instructions mean in time on the HP 95LX's 5.37 MHz V20, set against the
-turn's seven pauses of two to three BIOS ticks. It asserts nothing.
+turn's seven pauses of two to three BIOS ticks; and what the start costs
+with /S, a calculator's report of order 7 with values of 13 to 55 digits to
+read, against the start without it. It asserts nothing.
 
 The time is an estimate from a bus model: the V20, like the 8088, fetches
 over an 8-bit bus at four clocks a byte, so an instruction costs at least
@@ -157,6 +159,45 @@ def layout(program, pause, shape, turns):
           ' (%.1f%% to %.1f%%)' % (ms, low, high, 100 * ms / high, 100 * ms / low))
 
 
+def startup(program, tail, files):
+    """Instructions and clocks from the start to the first key read, and
+    the instructions that the reading of files took (DOS's calls are free
+    here)."""
+    m = pc8086.Machine(program, screen='palmtop', stdin=keys(['F10']), files=files, tail=tail)
+    clocks = Clocks(m, [])
+    seen = []
+    original = m.readinput
+
+    def readinput():
+        seen.append((m.executed, clocks.total))
+        return original()
+    m.readinput = readinput
+    m.run()
+    if m.fault or m.status != 0 or not seen:
+        print('start %r: the run failed: %s' % (tail, m.fault or 'status %s' % m.status))
+        return None
+    return seen[0]
+
+
+def reportstart(program):
+    # Y = -7 * 10^33 + 3X - 11^20 X^2 + 5X^3 - 10^12 X^4 + 17X^5 - 2^60 X^6
+    # + 987654321 X^7 from X = 1000003, its settings as VANTSET prints them.
+    coefs = [-7 * 10 ** 33, 3, -11 ** 20, 5, -10 ** 12, 17, -2 ** 60, 987654321]
+    x = 1000003
+    ys = [sum(c * (x - j) ** i for i, c in enumerate(coefs)) for j in range(8)]
+    rows = []
+    for order in range(8):
+        rows.append(ys[0])
+        ys = [ys[j] - ys[j + 1] for j in range(len(ys) - 1)]
+    report = ''.join('d%d: %d\r\n' % (k, rows[k]) for k in range(7, 0, -1)) + ' T: %d\r\n' % rows[0]
+    plain = startup(program, b'', {})
+    given = startup(program, b' /S S.TXT', {'S.TXT': report.encode()})
+    if plain and given:
+        more, clocks = given[0] - plain[0], given[1] - plain[1]
+        print('start with /S, a report of %d bytes: %d instructions more than without (%d), '
+              '%.0f ms more on a 5.37 MHz V20' % (len(report), more, plain[0], 1000 * clocks / CLOCK))
+
+
 def main():
     path = sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, '..', 'build', 'dos', 'VANTOR.COM')
     turns = int(sys.argv[2]) if len(sys.argv) > 2 else 5
@@ -169,6 +210,7 @@ def main():
     print('VANTOR.COM: %d bytes' % len(program))
     for shape in ('palmtop', 'pc'):
         layout(program, pause, shape, turns)
+    reportstart(program)
     return 0
 
 

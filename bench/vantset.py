@@ -5,7 +5,8 @@
 
 Runs VANTSET.COM (default build/dos/VANTSET.COM) on the emulated 8086 of
 tests/dos/pc8086.py for a few polynomials of order 7, small and at the
-32-bit limits. Prints the size of VANTSET.COM and, per polynomial, the
+32-bit limits, each with the report in doubles and with the exact one (/X).
+Prints the size of VANTSET.COM and, per polynomial, the
 instructions of the whole run and of the computation and report alone (the
 run less the same dialogue ended just before X is given), with what they
 mean in time on the HP 95LX's 5.37 MHz V20 by bench/dos.py's bus model.
@@ -28,9 +29,14 @@ CASES = [
     ('every coefficient and X at -2147483648', '7' + ' -2147483648' * 8, '-2147483648'),
 ]
 
+# The report in doubles, and the exact one (/X).
+REPORTS = [('in doubles', b''), ('exact (/X)', b' /X')]
 
-def run(program, answers):
+
+def run(program, answers, tail=b''):
     m = pc8086.Machine(program, screen='palmtop', stdin=answers.encode())
+    # The command line, as DOS puts it in the program segment prefix.
+    m.uc.mem_write((pc8086.SEGMENT << 4) + 0x80, bytes([len(tail)]) + tail + b'\r')
     clocks = Clocks(m, [])
     m.run()
     return m, clocks.total
@@ -41,15 +47,15 @@ def main():
     with open(path, 'rb') as f:
         program = f.read()
     print('VANTSET.COM: %d bytes' % len(program))
-    for name, polynomial, x in CASES:
-        whole, clocks = run(program, polynomial + '\n' + x + '\n')
-        dialogue, dialogueclocks = run(program, polynomial + '\n')
+    for (name, polynomial, x), (report, tail) in [(case, kind) for kind in REPORTS for case in CASES]:
+        whole, clocks = run(program, polynomial + '\n' + x + '\n', tail)
+        dialogue, dialogueclocks = run(program, polynomial + '\n', tail)
         if whole.fault or whole.status != 0:
             print('%s: the run failed: %s' % (name, whole.fault or 'status %s' % whole.status))
             continue
         work = whole.executed - dialogue.executed
         workclocks = clocks - dialogueclocks
-        print('%s:' % name)
+        print('%s, %s:' % (name, report))
         print('  instructions: %d for the whole run, %d of them computing and printing the report'
               % (whole.executed, work))
         print('  estimated clocks (bus model): %.0f, %.0f for the report; on a 5.37 MHz V20'

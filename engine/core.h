@@ -1,7 +1,8 @@
 // What the engine core offers its ports, and nothing more: the program's
 // entry, the command keys, the picture to show, the layout chosen at start
-// and the place of its menu line, and closing the log on a way out that is
-// not the quit key. The core keeps the rest of its state to itself
+// and the place of its menu line, the settings and the log's name that a
+// command line gives, and closing the log on a way out that is not the quit
+// key. The core keeps the rest of its state to itself
 // (engine.h); a port includes this header, which brings platform.h along.
 #ifndef VANTOR_CORE_H
 #define VANTOR_CORE_H
@@ -31,6 +32,19 @@ extern word picture[2000];
 // and the screen line of that layout's menu.
 int palmtoplayout(void);
 int menuline(void);
+
+// A calculator's report for the engine to start with, given before engine()
+// one character at a time, as the port reads its file: start-up keys its
+// rows in and leaves the engine in RUN mode at turn 0. reportend, after
+// the last character, returns 0 when the report is taken, else why not in
+// words ("line 3: the value of d2 is not a whole number").
+void reportchar(int c);
+const char *reportend(void);
+
+// The log's file name, ENGINE.LOG unless a port names another before
+// engine(); the port's logopen opens logname().
+void namelog(const char *name);
+const char *logname(void);
 
 // ENGINE.LOG closed if it is open, and the log off: for a port that ends the
 // program other than by the quit key. Every line is already in the file.

@@ -49,6 +49,9 @@ void runloop(void);
 void togglelog(void);
 void logline(void);
 
+// A report given before start (core.h): its rows keyed in, RUN mode.
+void keyreport(void);
+
 // The operator console.
 int getkey(void);
 int ishp95(void);

@@ -145,6 +145,7 @@ static void startup(void)
     yorigin = hp95 ? 4 : 7;
     startattr = readattr();
     clearall();
+    keyreport();
     drawscreen();
     drawmenu();
     gotogrid(currow, curplace);

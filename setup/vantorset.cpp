@@ -5,20 +5,22 @@
 //
 // One source for every build: POSIX, Win32, the web page and 16-bit DOS, in
 // the common subset of C89 and C++ (the DOS build compiles it as C). The
-// calls into the C library are kept to printf, sprintf, scanf("%179s"),
-// fflush(stdout) and fputs to stderr. Numbers are converted from the answer
-// word here, not by the library, so that a number out of range for its
-// variable can count as no number on every build, and an answer not taken
-// as written can be noted on standard error. The plain integer of the order
-// is 16 bits in the DOS build; the coefficients and X are int32, 32 bits on
-// every build.
+// calls into the C library are kept to printf, sprintf, getchar,
+// fflush(stdout) and fputs to stderr. Answers are read byte by byte and
+// numbers converted from the answer word here, not by the library, so that
+// a number out of range for its variable can count as no number on every
+// build, and an answer not taken as written, a NUL in it included, can be
+// noted on standard error. The plain integer of the order is 16 bits in the
+// DOS build; the coefficients and X are int32, 32 bits on every build.
 //
 // The arithmetic of the report goes through the few operations below. They
 // are plain double arithmetic on every build but DOS, where softx87.h does
 // them in software on 16- and 32-bit integers as a maths coprocessor would:
 // each sum and product at its working precision, rounded to double where
 // the value is stored. Either way each operation sets inexact when its
-// result was rounded, which the warning after the report tells.
+// result was rounded, which the warning after the report tells when a
+// printed setting depends on that result. The exact report (decimal.h)
+// computes in decimal digits instead, as the engine adds.
 
 #include <limits.h>
 #include <stdio.h>
@@ -99,36 +101,87 @@ static char *whole(real *r)
 }
 #endif
 
+#include "decimal.h"
+
 static plain order;
 static int32 coef[8];
 static int32 xstart;
-static char answer[180];
-static real diff[8][8]; // diff[0][7] is Y(X), printed as T
-static int ended;       // the input has ended at a Ctrl+Z
+static char answer[180];   // the answer word, which may hold a NUL
+static int answerlength;   // its length
+static real diff[8][8];    // diff[0][7] is Y(X), printed as T
+static char rounded[8][8]; // 1 where forming the cell of diff rounded
+static int ended;          // the input has ended at a Ctrl+Z
+static int exact;          // 1 for the exact report
+static exactrow settings[8]; // the exact report: settings[r] the r-th difference at X, [0] Y(X)
+static int lengths[8];     // digits of each printed setting's value
+
+// Bytes read ahead that belong to the next word, the next one last: the
+// start of a character cut at the end of a long word, and the byte after.
+static int ahead[4];
+static int aheadcount;
+
+static int nextbyte(void)
+{
+    return aheadcount ? ahead[--aheadcount] : getchar();
+}
+
+// White space as "%s" skips it in the C locale.
+static int iswhite(int c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+#define FOLLOWS(c) (((c) & 0xC0) == 0x80) // a UTF-8 byte after a character's first
+#define LEADS(c) (((c) & 0xC0) == 0xC0)   // the first of a character of several bytes
+
+// Ends a word of 179 bytes before next, the byte that follows it: where
+// next continues a UTF-8 character, at that character's first byte (at
+// most three bytes back), so that both parts stay whole characters. What is
+// cut off is read again as the start of the next word.
+static void cutword(int next)
+{
+    int start = answerlength;
+    ahead[aheadcount++] = next;
+    if (!FOLLOWS(next))
+        return;
+    while (start > answerlength - 2 && FOLLOWS((unsigned char)answer[start - 1]))
+        start--;
+    if (!LEADS((unsigned char)answer[start - 1]))
+        return; // no UTF-8 character: cut where the buffer ends
+    for (start--; answerlength > start;)
+        ahead[aheadcount++] = (unsigned char)answer[--answerlength];
+}
 
 // Reads the next word of standard input into answer; a word longer than 179
-// characters is cut there and its rest is the next word. The prompt is put on
-// the screen first. Returns 0 at end of input. On DOS, Ctrl+Z (which F6
-// also types) ends the input, as for every DOS program: what stands before
-// it is the last word.
+// bytes is cut there (or where the character that it cuts begins) and its
+// rest is the next word. The prompt is put on the screen first. Returns 0 at
+// end of input. On DOS, Ctrl+Z (which F6 also types) ends the input, as for
+// every DOS program: what stands before it is the last word.
 static int readword(void)
 {
+    int c;
     fflush(stdout);
-    if (ended || scanf("%179s", answer) != 1)
+    if (ended)
         return 0;
+    do
+        c = nextbyte();
+    while (c != EOF && iswhite(c));
+    answerlength = 0;
+    for (; c != EOF && !iswhite(c); c = nextbyte()) {
 #if defined PORT_CTRLZ && PORT_CTRLZ
-    {
-        char *at = answer;
-        while (*at && *at != 26)
-            at++;
-        if (*at) {
-            *at = 0;
+        if (c == 26) {
             ended = 1;
-            return at > answer;
+            break;
         }
-    }
 #endif
-    return 1;
+        if (answerlength == 179) {
+            cutword(c);
+            break;
+        }
+        answer[answerlength++] = (char)c;
+    }
+    answer[answerlength] = 0;
+    return answerlength > 0;
 }
 
 // How convert found a word.
@@ -137,13 +190,15 @@ static int readword(void)
 #define LEADING 2  // it begins with a number, followed by other characters
 #define TOOBIG 3   // it begins with a number outside the range
 
-// Converts the optional sign and decimal digits at the start of word into
+// Converts the optional sign and decimal digits at the start of word, of
+// length bytes (a NUL among them is a character like any other), into
 // *number, as "%d" would, when the number lies within lo .. hi (lo < -9 and
 // hi > 9); otherwise (NONUMBER, TOOBIG) *number is left as it was. The
 // magnitude is gathered unsigned, so that lo itself is reached without
 // overflow.
-static int convert(const char *word, int32 lo, int32 hi, int32 *number)
+static int convert(const char *word, int length, int32 lo, int32 hi, int32 *number)
 {
+    const char *end = word + length;
     int negative = *word == '-';
     uint32 limit, total = 0;
     if (*word == '-' || *word == '+')
@@ -158,7 +213,7 @@ static int convert(const char *word, int32 lo, int32 hi, int32 *number)
         total = total * 10 + digit;
     }
     *number = negative && total ? -(int32)(total - 1) - 1 : (int32)total;
-    return *word ? LEADING : WRITTEN;
+    return word < end ? LEADING : WRITTEN;
 }
 
 #define SHOWN 20 // characters of an answer that a note shows
@@ -208,9 +263,7 @@ static void addword(const char *word, int length, int quotes)
 // one that is no number is taken as the value it started with.
 static void tell(int kind, int32 number, int isorder)
 {
-    int length = 0, digits = 0;
-    while (answer[length])
-        length++;
+    int length = answerlength, digits = 0;
     if (answer[0] == '-' || answer[0] == '+')
         digits++;
     while (answer[digits] >= '0' && answer[digits] <= '9')
@@ -250,7 +303,7 @@ static int readnumber(int32 lo, int32 hi, int32 *number, int isorder)
     int kind;
     if (!readword())
         return 0;
-    kind = convert(answer, lo, hi, number);
+    kind = convert(answer, answerlength, lo, hi, number);
     tell(kind, *number, isorder);
     return 1;
 }
@@ -327,34 +380,131 @@ static void horner(real *v, real *x, int32 *c)
 }
 
 // Fills row 0 of diff with Y at X-7 .. X and rows 1 to 7 with the backward
-// differences; column 7 then holds the differences at X. The arguments are
-// formed as reals, so the ends of the 32-bit range cannot overflow.
+// differences; column 7 then holds the differences at X. Each argument is
+// formed from X as a real, so the ends of the 32-bit range cannot overflow.
+// rounded tells for each cell whether forming it rounded: for row 0 any
+// operation of Horner's rule, for the others the difference.
 static void tabulate(void)
 {
     real x;
     int i, r, c;
-    fromint(&x, xstart);
-    addint(&x, -7L);
     for (i = 0; i < 8; i++) {
+        inexact = 0;
+        fromint(&x, xstart);
+        addint(&x, (long)(i - 7));
         horner(&diff[0][i], &x, coef);
-        addint(&x, 1L);
+        rounded[0][i] = (char)inexact;
     }
     for (r = 1; r < 8; r++)
-        for (c = 1; c < 8; c++)
+        for (c = 1; c < 8; c++) {
+            inexact = 0;
             minus(&diff[r][c], &diff[r - 1][c], &diff[r - 1][c - 1]);
+            rounded[r][c] = (char)inexact;
+        }
+}
+
+// Whether a cell that a printed setting depends on was rounded. The
+// difference in row r, column c takes the cells of row r - 1 in columns c - 1
+// and c, so d<n> depends on the cells of row r from column 7 - n + r on, and
+// every setting on those of d<order>.
+static int roundedsettings(void)
+{
+    int r, c;
+    for (r = 0; r <= order; r++)
+        for (c = 7 - order + r; c < 8; c++)
+            if (rounded[r][c])
+                return 1;
+    return 0;
+}
+
+// The exact report's settings: Y at X-7 .. X by Horner's rule in decimal,
+// then the backward differences at X, each row of differences formed in
+// place from the one before.
+static void tabulateexact(void)
+{
+    static exactrow values[8], x, c;
+    int i, k, r;
+    for (i = 0; i < 8; i++) {
+        exactrow *v = &values[i];
+        setexact(&x, xstart);
+        setexact(&c, (long)(i - 7));
+        addexact(&x, &x, &c);
+        setexact(v, coef[7]);
+        mulexact(v, v, &x);
+        for (k = 6; k >= 1; k--) {
+            setexact(&c, coef[k]);
+            addexact(v, v, &c);
+            mulexact(v, v, &x);
+        }
+        setexact(&c, coef[0]);
+        addexact(v, v, &c);
+    }
+    settings[0] = values[7];
+    for (r = 1; r < 8; r++) {
+        for (i = 7; i >= r; i--)
+            subexact(&values[i], &values[i], &values[i - 1]);
+        settings[r] = values[7];
+    }
+}
+
+// Setting r (d<r>, or T for 0) as printed, with lengths[r] set to its number
+// of digits: of the true value in the exact report, of the double otherwise.
+static char *setting(int r)
+{
+    char *text, *at;
+    if (exact)
+        return exacttext(&settings[r], &lengths[r]);
+    text = whole(&diff[r][7]);
+    for (at = text; *at; at++)
+        ;
+    lengths[r] = (int)(at - text) - (*text == '-');
+    return text;
 }
 
 static void report(void)
 {
     int n;
     for (n = order; n >= 1; n--)
-        printf("d%d: %s\n", n, whole(&diff[n][7]));
-    printf(" T: %s\n", whole(&diff[0][7]));
+        printf("d%d: %s\n", n, setting(n));
+    printf(" T: %s\n", setting(0));
+}
+
+// After the report, on standard error, a note for each setting longer than
+// the engine's rows: in the exact report what the engine holds of it, and
+// once what that makes of the table.
+static void notelong(void)
+{
+    int r, long31 = 0;
+    for (r = order; r >= 0; r--) {
+        if (lengths[r] <= ENGINEPLACES)
+            continue;
+        long31 = 1;
+        notelength = 0;
+        add("Note: ");
+        if (r) {
+            add("d");
+            addnumber((long)r);
+        } else {
+            add("T");
+        }
+        add(" has ");
+        addnumber((long)lengths[r]);
+        add(exact ? " digits; the engine holds it modulo 10^31, as printed here.\n"
+                  : " digits, more than the engine's 31.\n");
+        fflush(stdout);
+        fputs(noteline, stderr);
+    }
+    if (exact && long31)
+        fputs("Note: the table is exact modulo 10^31: each T is the last 31 digits of Y (in\n"
+              "ten's complement where Y is negative), and Y itself only where Y fits in 31.\n",
+              stderr);
 }
 
 #if SETUP_OPTIONS
-// setup/options.cpp: --help and --version; -1 when there is no argument.
-int setupoptions(int argc, char **argv);
+// setup/options.cpp, or setup/dos/options.cpp: the command line. Returns
+// the status to exit with at once, or -1 for the dialogue to run, with
+// *exact 1 for the exact report.
+int setupoptions(int argc, char **argv, int *exact);
 #endif
 
 #if SETUP_HOLD
@@ -376,7 +526,7 @@ static int finish(int status)
 #if SETUP_OPTIONS
 int main(int argc, char **argv)
 {
-    int status = setupoptions(argc, argv);
+    int status = setupoptions(argc, argv, &exact);
     if (status >= 0)
         return status;
 #else
@@ -389,9 +539,13 @@ int main()
         fputs("Input ended before every answer was given.\n", stderr);
         return finish(1);
     }
-    tabulate();
+    if (exact)
+        tabulateexact();
+    else
+        tabulate();
     report();
-    if (inexact) {
+    notelong();
+    if (!exact && roundedsettings()) {
         // After the report, on standard error, so that what standard output
         // carries stays the report alone.
         fflush(stdout);

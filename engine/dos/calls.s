@@ -1,6 +1,7 @@
 ! The DOS port's few machine-level pieces, in 8086 code for as86: the BIOS
 ! request with int86 semantics, one DOS call, the tick count read with
-! interrupts off and the block copy into video memory.
+! interrupts off, the block copy into video memory and the one out of the
+! program segment prefix.
 !
 ! bcc's calling convention: arguments pushed last to first, one word each,
 ! so the first is at 4[bp] once bp is set up; the caller removes them. A
@@ -111,6 +112,32 @@ _copyout:
 	rep
 	movsw
 	pop	es
+	pop	di
+	pop	si
+	pop	bp
+	ret
+
+! void copyfrom(unsigned segment, unsigned offset, void *to, unsigned bytes)
+! A block copy from segment:offset to our segment, a byte at a time.
+	export	_copyfrom
+_copyfrom:
+	push	bp
+	mov	bp,sp
+	push	si
+	push	di
+	push	ds
+	push	es
+	push	ds
+	pop	es
+	mov	di,8[bp]
+	mov	cx,10[bp]
+	mov	si,6[bp]
+	mov	ds,4[bp]
+	cld
+	rep
+	movsb
+	pop	es
+	pop	ds
 	pop	di
 	pop	si
 	pop	bp

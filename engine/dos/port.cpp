@@ -1,8 +1,8 @@
 // The DOS port of the engine, 8086 code compiled as C by bcc: the BIOS
 // requests and the DOS calls through the small routines of calls.s, the
-// picture copied straight into text-mode video memory, and ENGINE.LOG kept
-// with DOS handle calls, each line committed to the disk before the engine
-// goes on.
+// picture copied straight into text-mode video memory, and ENGINE.LOG (or
+// the log /L named) kept with DOS handle calls, each line committed to the
+// disk before the engine goes on.
 #include "../core.h"
 
 int doscall(int ax, int bx, int cx, int dx);
@@ -43,7 +43,7 @@ static char line[40];
 // name cannot be opened for writing, and creating it fails too.
 struct logstream *logopen(void)
 {
-    static const char name[] = "ENGINE.LOG";
+    const char *name = logname();
     int h = doscall(0x3D01, 0, 0, (int)name);
     if (h == -1)
         h = doscall(0x3C00, 0, 0, (int)name);

@@ -1,10 +1,11 @@
-// ENGINE.LOG through the C library's stdio. The file is opened in binary
+// ENGINE.LOG, or the file the command line named, through the C library's
+// stdio. The file is opened in binary
 // mode and every line ends in CR LF written by hand, so that the log has the
 // same bytes on every system; each line is flushed at once, so a crash or a
 // kill loses no logged value.
 #include <stdio.h>
 
-#include "../platform.h"
+#include "../core.h"
 
 struct logstream {
     FILE *file;
@@ -15,7 +16,7 @@ static struct logstream thelog;
 
 struct logstream *logopen(void)
 {
-    thelog.file = fopen("ENGINE.LOG", "ab");
+    thelog.file = fopen(logname(), "ab");
     return thelog.file ? &thelog : 0;
 }
 

@@ -272,8 +272,9 @@ static void refuse(const char *why)
 static void toosmall(int cols, int lines)
 {
     char why[120];
-    snprintf(why, sizeof why, "the terminal has %d columns and %d lines; the engine needs at least 40 and 16",
-             cols, lines);
+    snprintf(why, sizeof why,
+             "the terminal has %d columns and %d lines; the engine needs at least 40 columns and 16 lines", cols,
+             lines);
     refuse(why);
 }
 

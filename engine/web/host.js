@@ -49,11 +49,12 @@
 //                        "open", "elsewhere" (another tab writes it) or
 //                        "failed" (the storage cannot be used)
 //   bell (run)           the bell, for its visible half
-// The page's own events go on it too (the operator's "typed").
+// The page's own events go on it too: the operator's "typing" (run), as
+// it starts to type into the engine, and "typed" (run), once it is done.
 //
 // hearbell() lets the bell sound from the user's first key or tap on.
 
-import { eventcodes, keycodes } from './keys.js';
+import { eventcodes, key } from './keys.js';
 import { enginelog } from './storage.js';
 import { emitter } from '../../web/src/shared/emitter.js';
 
@@ -82,6 +83,7 @@ export const engine = emitter();
 // context made by a key starts a moment later (later still on a busy
 // machine, never where there is no sound device), and a bell meanwhile
 // sounds once it has started: at most OWED of them wait.
+/** @type {AudioContext | null} */
 let audio = null;
 const OWED = 3;
 let owed = 0;
@@ -116,6 +118,8 @@ function tone() {
 }
 
 function beep() {
+  if (!audio)
+    return;
   const osc = audio.createOscillator();
   const gain = audio.createGain();
   osc.frequency.value = 880;
@@ -127,6 +131,7 @@ function beep() {
 
 // The codes of a keydown, or null for a key the engine does not take
 // (those keep their meaning for the browser).
+/** @param {KeyboardEvent} event @param {((u: number) => number) | undefined} cp437of @returns {number[] | null} */
 function codesof(event, cp437of) {
   const named = eventcodes(event);
   if (named)
@@ -136,16 +141,23 @@ function codesof(event, cp437of) {
   const chars = Array.from(event.key);
   if (chars.length !== 1 || !cp437of)
     return null;
-  const c = cp437of(chars[0].codePointAt(0));
+  const c = cp437of(/** @type {number} */ (chars[0].codePointAt(0)));
   return c > 0 ? [c] : null;
 }
 
-/** @returns {EngineRun} */
+/**
+ * @param {{ screen: ReturnType<typeof import('./screen.js').cellscreen>, palmtop: boolean, pause?: () => number }} options
+ * @returns {EngineRun}
+ */
 export function startengine(options) {
   const screen = options.screen;
+  /** @type {number[][]} */
   const keys = [];       // the keys not yet read, each its codes
+  /** @type {number[]} */
   let rest = [];       // the codes of the key being read that follow its first
+  /** @type {((code: number) => void) | null} */
   let waiting = null;  // the key read's resolve, while it waits
+  /** @type {number[][] | null} */
   let held = null;     // the user's keys while the page types
   /** @type {'running' | 'waiting' | 'ended'} */
   let state = 'running';
@@ -161,16 +173,17 @@ export function startengine(options) {
   // where the rest of an extended key is held by the key read itself.
   function next() {
     if (!rest.length) {
-      rest = keys.shift();
+      rest = /** @type {number[]} */ (keys.shift());
       engine.emit('key', rest.slice(), run);
     }
-    return rest.shift();
+    return /** @type {number} */ (rest.shift());
   }
 
   function pending() {
     return rest.length > 0 || keys.length > 0;
   }
 
+  /** @param {number[]} codes */
   function type(codes) {
     if (!codes.length)
       return;
@@ -222,7 +235,7 @@ export function startengine(options) {
       return Promise.resolve(state === 'waiting');
     return new Promise((resolve) => {
       const offs = [true, false].map((ok) => {
-        return engine.on(ok ? 'waiting' : 'ended', (from) => {
+        return engine.on(ok ? 'waiting' : 'ended', (/** @type {EngineRun} */ from) => {
           if (from !== run)
             return;
           offs.forEach((off) => { off(); });
@@ -232,6 +245,7 @@ export function startengine(options) {
     });
   }
 
+  /** @param {number[]} codes */
   function press(codes) {
     const buffer = held || keys;
     if (buffer.length >= LIMIT)
@@ -250,8 +264,8 @@ export function startengine(options) {
     // Between two turns of a continuous run: the browser's turn where it
     // is due, the screen shown as it is then; where the engine pauses, the
     // rest kept at each.
-    between () { return (due || !quick) && !pending() ? 1 : 0; },
-    keywaiting () {
+    between() { return (due || !quick) && !pending() ? 1 : 0; },
+    keywaiting() {
       if (pending())
         return 1;
       if (!quick) {
@@ -264,7 +278,7 @@ export function startengine(options) {
       present(true);
       return sleep(0).then(() => (pending() ? 1 : 0));
     },
-    readkey () {
+    readkey() {
       due = false;
       if (pending())
         return next();
@@ -275,7 +289,7 @@ export function startengine(options) {
       });
       return read;
     },
-    pause () {
+    pause() {
       const ms = options.pause ? options.pause() : 100;
       quick = ms <= 0;
       if (ms !== 0)
@@ -283,29 +297,31 @@ export function startengine(options) {
       due = true;
       return -1;
     },
-    sleep (ms) {
+    /** @param {number} ms */
+    sleep(ms) {
       present();
       return sleep(ms);
     },
-    bell () {
+    bell() {
       engine.emit('bell', run);
       tone();
     },
-    logopen () {
+    logopen() {
       return enginelog.open().then((how) => {
         engine.emit('log', how, run);
         return how === 'open' ? 1 : 0;
       });
     },
     logclose: enginelog.close,
-    logwrite (text) {
+    /** @param {string} text */
+    logwrite(text) {
       if (failed) {
         failed = false;
         return 0;
       }
       enginelog.queue(text);
       if (until && --until === 0 && !pending())
-        type(keycodes('Escape'));
+        type(key('Escape'));
       if (quick)
         return 1;
       return store().then(() => {
@@ -314,7 +330,7 @@ export function startengine(options) {
         return ok ? 1 : 0;
       });
     },
-    done () {
+    done() {
       present().then(() => { now('ended'); });
     },
   };
@@ -323,23 +339,24 @@ export function startengine(options) {
     press,
     type,
     settled,
-    state () { return state; },
+    state() { return state; },
 
     // The screen's lines of text where the engine last stood between two
     // turns (or waited for a key) with every line it wrote stored, or null
     // before it first did.
-    rested () {
+    rested() {
       return rested;
     },
 
     // A key (Esc) pressed as the engine writes its n-th line from now, as an
     // operator watching the log would press it to stop a continuous run
     // there; 0 presses none.
-    stopafter (n) {
+    /** @param {number} n */
+    stopafter(n) {
       until = n;
     },
 
-    hold (on) {
+    hold(on) {
       const kept = held;
       held = on ? held || [] : null;
       if (!on && kept)
@@ -348,7 +365,7 @@ export function startengine(options) {
 
     // Handles a keydown the engine takes, cancelling the browser's own
     // meaning of the key (F5 reload, F1 help, F3 find, ...).
-    keydown (event) {
+    keydown(event) {
       const codes = codesof(event, module._typedkey);
       if (!codes)
         return;
@@ -357,7 +374,7 @@ export function startengine(options) {
     },
 
     // A tap or click on the screen's cell (x, y): the menu command there.
-    tap (x, y) {
+    tap(x, y) {
       const key = module._tapkey ? module._tapkey(x, y) : 0;
       if (key)
         press([0, key - 128]);

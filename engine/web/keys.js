@@ -6,13 +6,16 @@
 
 // The scan code of F1, F2 to F10 following it; with Shift, Ctrl or Alt, a
 // block of ten of their own.
+/** @type {Record<string, number>} */
 const FKEYS = { '': 59, 'Shift+': 84, 'Ctrl+': 94, 'Alt+': 104 };
+/** @type {Record<string, number[]>} */
 const NAMED = {
   ArrowUp: [0, 72], ArrowLeft: [0, 75], ArrowRight: [0, 77], ArrowDown: [0, 80],
   Enter: [13], Escape: [27], Backspace: [8],
 };
 
 // Whether a KeyboardEvent's key is one of F1 to F10.
+/** @param {string} key */
 export function isfkey(key) {
   return /^F([1-9]|10)$/.test(key);
 }
@@ -30,6 +33,16 @@ export function keycodes(name) {
   if (/^[0-9]$/.test(name))
     return [name.charCodeAt(0)];
   return null;
+}
+
+// The codes of a key that the page's own code names, which keycodes must
+// know: a name it does not know is the page's fault, and said so.
+/** @param {string} name @returns {number[]} */
+export function key(name) {
+  const codes = keycodes(name);
+  if (!codes)
+    throw new Error(`no key is called "${name}"`);
+  return codes;
 }
 
 // The codes of a keydown of an F key (with its modifiers) or of another

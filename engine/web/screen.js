@@ -20,7 +20,9 @@
 //
 // The cursor shows while the engine waits for a key, lit at once and then
 // blinking, BLINK ms lit and BLINK ms dark (the class "dark"); it stays lit
-// where the user asked for reduced motion, and after quit. While the engine
+// where the user asked for reduced motion, and after quit. The screen's
+// data-blink says whether the cursor blinks ("on") or not ("off"), for
+// tests and automation. While the engine
 // runs (a turn, a key being handled) the cursor is dark and its run stays
 // where it was, so that a turn's updates change only the text of the lines
 // (in a turn the cursor would stand on the row's marker anyway). Lit or dark
@@ -37,13 +39,17 @@
 const BLINK = 535;  // ms the cursor is lit, then dark, while the engine waits
 const still = window.matchMedia('(prefers-reduced-motion: reduce)');
 
+/** @param {number} attr */
 function colours(attr) {
   return 'f' + (attr & 15) + ' b' + ((attr >> 4) & 15);
 }
 
 // The runs of one line, [attr, text, mark] for each stretch of cells of
 // one attribute; the cell at column at, the cursor's, is a run of its own.
+/** @typedef {[number, string, boolean]} Run */
+/** @param {string[]} chars @param {number[]} attrs @param {number} at */
 function runsof(chars, attrs, at) {
+  /** @type {Run[]} */
   const runs = [];
   for (let x = 0; x < chars.length; x++) {
     const last = runs[runs.length - 1];
@@ -55,27 +61,41 @@ function runsof(chars, attrs, at) {
   return runs;
 }
 
+/** @param {Run} run */
 function runspan(run) {
   const span = document.createElement('span');
-  span.style.setProperty('--n', run[1].length);
+  span.style.setProperty('--n', String(run[1].length));
   span.textContent = run[1];
   return span;
 }
 
+// What the screen was sent, to be shown: the lines sent to (each its y,
+// characters and attributes) and the cursor.
+/** @typedef {{ lines: [number, string[], number[]][], x: number, y: number }} Shot */
+
+/** @param {HTMLElement} element @param {number} columns @param {number} lines */
 export function cellscreen(element, columns, lines) {
+  /** @type {string[][]} */
   const sentchars = [];  // per line, its characters as sent, one string a cell
+  /** @type {number[][]} */
   const sentattrs = [];  // per line, its attributes as sent
+  /** @type {boolean[]} */
   const dirty = [];      // per line, whether it was sent to since the last snapshot
   let sentx = -1, senty = -1;  // the cursor as sent, -1 off the screen
+  /** @type {string[][]} */
   const chars = [];   // per line, the characters it shows
+  /** @type {number[][]} */
   const attrs = [];   // per line, the attributes it shows
+  /** @type {Run[][]} */
   const shown = [];   // per line, the runs its element shows
+  /** @type {boolean[]} */
   const changed = []; // per line, whether it changed since it was drawn
   let cursorx = -1, cursory = -1;  // the cursor's cell shown, -1 off the screen
   let markx = -1, marky = -1;      // the cell of the cursor's run
   let running = true;
   let lit = false;                 // the cursor shows, between blinks
-  let blinker = null;
+  /** @type {ReturnType<typeof setInterval> | undefined} */
+  let blinker;
   let drawn = 0;                   // the draws so far, which version() gives
 
   element.textContent = '';
@@ -89,17 +109,19 @@ export function cellscreen(element, columns, lines) {
     changed.push(true);
     element.appendChild(document.createElement('div'));
   }
-  element.dataset.columns = columns;
-  element.dataset.lines = lines;
-  element.style.setProperty('--columns', columns);
+  element.dataset.columns = String(columns);
+  element.dataset.lines = String(lines);
+  element.style.setProperty('--columns', String(columns));
   draw();
 
+  /** @param {Run[]} runs @param {Run[]} old */
   function sameshape(runs, old) {
     return runs.length === old.length && runs.every((run, i) => {
       return run[0] === old[i][0] && run[1].length === old[i][1].length && run[2] === old[i][2];
     });
   }
 
+  /** @param {number} y */
   function drawline(y) {
     const line = element.children[y];
     const runs = runsof(chars[y], attrs[y], y === marky ? markx : -1);
@@ -107,7 +129,7 @@ export function cellscreen(element, columns, lines) {
     if (sameshape(runs, old)) {
       runs.forEach((run, i) => {
         if (run[1] !== old[i][1])
-          line.children[i].firstChild.data = run[1];
+          /** @type {Text} */ (line.children[i].firstChild).data = run[1];
       });
     } else {
       line.replaceChildren.apply(line, runs.map(runspan));
@@ -133,6 +155,7 @@ export function cellscreen(element, columns, lines) {
     marky = cursory;
   }
 
+  /** @param {boolean} on */
   function relight(on) {
     lit = on;
     if (marky >= 0)
@@ -140,14 +163,17 @@ export function cellscreen(element, columns, lines) {
   }
 
   // Lit from now unless the engine runs, and blinking from now if on.
+  /** @param {boolean} on */
   function blink(on) {
     clearInterval(blinker);
     relight(!running);
-    if (on && !still.matches)
+    const blinking = on && !still.matches;
+    if (blinking)
       blinker = setInterval(() => {
         relight(!lit);
         draw();
       }, BLINK);
+    element.dataset.blink = blinking ? 'on' : 'off';
   }
 
   function draw() {
@@ -161,7 +187,8 @@ export function cellscreen(element, columns, lines) {
 
   return {
     // The cell at (x, y) is sent Unicode character u in attribute attr.
-    put (x, y, u, attr) {
+    /** @param {number} x @param {number} y @param {number} u @param {number} attr */
+    put(x, y, u, attr) {
       if (x >= columns || y >= lines)
         return;
       const ch = String.fromCodePoint(u);
@@ -174,20 +201,23 @@ export function cellscreen(element, columns, lines) {
 
     // The cursor sent to (x, y), which ends an update; off the shown cells
     // the cursor is hidden.
-    cursor (x, y) {
+    /** @param {number} x @param {number} y */
+    cursor(x, y) {
       const on = x < columns && y < lines;
       sentx = on ? x : -1;
       senty = on ? y : -1;
     },
 
     // The lines as sent, one string each.
-    senttext () {
+    senttext() {
       return sentchars.map((line) => line.join(''));
     },
 
     // The lines sent to since the last snapshot, and the cursor: { lines
     // (each [y, chars, attrs]), x, y }.
-    snapshot () {
+    /** @returns {Shot} */
+    snapshot() {
+      /** @type {Shot} */
       const shot = { lines: [], x: sentx, y: senty };
       for (let y = 0; y < lines; y++)
         if (dirty[y]) {
@@ -198,7 +228,8 @@ export function cellscreen(element, columns, lines) {
     },
 
     // A snapshot drawn; snapshots are shown in the order they were taken.
-    show (shot) {
+    /** @param {Shot} shot */
+    show(shot) {
       for (const [y, c, a] of shot.lines) {
         chars[y] = c;
         attrs[y] = a;
@@ -213,7 +244,8 @@ export function cellscreen(element, columns, lines) {
     // key with none at hand, or "ended" after quit; for tests and
     // automation, which wait for "waiting" to know every key was taken
     // and shown.
-    state (state) {
+    /** @param {'running' | 'waiting' | 'ended'} state */
+    state(state) {
       running = state === 'running';
       blink(state === 'waiting');
       draw();
@@ -222,10 +254,12 @@ export function cellscreen(element, columns, lines) {
 
     // Line y's cells as they show, and the same put back: the page's own
     // repair of a line, such as a message that no longer holds.
-    line (y) {
+    /** @param {number} y */
+    line(y) {
       return { chars: chars[y].slice(), attrs: attrs[y].slice() };
     },
-    putline (y, kept) {
+    /** @param {number} y @param {{ chars: string[], attrs: number[] }} kept */
+    putline(y, kept) {
       sentchars[y] = kept.chars.slice();
       sentattrs[y] = kept.attrs.slice();
       chars[y] = kept.chars.slice();
@@ -236,12 +270,13 @@ export function cellscreen(element, columns, lines) {
 
     // A number that changes whenever the screen may have: a reading of
     // the screen holds as long as it stays the same.
-    version () {
+    version() {
       return drawn;
     },
 
     // The cell under a point of the page, as [x, y], or null.
-    cellat (clientX, clientY) {
+    /** @param {number} clientX @param {number} clientY @returns {[number, number] | null} */
+    cellat(clientX, clientY) {
       const box = element.getBoundingClientRect();
       const x = Math.floor((clientX - box.left) * columns / box.width);
       const y = Math.floor((clientY - box.top) * lines / box.height);

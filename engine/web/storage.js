@@ -33,18 +33,24 @@ const STORE = 'enginelog';
 const BLOCKS = 'vantor-blocks';
 const BLOCK = 1000;
 const LOCK = 'vantor ENGINE.LOG';
+/** @type {Record<string, Promise<IDBDatabase | null>>} */
 const opening = {};    // per database, the promise of it, or of null
+/** @type {string[]} */
 let lines = [];
 let queued = [];     // lines written and not yet handed to a transaction
 let storing = Promise.resolve(null);  // the last transaction handed them
 let blocked = 0;     // of the lines, those the blocks hold
 let filling = false;
+/** @type {(() => void) | null} */
 let release = null;  // gives the lock back, while this tab holds it
 const channel = window.BroadcastChannel ? new BroadcastChannel(LOCK) : null;
+/** @typedef {(added: string[] | null) => void} Watcher */
+/** @type {Watcher | null} */
 let watcher = null;
 let reading = false, stale = false;
 
 // The database of that name, its one store made where it is new.
+/** @param {string} name @returns {Promise<IDBDatabase | null>} */
 function opendb(name) {
   if (!opening[name])
     opening[name] = new Promise((resolve) => {
@@ -54,7 +60,7 @@ function opendb(name) {
           request.result.createObjectStore(name === NAME ? STORE : BLOCKS, name === NAME ? { autoIncrement: true } : {});
         };
         request.onsuccess = function () { resolve(request.result); };
-        request.onerror = function (e) { e.preventDefault(); resolve(null); };
+        request.onerror = function (/** @type {Event} */ e) { e.preventDefault(); resolve(null); };
         request.onblocked = function () { resolve(null); };
       } catch {
         resolve(null);
@@ -72,6 +78,7 @@ function open() {
 }
 
 // One transaction on the store; resolves to true once it is complete.
+/** @param {(store: IDBObjectStore) => void} work @returns {Promise<boolean>} */
 function change(work) {
   return open().then((db) => {
     if (!db)
@@ -80,7 +87,7 @@ function change(work) {
       try {
         const tx = db.transaction(STORE, 'readwrite', { durability: 'strict' });
         tx.oncomplete = function () { resolve(true); };
-        tx.onerror = function (e) { e.preventDefault(); resolve(false); };
+        tx.onerror = function (/** @type {Event} */ e) { e.preventDefault(); resolve(false); };
         tx.onabort = function () { resolve(false); };
         work(tx.objectStore(STORE));
       } catch {
@@ -104,7 +111,7 @@ function lock() {
       resolve(!!held);
       if (!held)
         return null;
-      return new Promise((done) => { release = done; });
+      return new Promise((/** @type {(value?: unknown) => void} */ done) => { release = done; });
     }).catch(() => { resolve(true); });
   });
 }
@@ -116,15 +123,18 @@ function unlock() {
 }
 
 // A request's result once it is done, or null where it fails.
+/** @template T @param {IDBRequest<T>} request @returns {Promise<T | null>} */
 function result(request) {
   return new Promise((resolve) => {
     request.onsuccess = function () { resolve(request.result); };
-    request.onerror = function (e) { e.preventDefault(); resolve(null); };
+    request.onerror = function (/** @type {Event} */ e) { e.preventDefault(); resolve(null); };
   });
 }
 
 // The lines of line records, in their order.
+/** @param {string[]} records */
 function linesof(records) {
+  /** @type {string[]} */
   const got = [];
   for (const record of records) {
     if (record.length === 33)
@@ -135,16 +145,20 @@ function linesof(records) {
   return got;
 }
 
-// The records a block was made of: a block made before lines were stored
-// together holds one line a record.
-function recordsof(block) {
-  return block.records || block.lines.length;
-}
-
 // The blocks, in their keys' order, each { first, last, lines, records }
 // (the keys of its first and last record, its lines, and how many records
 // they were): [] where none is read, null where one is not whole or does
 // not follow the one before.
+/** @typedef {{ first: IDBValidKey, last: IDBValidKey, lines: string[], records?: number }} Block */
+
+// The records a block was made of: a block made before lines were stored
+// together holds one line a record.
+/** @param {Block} block */
+function recordsof(block) {
+  return block.records || block.lines.length;
+}
+
+/** @returns {Promise<Block[] | null>} */
 function readblocks() {
   return opendb(BLOCKS).then((db) => {
     try {
@@ -168,14 +182,16 @@ function readblocks() {
 // their records; or every line from the records. Resolves to { lines,
 // blocked (the lines from the blocks) }, or null where the store cannot
 // be read.
+/** @param {IDBDatabase} db @param {Block[]} blocks @returns {Promise<{ lines: string[], blocked: number } | null>} */
 function readlines(db, blocks) {
   return new Promise((resolve) => {
     try {
       const store = db.transaction(STORE).objectStore(STORE);
-      const fail = function (e) { e.preventDefault(); resolve(null); };
-      const after = function (held, last) {
+      const fail = function (/** @type {Event} */ e) { e.preventDefault(); resolve(null); };
+      const after = function (/** @type {Block[]} */ held, /** @type {IDBValidKey | null} */ last) {
         const request = store.getAll(last === null ? null : IDBKeyRange.lowerBound(last, true));
         request.onsuccess = function () {
+          /** @type {string[]} */
           const got = [];
           held.forEach((block) => { Array.prototype.push.apply(got, block.lines); });
           resolve({ lines: got.concat(linesof(request.result)), blocked: got.length });
@@ -202,6 +218,7 @@ function readlines(db, blocks) {
 // Blocks made, in the background, of the stored lines that no block holds
 // yet, each of the next BLOCK records (or fewer holding BLOCK lines), from
 // the records as they are; afresh, every block dropped first.
+/** @param {boolean} afresh */
 function fillblocks(afresh) {
   if (filling || (!afresh && lines.length - blocked < BLOCK))
     return;
@@ -211,6 +228,7 @@ function fillblocks(afresh) {
   }).catch(() => {}).then(() => { filling = false; });
 }
 
+/** @param {IDBDatabase} db @param {IDBDatabase} blockdb @param {boolean} afresh @returns {Promise<null | void>} */
 function nextblock(db, blockdb, afresh) {
   const tx = blockdb.transaction(BLOCKS, 'readwrite');
   const blocks = tx.objectStore(BLOCKS);
@@ -280,6 +298,7 @@ function reread() {
 if (channel)
   channel.onmessage = reread;
 
+/** @param {boolean} changed */
 function told(changed) {
   if (changed && channel)
     channel.postMessage('changed');
@@ -290,7 +309,7 @@ export const enginelog = {
   // The engine's open of ENGINE.LOG: "open", "elsewhere" while another
   // tab's engine holds the log, or "failed" where the storage cannot be
   // used.
-  open () {
+  open() {
     return lock().then((held) => {
       if (!held)
         return 'elsewhere';
@@ -311,7 +330,8 @@ export const enginelog = {
   // given back as soon as it is had, and the callback is called once it
   // has been given back, so that an open after it finds the lock free
   // and not still held by this look.
-  free (callback) {
+  /** @param {() => void} callback */
+  free(callback) {
     if (navigator.locks)
       navigator.locks.request(LOCK, () => {}).then(() => { callback(); }, () => {});
   },
@@ -320,19 +340,22 @@ export const enginelog = {
 
   // watch(watcher): the watcher is called as another tab changes the log,
   // with what read gives.
-  watch (callback) {
+  /** @param {Watcher} callback */
+  watch(callback) {
     watcher = callback;
   },
 
   // One line, its text and CR LF, to be stored by the next store().
-  queue (text) {
+  /** @param {string} text */
+  queue(text) {
     queued.push(text + '\r\n');
   },
 
   // The lines queued so far, stored in one transaction once those handed
   // to one before are. Resolves to the lines stored, in their order (none
   // where none was queued), or to null where they could not be.
-  store () {
+  /** @returns {Promise<string[] | null>} */
+  store() {
     const batch = queued;
     queued = [];
     storing = storing.then(() => {
@@ -352,7 +375,7 @@ export const enginelog = {
 
   // Every line removed, once the lines handed to a transaction before are
   // stored.
-  clear () {
+  clear() {
     const clearing = storing.then(() => change((store) => { store.clear(); })).then((cleared) => {
       if (cleared) {
         lines = [];
@@ -366,17 +389,17 @@ export const enginelog = {
   },
 
   // How many lines are stored, without copying them.
-  count () {
+  count() {
     return lines.length;
   },
 
   // The stored lines, each with its CR LF.
-  lines () {
+  lines() {
     return lines.slice();
   },
 
   // The file's bytes, as they would be on disk.
-  blob () {
+  blob() {
     return new Blob(lines, { type: 'application/octet-stream' });
   },
 };

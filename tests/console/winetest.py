@@ -7,7 +7,7 @@
       many with values far beyond 2^53, whose reports must equal those of the
       host program VANTORSET digit for digit.
 
-  winetest.py engine tmux|window|small|grown VANTOR32.EXE CONRUN.EXE CONSCREEN
+  winetest.py engine tmux|window|small|grown|settings VANTOR32.EXE CONRUN.EXE CONSCREEN
       Vantor32.exe in a real console, under conrun.exe, which dumps the
       console's cells as they change: `wine cmd` in an 80x25 tmux pane, keys
       sent with tmux send-keys; or Wine's console window on an Xvfb display,
@@ -20,11 +20,15 @@
       wrote before the start among them. small: `wine cmd` in a 70x20 pane,
       which Wine cannot make larger: the engine refuses in one line. grown:
       Wine's console window set to 60x20, which the engine makes 80x25.
+      settings: `wine cmd` in tmux, the engine started with --settings and
+      --log, its log compared with the polynomial modulo 10^31, and a
+      report that cannot be read refused.
 
 Each run has its own Wine prefix under a temporary folder and its own tmux
 socket, so runs can go side by side. Exits 77 (skipped) when wine, tmux (Xvfb,
 xdotool) or the mingw-w64 cross compiler is missing.
 """
+import math
 import os
 import random
 import shlex
@@ -282,10 +286,10 @@ class TmuxConsole(Console):
 
     shown = pane
 
-    def start(self):
+    def start(self, command="Vantor32.exe"):
         self.wait(lambda: ">" in self.pane(), "the cmd prompt")
-        subprocess.run(self.tmux + ["send-keys", "conrun screen.bin Vantor32.exe", "Enter"], check=True,
-                       timeout=60)
+        line = "conrun screen.bin " + (command if command == "Vantor32.exe" else f'"{command}"')
+        subprocess.run(self.tmux + ["send-keys", line, "Enter"], check=True, timeout=60)
         self.begun()
 
 
@@ -454,12 +458,61 @@ def refused(c):
     print(f"refused in a console of {after.width}x{after.height}: {want}")
 
 
+def poly(coefs, x):
+    return sum(c * x ** i for i, c in enumerate(coefs))
+
+
+def keyedreport(c):
+    """--settings FILE with a report of order 7 whose values are far past
+    10^31, negative ones among them, and --log: the rows modulo 10^31 in
+    RUN mode at turn 0; F7 and nine turns log Y(X) .. Y(X + 9) modulo 10^31
+    in the named log. Then a file that cannot be read: one line in the
+    console's own buffer and status 2."""
+    coefs = [-7 * 10 ** 33, 3, -11 ** 20, 5, -10 ** 12, 17, -2 ** 60, 987654321]
+    x = 10 ** 6 + 3
+    ys = [poly(coefs, x - j) for j in range(8)]
+    d = [sum((-1) ** j * math.comb(k, j) * ys[j] for j in range(k + 1)) for k in range(8)]
+    report = "".join(f"d{k}: {d[k]}\r\n" for k in range(7, 0, -1)) + f" T: {d[0]}\r\n"
+    with open(os.path.join(c.run, "s.txt"), "w") as f:
+        f.write(report)
+    c.start("Vantor32.exe --settings s.txt --log table.log")
+    want = [digits(d[7 - k] % 10 ** 31) for k in range(7)] + [digits(d[0] % 10 ** 31)]
+    s = c.screenwhere(lambda s: [s.row(k) for k in range(8)] == want, "the report keyed in")
+    check("F5:RUN*" in s.line(23) and "F4:SET " in s.line(23) and s.counter() == 0 and s.cursor == (51, 14),
+          "RUN mode at turn 0, the cursor on T's units digit")
+    print("the report keyed in at start, RUN mode at turn 0")
+    c.send("F7", *["F5"] * 9)
+    s = c.screenwhere(lambda s: s.counter() == 9, "nine turns")
+    check(s.row(7) == digits(poly(coefs, x + 9) % 10 ** 31), "T after nine turns")
+    c.send("F10")
+    check(c.status() == 0, "exit status 0")
+    with open(os.path.join(c.run, "table.log"), "rb") as f:
+        got = f.read().split(b"\r\n")
+    for i, line in enumerate(got[:-1]):
+        check(line == digits(poly(coefs, x + i) % 10 ** 31).encode(),
+              f"table.log line {i}: {line!r}, Y(X + {i}) mod 10^31 is {poly(coefs, x + i) % 10 ** 31}")
+    check(len(got) == 11 and not os.path.exists(c.log), f"table.log has {len(got) - 1} lines, ENGINE.LOG "
+          f"{'is' if os.path.exists(c.log) else 'is not'} there")
+    print("F7 and nine turns logged to table.log, Y modulo 10^31 line by line")
+
+    for name in os.listdir(c.run):
+        if name.startswith("screen.bin"):
+            os.remove(os.path.join(c.run, name))
+    c.start("Vantor32.exe --settings missing.txt")
+    check(c.status() == 2, "a missing report: exit status 2")
+    said = [line.strip() for line in c.restored().text().splitlines() if line.startswith("Vantor32:")]
+    check(len(said) == 1 and said[0].startswith("Vantor32: cannot read missing.txt: "),
+          f"a missing report: the console says {said}")
+    print(f"a missing report refused: {said[0]}")
+
+
 def enginetest(where, vantor32, conrun, conscreen):
     """tmux and window: drive in each console; small: a 70x20 tmux pane,
     where the engine refuses; grown: a console window of 60x20, which the
     engine makes 80x25 and drives as the others."""
-    check(where in ("tmux", "window", "small", "grown"), f"no console {where!r}: tmux, window, small or grown")
-    intmux = where in ("tmux", "small")
+    check(where in ("tmux", "window", "small", "grown", "settings"),
+          f"no console {where!r}: tmux, window, small, grown or settings")
+    intmux = where in ("tmux", "small", "settings")
     need("wine", "wineboot", "wineserver", *(("tmux",) if intmux else ("Xvfb", "xdotool", "wineconsole")))
     built(vantor32, conrun)
     with Prefix() as p:
@@ -468,10 +521,12 @@ def enginetest(where, vantor32, conrun, conscreen):
         elif where == "grown":
             c = WindowConsole(p, vantor32, conrun, conscreen, size=(60, 20))
         else:
-            c = (TmuxConsole if where == "tmux" else WindowConsole)(p, vantor32, conrun, conscreen)
+            c = (TmuxConsole if intmux else WindowConsole)(p, vantor32, conrun, conscreen)
         try:
             if where == "small":
                 refused(c)
+            elif where == "settings":
+                keyedreport(c)
             else:
                 drive(c, where == "tmux")
             if where == "grown":
@@ -488,4 +543,4 @@ def enginetest(where, vantor32, conrun, conscreen):
 if __name__ == "__main__":
     testkit.main({"setup": setuptest, "engine": enginetest},
                  "winetest.py setup VANTORSET32.EXE VANTORSET DIALOGUES DIALOGUE.SH\n"
-                 "       winetest.py engine tmux|window|small|grown VANTOR32.EXE CONRUN.EXE CONSCREEN", 5, 0)
+                 "       winetest.py engine tmux|window|small|grown|settings VANTOR32.EXE CONRUN.EXE CONSCREEN", 5, 0)

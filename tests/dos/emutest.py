@@ -8,7 +8,8 @@ errors, and the quit screen with exit status 0.
 
     emutest.py CASE --vantor VANTOR.COM --screens DIR
 
-CASE is a layout's name (palmtop, pc), 'logfaults', or 'checker', which runs
+CASE is a layout's name (palmtop, pc), 'logfaults', 'settings' (/S and /L),
+or 'checker', which runs
 small programs of its own through the emulator to show that it catches the
 instructions an 8088 lacks. Exits 0 when every check holds, 1 when one
 fails, 77 when the emulator's modules or VANTOR.COM are missing (skipped)."""
@@ -17,7 +18,7 @@ import argparse
 import os
 import sys
 
-from enginetest import EXTENDED, LAYOUTS, Checks, Screen, expected, keyin, park, squares
+from enginetest import EXTENDED, LAYOUTS, Checks, Screen, expected, keyin, park, settings, squares
 
 SKIP = 77
 
@@ -194,6 +195,63 @@ def case_logfaults(args, check, screens):
                'after a line the full disk did not take')
         check.equal(bytes(run.m.files.get('ENGINE.LOG', b'')), b'', 'ENGINE.LOG on the full disk')
     return run
+
+
+# A polynomial of order 7 whose settings are far past 10^31, negative ones
+# among them, from X = 1000003.
+BIG = [-7 * 10 ** 33, 3, -11 ** 20, 5, -10 ** 12, 17, -2 ** 60, 987654321]
+
+
+def bigpoly(x):
+    return sum(c * x ** i for i, c in enumerate(BIG))
+
+
+def reportof(rows):
+    """The calculator's report of the rows, as VANTSET.COM writes it to a
+    file: d7 .. d1 and T in CR LF lines."""
+    lines = ['d%d: %d' % (7 - r, rows[r]) for r in range(7)] + [' T: %d' % rows[7]]
+    return ('\r\n'.join(lines) + '\r\n').encode()
+
+
+def case_settings(args, check, screens):
+    """/S FILE keys a report in at start and /L FILE names the log, in both
+    layouts (/s in small letters on the PC): the rows modulo 10^31 in RUN
+    mode at turn 0, then F7 and five turns log Y modulo 10^31 into the named
+    file, each line committed, no ENGINE.LOG. A command line not understood
+    or a report that cannot be read or holds none: one line on standard
+    error, status 2, and not one video request."""
+    x, turns = 1000003, 5
+    for shape, tail in (('palmtop', b' /S S.TXT /L TABLE.LOG'), ('pc', b'/l table.log  /s s.txt')):
+        lay = LAYOUT[shape]
+        keys = ['snap', 'F7'] + ['F5'] * turns + ['snap', 'F10']
+        run = Emulated(args, shape, keys, files={'S.TXT': reportof(settings(bigpoly, x))}, tail=tail)
+        if not ran(check, run, 2):
+            continue
+        m = run.m
+        screen(check, run.screens()[0], expected(screens[lay], lay, settings(bigpoly, x), setmode=0), park(lay),
+               '%s: the report keyed in' % shape)
+        screen(check, run.screens()[1],
+               expected(screens[lay], lay, settings(bigpoly, x + turns), turns=turns, setmode=0, logon=1),
+               park(lay), '%s: after %d turns' % (shape, turns))
+        log(check, m.files.get('TABLE.LOG', b''), [bigpoly(x + i) for i in range(turns + 1)])
+        check.equal(m.committed.get('TABLE.LOG'), m.files.get('TABLE.LOG'), 'TABLE.LOG as committed')
+        check.that('ENGINE.LOG' not in m.files, '%s: ENGINE.LOG written' % shape)
+        quitscreen(check, run)
+
+    usage = b'Usage: VANTOR [/S FILE] [/L FILE]\r\n'
+    files = {'BAD.TXT': b'd2: 2\r\nd1: 19h\r\n T: 100\r\n', 'EMPTY.TXT': b'', 'HALF.TXT': b'd2: 2\r\n\x1a T: 4'}
+    for tail, said in ((b' /S NONE.TXT', b'VANTOR: cannot read NONE.TXT\r\n'),
+                       (b' /S BAD.TXT', b'VANTOR: BAD.TXT: line 2: the value of d1 is not a whole number\r\n'),
+                       (b' /S EMPTY.TXT', b'VANTOR: EMPTY.TXT: no report of the calculator in it '
+                        b'(its d<n>: and T: lines)\r\n'),
+                       (b' /S HALF.TXT', b'VANTOR: HALF.TXT: the report has no T: line\r\n'),
+                       (b' /X', b'VANTOR: not understood: /X\r\n' + usage),
+                       (b' /S', b'VANTOR: a file name must follow /S\r\n' + usage),
+                       (b' S.TXT', b'VANTOR: not understood: S.TXT\r\n' + usage)):
+        m = pc8086.Machine(open(args.vantor, 'rb').read(), screen='palmtop', files=files, tail=tail).run()
+        what = tail.decode()
+        check.equal((m.fault, m.status, bytes(m.stderr), bytes(m.stdout)), (None, 2, said, b''), what)
+        check.equal([c for c in m.calls if c[0] == 0x10], [], '%s: video requests' % what)
 
 
 # Small programs for the checker: each is 8086 code but for one instruction.

@@ -191,14 +191,14 @@ def park(layout, row=7, place=31):
 class Run:
     """One run of the engine in DOSBox under a script."""
 
-    def __init__(self, args, items, machine='svga_s3', files=None):
+    def __init__(self, args, items, machine='svga_s3', files=None, tail=b''):
         self.work = tempfile.mkdtemp(prefix='vantor-dos-')
         shutil.copy(args.vantor, os.path.join(self.work, 'VANTOR.COM'))
         shutil.copy(args.vtest, os.path.join(self.work, 'VTEST.COM'))
         with open(self.path('SCRIPT.BIN'), 'wb') as f:
             f.write(script(items))
         with open(self.path('RUN.BAT'), 'wb') as f:
-            f.write(b'@echo off\r\nVTEST\r\n')
+            f.write(b'@echo off\r\nVTEST' + tail + b'\r\n')
         for name, content in (files or {}).items():
             if content is None:
                 os.mkdir(self.path(name))
@@ -483,6 +483,39 @@ def case_diskfull(args, check, screens):
                                       message='Could not write file ENGINE.LOG!'),
                      park('pc'), 'after the failed write')
         check.log(run.file('ENGINE.LOG'), [100, 121])
+    return run
+
+
+def case_settings(args, check, screens):
+    """VANTOR /S FILE /L FILE under DOS's own command line: a report of
+    order 7 with negative values and values past 10^31 keyed in at start,
+    RUN mode at turn 0; F7 and five turns log Y modulo 10^31 into the named
+    file, and no ENGINE.LOG. A report that cannot be read: exit status 2
+    and the screen untouched."""
+    def f(x):
+        return -7 * 10 ** 33 + 3 * x - 11 ** 20 * x ** 2 + 5 * x ** 3 - 10 ** 12 * x ** 4 + 17 * x ** 5 \
+            - 2 ** 60 * x ** 6 + 987654321 * x ** 7
+    x, turns = 1000003, 5
+    rows = settings(f, x)
+    report = ''.join('d%d: %d\r\n' % (7 - r, rows[r]) for r in range(7)) + ' T: %d\r\n' % rows[7]
+    run = Run(args, ['snap', 'F7'] + ['F5'] * turns + ['snap', 'F10'], files={'S.TXT': report.encode()},
+              tail=b' /S S.TXT /L TABLE.LOG')
+    if check.ran(run, 3):
+        check.screen(run, 0, expected(screens['pc'], 'pc', rows, setmode=0), park('pc'),
+                     'the report keyed in')
+        check.screen(run, 1, expected(screens['pc'], 'pc', settings(f, x + turns), turns=turns,
+                                      setmode=0, logon=1), park('pc'), 'after the turns')
+        check.log(run.file('TABLE.LOG'), [f(x + k) for k in range(turns + 1)])
+        check.that(not os.path.exists(run.path('ENGINE.LOG')), 'ENGINE.LOG written')
+    run.cleanup()
+    run = Run(args, [('attr', 0x2A), 'snap', 'F10'], tail=b' /S NONE.TXT')
+    check.equal(run.exit, 2, 'a missing report: exit status')
+    check.equal(len(run.snaps), 1, 'a missing report: snapshots')
+    if run.snaps:
+        got = run.snaps[0][0]
+        check.that(b'VANTOR: cannot read NONE.TXT' in bytes(got.chars),
+                   'a missing report: the line on the screen')
+        check.that(b'Turns:' not in bytes(got.chars), 'a missing report: the engine drawn')
     return run
 
 

@@ -231,9 +231,9 @@ store:
 	ret
 
 ! int runchild(char *name)
-! DOS EXEC (4B00h) of the named program, with an empty command tail and our
-! own two FCBs (at 5Ch and 6Ch in the PSP, which is our code segment) handed
-! on, in the environment we have. DOS may change every register on the way
+! DOS EXEC (4B00h) of the named program, with our own command tail (at 80h)
+! and our own two FCBs (at 5Ch and 6Ch in the PSP, which is our code
+! segment) handed on, in the environment we have. DOS may change every register on the way
 ! back, so the stack comes back from memory. Returns 0, or the DOS error
 ! code.
 	export	_runchild
@@ -244,7 +244,7 @@ _runchild:
 	push	di
 	push	ds
 	push	es
-	mov	[execblock+4],ds
+	mov	[execblock+4],cs
 	mov	[execblock+8],cs
 	mov	[execblock+12],cs
 	mov	dx,4[bp]
@@ -355,11 +355,7 @@ ended:
 ! EXEC's parameter block: the environment (0, our own), then the far
 ! addresses of the command tail and the two FCBs.
 execblock:
-	.word	0,cmdtail,0,$5C,0,$6C,0
-! The command tail: no characters, then the CR that ends it.
-cmdtail:
-	.byte	0,13
-	.even
+	.word	0,$80,0,$5C,0,$6C,0
 
 	.bss
 ! serve21's own stack.

@@ -123,7 +123,7 @@ class Machine:
     def __init__(self, program, screen='pc', mode=None, stdin=b'', holds=None,
                  files=None, readonly=(), directories=(), diskfull=False,
                  dosversion=None, ticks=1000, ticklength=500, limit=50_000_000,
-                 watch=None, snaps=()):
+                 watch=None, snaps=(), tail=b''):
         """program: the .COM file's bytes. screen: 'palmtop' (40x16, int 15h
         answers the identification, DOS 3.22) or 'pc' (80x25, DOS 5.0).
         mode: the video mode the BIOS reports (PC: 3, or 7 for monochrome).
@@ -136,7 +136,9 @@ class Machine:
         as hung. watch: (first, last) address ranges whose instructions are
         counted apart in `watched` (a benchmark's pause loop). snaps:
         positions of the input before whose reading the screen and the
-        cursor are kept in `snapshots`, as the program left them."""
+        cursor are kept in `snapshots`, as the program left them. tail: the
+        command tail, what follows the program's name on its command line
+        (DOS keeps it in the PSP at 80h, its length first, a CR after it)."""
         self.palmtop = screen == 'palmtop'
         if mode is None:
             mode = 7 if self.palmtop else 3
@@ -172,7 +174,7 @@ class Machine:
         self.checked = set()
         self.disassembler = Cs(CS_ARCH_X86, CS_MODE_16)
         self.setticks(ticks)
-        self.load(program)
+        self.load(program, tail)
         uc.hook_add(UC_HOOK_CODE, self.step)
         uc.hook_add(UC_HOOK_INTR, self.interrupt)
 
@@ -223,13 +225,13 @@ class Machine:
     def setticks(self, count):
         self.uc.mem_write(0x46C, (count % TICKSPERDAY).to_bytes(4, 'little'))
 
-    def load(self, program):
+    def load(self, program, tail):
         base = SEGMENT << 4
         psp = bytearray(256)
         psp[0:2] = b'\xCD\x20'
         psp[2:4] = TOPOFMEMORY.to_bytes(2, 'little')
         psp[0x2C:0x2E] = ENVIRONMENT.to_bytes(2, 'little')
-        psp[0x80:0x82] = b'\x00\x0D'
+        psp[0x80:0x82 + len(tail)] = bytes([len(tail)]) + tail + b'\x0D'
         self.uc.mem_write(base, bytes(psp))
         self.uc.mem_write(base + 0x100, program)
         self.uc.mem_write(ENVIRONMENT << 4, b'\0\0\1\0C:\\PROG.COM\0')

@@ -1,6 +1,7 @@
 // VTEST.COM: a test-only DOS program that runs VANTOR.COM as its child
 // under a script, so that a test can drive the engine with real timing and
-// look at its screen.
+// look at its screen. The child gets VTEST's own command tail: VTEST /S X
+// runs VANTOR /S X.
 //
 // It reads SCRIPT.BIN from the current directory: items of three bytes,
 //   'K' code 0     the next key code that DOS function 08h hands out

@@ -36,6 +36,7 @@ void reset()
     setmode = bellon = logon = hp95 = xorigin = yorigin = 0;
     currow = curplace = turns = 0;
     logfile = nullptr;
+    namelog("ENGINE.LOG");
     std::memset(&inregs, 0, sizeof inregs);
     std::memset(&outregs, 0, sizeof outregs);
 }

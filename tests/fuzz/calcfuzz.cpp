@@ -1,7 +1,8 @@
-// Fuzz target: any bytes as the calculator's standard input. The calculator
-// must end, and what it writes on standard output must be exactly what its
-// dialogue makes of those bytes: the prompts, the empty lines, the echo of the
-// polynomial and the report, or the line end it writes when input runs out.
+// Fuzz target: any bytes as the calculator's standard input, for the report in
+// doubles and for the exact one. The calculator must end, and what it writes
+// on standard output must be exactly what its dialogue makes of those bytes:
+// the prompts, the empty lines, the echo of the polynomial and the report, or
+// the line end it writes when input runs out.
 // The sanitizers see every read and write of its buffers.
 //
 // The calculator's source is compiled into this file with its main renamed,
@@ -33,8 +34,15 @@ static void fresh()
     xstart = 0;
     memset(answer, 0, sizeof answer);
     memset(diff, 0, sizeof diff);
+    answerlength = 0;
+    memset(rounded, 0, sizeof rounded);
     inexact = 0;
     ended = 0;
+    exact = 0;
+    memset(settings, 0, sizeof settings);
+    memset(lengths, 0, sizeof lengths);
+    memset(ahead, 0, sizeof ahead);
+    aheadcount = 0;
     memset(noteline, 0, sizeof noteline);
     notelength = 0;
 }
@@ -46,30 +54,44 @@ static void fail(const char *what, const std::string &want, const std::string &g
     abort();
 }
 
-// The words of the input as "%179s" takes them: white space of the C locale
-// between them, and a longer run of other bytes cut every 179 bytes. Where
-// Ctrl+Z ends the input (the DOS build), one in a word, before any 0 byte,
-// ends the input there, and what stands before it is the last word.
+// The words of the input as the calculator takes them: white space of the
+// C locale between them, and a longer run of other bytes cut every 179
+// bytes, or before a UTF-8 character whose first byte is among the last
+// three of the 179 and which goes on after them. A 0 byte is a byte of its
+// word. Where Ctrl+Z ends the input (the DOS build), one in a word ends the
+// input there, and what stands before it is the last word.
 struct words {
     const uint8_t *at, *end;
     bool ended = false;
+    static bool white(uint8_t c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
     bool next(std::string &word)
     {
-        while (at < end && (*at == ' ' || (*at >= '\t' && *at <= '\r')))
+        while (at < end && white(*at))
             at++;
         if (ended || at == end)
             return false;
         word.clear();
-        while (at < end && !(*at == ' ' || (*at >= '\t' && *at <= '\r')) && word.size() < 179)
-            word += (char)*at++;
+        for (; at < end && !white(*at); at++) {
 #if defined PORT_CTRLZ && PORT_CTRLZ
-        size_t stop = word.find_first_of(std::string("\0\x1A", 2));
-        if (stop != std::string::npos && word[stop] == 26) {
-            word.resize(stop);
-            ended = true;
-            return stop > 0;
-        }
+            if (*at == 26) {
+                ended = true;
+                return !word.empty();
+            }
 #endif
+            if (word.size() == 179) {
+                if ((*at & 0xC0) != 0x80)
+                    break;
+                size_t start = 179;
+                while (start > 177 && (word[start - 1] & 0xC0) == 0x80)
+                    start--;
+                if ((word[start - 1] & 0xC0) == 0xC0) {
+                    at -= 180 - start;
+                    word.resize(start - 1);
+                }
+                break;
+            }
+            word += (char)*at;
+        }
         return true;
     }
 };
@@ -128,12 +150,14 @@ static std::string echoline(int n, const long long *c)
 }
 
 // The report is order lines "dN: " and a line " T: ", each with a whole
-// number. Where every value formed stays below 2^53 they are the exact
-// backward differences at X; beyond that only their form is fixed.
+// number. Where every value formed stays below 2^53 (in the exact report,
+// 2^94) they are the exact backward differences at X; beyond that only
+// their form is fixed, and in the exact report that none has more than the
+// engine's 31 digits.
 static void checkreport(const std::string &report, int n, const long long *c, bool xgiven,
-                        long long x)
+                        long long x, bool exactreport)
 {
-    bool exact = xgiven && !reaches53(c, x);
+    bool exact = xgiven && !reaches(c, x, exactreport ? 94 : 53);
     __int128 table[8][8] = {};
     if (exact) {
         for (int i = 0; i < 8; i++) {
@@ -157,6 +181,8 @@ static void checkreport(const std::string &report, int n, const long long *c, bo
         if (value.size() == digits || value.find_first_not_of("0123456789", digits) != std::string::npos
             || (value[digits] == '0' && value.size() > digits + 1) || value == "-0")
             fail("not a whole number", head, value);
+        if (exactreport && value.size() - digits > 31)
+            fail("longer than 31 digits in the exact report", head, value);
         if (exact && value != decimal(table[r][7]))
             fail("value not exact", head + decimal(table[r][7]), head + value);
         at = end + 1;
@@ -166,7 +192,7 @@ static void checkreport(const std::string &report, int n, const long long *c, bo
 }
 
 // Runs the calculator on the bytes; returns its exit status and what it wrote.
-static int run(const uint8_t *data, size_t size, std::string &out)
+static int run(const uint8_t *data, size_t size, bool exactreport, std::string &out)
 {
     FILE *savedin = stdin, *savedout = stdout, *savederr = stderr;
     char *outbuf = 0, *errbuf = 0;
@@ -177,6 +203,7 @@ static int run(const uint8_t *data, size_t size, std::string &out)
     if (!stdin || !stdout || !stderr)
         abort();
     fresh();
+    exact = exactreport;
     int status = calculator();
     fclose(stdin);
     fclose(stdout);
@@ -190,11 +217,9 @@ static int run(const uint8_t *data, size_t size, std::string &out)
     return status;
 }
 
+// Each input runs twice: for the report in doubles and for the exact one.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    std::string got;
-    int status = run(data, size, got);
-
     // What the dialogue makes of the input, up to where the input runs out.
     const long long plainmax = sizeof(plain) == 2 ? 32767 : INT_MAX;
     words in{data, data + size};
@@ -230,14 +255,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 ended:
     if (!complete)
         want += "\n";
-    if (got.compare(0, want.size(), want) != 0)
-        fail("dialogue differs", want, got);
-    if (complete != (status == 0))
-        fail(complete ? "exit status not 0 after the report" : "exit status 0 with input missing",
-             std::to_string(complete), std::to_string(status));
-    if (complete)
-        checkreport(got.substr(want.size()), (int)given, c, xgiven, x);
-    else if (got.size() != want.size())
-        fail("written after the input ended", want, got);
+    for (bool exactreport : {false, true}) {
+        std::string got;
+        int status = run(data, size, exactreport, got);
+        if (got.compare(0, want.size(), want) != 0)
+            fail("dialogue differs", want, got);
+        if (complete != (status == 0))
+            fail(complete ? "exit status not 0 after the report" : "exit status 0 with input missing",
+                 std::to_string(complete), std::to_string(status));
+        if (complete)
+            checkreport(got.substr(want.size()), (int)given, c, xgiven, x, exactreport);
+        else if (got.size() != want.size())
+            fail("written after the input ended", want, got);
+    }
     return 0;
 }

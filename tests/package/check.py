@@ -304,6 +304,8 @@ def webarchive(build, version):
     with zipfile.ZipFile(path) as z:
         names = sorted(n for n in z.namelist() if not n.endswith('/'))
         built = files(web)
+        other = [n for n in built if os.path.splitext(n)[1] not in ('.html', '.css', '.js', '.png', '.webmanifest')]
+        check(not other, 'the web page\'s folder holds files that are no part of a page: %s' % other)
         want = sorted(['vantor-web/' + n for n in built] + ['vantor-web/LICENSE'])
         check(names == want, '%s holds %s, the build %s' % (path, names, built))
         for name in built:

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -149,7 +150,7 @@ TEST(SetupConvert, TakesTheNumberAtTheStartOfAWordWithinItsRange)
     for (const Case &c : cases) {
         int32 number = 12345; // a word that is no number leaves this alone
         bool isnumber = c.kind == WRITTEN || c.kind == LEADING;
-        EXPECT_EQ(convert(c.word, c.lo, c.hi, &number), c.kind) << "word \"" << c.word << "\"";
+        EXPECT_EQ(convert(c.word, (int)strlen(c.word), c.lo, c.hi, &number), c.kind) << "word \"" << c.word << "\"";
         EXPECT_EQ(number, isnumber ? c.number : 12345) << "word \"" << c.word << "\"";
     }
 }
@@ -332,24 +333,50 @@ Edge edgepolynomial(std::mt19937_64 &rng)
     return e;
 }
 
-// The warning after the report: given exactly when a value formed was
-// rounded, as the host's floating-point unit tells, on polynomials around
-// that edge; on standard error, in lines of at most 79 columns.
-TEST(SetupWarning, IsGivenExactlyWhenAValueFormedWasRounded)
+// The exact backward differences at X, table[r] the r-th and table[0] Y(X),
+// for values that stay well within 128 bits.
+std::vector<__int128> exactsettings(const std::vector<long long> &c, long long x)
+{
+    __int128 column[8];
+    for (int i = 0; i < 8; i++) {
+        __int128 t = x - 7 + i, v = c[7];
+        for (int k = 6; k >= 0; k--)
+            v = v * t + c[k];
+        column[i] = v;
+    }
+    std::vector<__int128> out{column[7]};
+    for (int r = 1; r < 8; r++) {
+        for (int i = 7; i >= r; i--)
+            column[i] -= column[i - 1];
+        out.push_back(column[7]);
+    }
+    return out;
+}
+
+// The warning after the report: given exactly when a value that a printed
+// setting depends on was rounded, as the host's floating-point unit tells,
+// on polynomials around that edge; without it the settings are the exact
+// differences. On standard error, in lines of at most 79 columns.
+TEST(SetupWarning, IsGivenExactlyWhenASettingsValueWasRounded)
 {
     std::mt19937_64 rng(2053);
     int warned = 0, quiet = 0;
     const std::string warning = roundedwarning;
     for (int i = 0; i < 600; i++) {
         Edge e = edgepolynomial(rng);
-        bool want = rounds(e.c.data(), e.x, false);
+        bool want = rounds(e.c.data(), e.x, e.n, false);
+        order = (plain)e.n;
         for (int k = 0; k < 8; k++)
             coef[k] = (int32)e.c[k];
         xstart = (int32)e.x;
-        inexact = 0;
         tabulate();
-        ASSERT_EQ(inexact != 0, want) << "answers: " << answers(e.n, e.c, e.x);
+        ASSERT_EQ(roundedsettings() != 0, want) << "answers: " << answers(e.n, e.c, e.x);
         (want ? warned : quiet)++;
+        if (!want) {
+            std::vector<__int128> truth = exactsettings(e.c, e.x);
+            for (int r = 0; r <= e.n; r++)
+                ASSERT_EQ((__int128)diff[r][7], truth[r]) << "d" << r << ", answers: " << answers(e.n, e.c, e.x);
+        }
         if (i % 20 == 0) { // the program itself, now and then
             Ran run = runcalc(answers(e.n, e.c, e.x));
             EXPECT_EQ(run.status, 0);
@@ -362,28 +389,89 @@ TEST(SetupWarning, IsGivenExactlyWhenAValueFormedWasRounded)
         EXPECT_LE(end - at, 79u) << warning.substr(at, end - at);
 }
 
-// The first X from which Y = X^n is rounded, as exact integers tell: below
-// it every value formed is a whole number a double holds (X^2 from 94906266,
-// even, is still exact), from it on one is not.
-TEST(SetupWarning, StartsWhereThePowersAreRounded)
+// Y = X^n on both sides of the first X from which a value that a setting
+// depends on is rounded, for X of either sign: on the quiet side every
+// setting is exact and no warning is given (X^2 from 94906266, even, is
+// still exact; from -94906264 the values at X-7 .. X-3 are rounded, but no
+// setting of order 2 takes them), on the other the warning is.
+TEST(SetupWarning, StartsWhereASettingsValueIsRounded)
 {
     struct Case {
         int n;
-        long long first;
-    } cases[] = {{2, 94906267}, {3, 208065}, {7, 191}};
+        long long quiet, warned;
+    } cases[] = {{2, 94906266, 94906267}, {2, -94906264, -94906265}, {3, 208064, 208065},
+                 {3, -208061, -208062},   {7, 190, 191},             {7, -183, -184}};
     for (const Case &c : cases) {
         std::vector<long long> coefs(8, 0);
         coefs[c.n] = 1;
-        for (long long x : {c.first - 1, c.first}) {
+        for (long long x : {c.quiet, c.warned}) {
+            bool want = x == c.warned;
+            EXPECT_EQ(rounds(coefs.data(), x, c.n, false), want) << "X^" << c.n << " from " << x;
+            Ran run = runcalc(answers(c.n, coefs, x));
+            EXPECT_EQ(run.err, want ? roundedwarning : "") << "X^" << c.n << " from " << x;
+            if (want)
+                continue;
+            // Below 0, for orders 2 and 3, values that no setting takes
+            // are rounded already; order 7 takes the values at every point.
+            order = (plain)c.n;
             for (int k = 0; k < 8; k++)
                 coef[k] = (int32)coefs[k];
             xstart = (int32)x;
-            inexact = 0;
             tabulate();
-            EXPECT_EQ(inexact != 0, x == c.first) << "X^" << c.n << " from " << x;
-            EXPECT_EQ(rounds(coefs.data(), x, false), x == c.first) << "X^" << c.n << " from " << x;
+            bool elsewhere = false;
+            for (auto &row : rounded)
+                for (char cell : row)
+                    elsewhere = elsewhere || cell;
+            EXPECT_EQ(elsewhere, x < 0 && c.n < 7) << "X^" << c.n << " from " << x;
+            std::vector<__int128> truth = exactsettings(coefs, x);
+            std::string report;
+            for (int r = c.n; r >= 0; r--)
+                report += (r ? "d" + std::to_string(r) : std::string(" T")) + ": "
+                    + std::to_string((long long)truth[r]) + "\n";
+            EXPECT_EQ(reportof(run), report) << "X^" << c.n << " from " << x;
         }
     }
+}
+
+// After the report, each setting whose value as printed has more than the
+// engine's 31 digits gets a note on standard error, highest difference
+// first, before the warning; standard output stays the report alone. Y = X^4
+// reaches 10^31 at X = 56234133.
+TEST(SetupNotes, SayWhichSettingsPassTheEnginesDigits)
+{
+    std::vector<Edge> cases = {{4, {0, 0, 0, 0, 1, 0, 0, 0}, 56234132}, {4, {0, 0, 0, 0, 1, 0, 0, 0}, 56234133},
+                               {7, std::vector<long long>(8, 2147483647), 2147483647}};
+    std::mt19937_64 rng(31);
+    std::uniform_int_distribution<long long> any(-2147483648LL, 2147483647);
+    for (int i = 0; i < 10; i++) {
+        Edge e{2 + int(rng() % 6), std::vector<long long>(8, 0), any(rng)};
+        for (int k = 0; k <= e.n; k++)
+            e.c[k] = any(rng);
+        cases.push_back(e);
+    }
+    int noted = 0;
+    for (const Edge &e : cases) {
+        Ran run = runcalc(answers(e.n, e.c, e.x));
+        std::string report = reportof(run), notes;
+        for (size_t at = 0, end; (end = report.find('\n', at)) != std::string::npos; at = end + 1) {
+            std::string line = report.substr(at, end - at);
+            size_t colon = line.find(": ");
+            size_t digits = line.size() - colon - 2 - (line[colon + 2] == '-');
+            if (digits > 31)
+                notes += "Note: " + line.substr(line[0] == ' ', colon - (line[0] == ' ')) + " has "
+                    + std::to_string(digits) + " digits, more than the engine's 31.\n";
+        }
+        noted += notes != "";
+        order = (plain)e.n;
+        for (int k = 0; k < 8; k++)
+            coef[k] = (int32)e.c[k];
+        xstart = (int32)e.x;
+        tabulate();
+        EXPECT_EQ(run.err, notes + (roundedsettings() ? roundedwarning : "")) << "answers: " << answers(e.n, e.c, e.x);
+    }
+    EXPECT_EQ(runcalc(answers(4, cases[0].c, cases[0].x)).err.find("Note: T has"), std::string::npos);
+    EXPECT_EQ(runcalc(answers(4, cases[1].c, cases[1].x)).err.find("Note: T has 32 digits"), 0u);
+    EXPECT_GT(noted, 5);
 }
 
 // Each answer not taken as written gets one note on standard error, in
@@ -425,6 +513,47 @@ TEST(SetupNotes, SayHowEachAnswerWasRead)
     }
     // Standard output as if the answers had been written as they were read.
     EXPECT_EQ(runcalc("3.7 1e3 0.5 abc 2x 99999999999\n").out, runcalc("3 1 0 0 2 0\n").out);
+}
+
+// A NUL byte is a character of its word like any other: the number stops
+// there, the note shows it as '?', and what follows it stays in the word.
+TEST(SetupNotes, TakeANulAsACharacterOfItsWord)
+{
+    using namespace std::string_literals;
+    struct Case {
+        std::string answers, notes, as; // as: the same answers as read
+    } cases[] = {
+        {"2\0" "5 0 0 1 10"s, "Note: \"2?5\" read as 2\n", "2 0 0 1 10"},
+        {"2 0 0 1 1\0"s, "Note: \"1?\" read as 1\n", "2 0 0 1 1"},
+        {"2 \0" "7 0 1 10"s, "Note: \"?7\" is not a number; taken as 0\n", "2 0 0 1 10"},
+        {"2 0 0 1 \0"s, "Note: \"?\" is not a number; taken as 0\n", "2 0 0 1 0"},
+    };
+    for (const Case &c : cases) {
+        Ran run = runcalc(c.answers + "\n"), plain = runcalc(c.as + "\n");
+        EXPECT_EQ(run.err, c.notes) << "answers for " << c.as;
+        EXPECT_EQ(run.out, plain.out) << "answers for " << c.as;
+        EXPECT_EQ(run.status, 0);
+    }
+}
+
+// A word longer than the 179 bytes of the answer is cut where the character
+// that the 180th byte belongs to begins, so that both parts are whole UTF-8
+// characters: here a constant that is no number, and its rest, the 1st
+// order coefficient, quoted whole in its note. A byte that follows no
+// character's start is cut at the 179th.
+TEST(SetupNotes, CutALongWordBetweenCharacters)
+{
+    const std::string first = "Note: \"xxxxxxxxxxxxxxxxxxxx\"... is not a number; taken as 0\n";
+    for (std::string character : {"\xc3\xa9", "\xe2\x82\xac", "\xf0\x9d\x84\x9e"})
+        for (size_t inside = 1; inside < character.size(); inside++) {
+            std::string word = std::string(179 - inside, 'x') + character + "7";
+            Ran run = runcalc("2 " + word + " 1 10\n");
+            EXPECT_EQ(run.err, first + "Note: \"" + character + "7\" is not a number; taken as 0\n")
+                << character.size() << "-byte character, " << inside << " byte(s) of it in the answer";
+            EXPECT_EQ(run.out, runcalc("2 0 0 1 10\n").out);
+        }
+    Ran run = runcalc("2 " + std::string(179, 'x') + "\x80\x80 1 10\n");
+    EXPECT_EQ(run.err, first + "Note: \"\x80\x80\" is not a number; taken as 0\n");
 }
 
 } // namespace

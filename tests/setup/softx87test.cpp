@@ -226,9 +226,9 @@ TEST(SoftX87, TellsWhenItRounds)
 }
 
 // The calculator with this arithmetic warns exactly when the host's x87,
-// computing as the DOS build does, rounds a value, on polynomials around
-// 2^53.
-TEST(SoftX87, CalculatorWarnsExactlyWhenAValueFormedWasRounded)
+// computing as the DOS build does, rounds a value that a setting depends
+// on, on polynomials around 2^53.
+TEST(SoftX87, CalculatorWarnsExactlyWhenASettingsValueWasRounded)
 {
     std::mt19937_64 rng(2053);
     const long long bounds[] = {0, 9, 1 << 20, 2147483647};
@@ -244,13 +244,13 @@ TEST(SoftX87, CalculatorWarnsExactlyWhenAValueFormedWasRounded)
         double edge = std::pow(std::ldexp(1.0, 53) / std::fabs((double)c[n]), 1.0 / n);
         long long x = (long long)(edge * std::uniform_real_distribution<double>(0.97, 1.03)(rng));
         x = std::min(x, 2147483647LL) * (rng() % 2 ? -1 : 1);
+        order = (plain)n;
         for (int k = 0; k < 8; k++)
             coef[k] = (int32)c[k];
         xstart = (int32)x;
-        inexact = 0;
         tabulate();
-        bool want = rounds(c, x, true);
-        ASSERT_EQ(inexact != 0, want) << "order " << n << ", X = " << x;
+        bool want = rounds(c, x, n, true);
+        ASSERT_EQ(roundedsettings() != 0, want) << "order " << n << ", X = " << x;
         (want ? warned : quiet)++;
     }
     EXPECT_GT(warned, 100);

@@ -9,8 +9,9 @@
 // writes COUNT random polynomials, most of whose values lie far beyond 2^53
 // and a quarter around it, each as DIR/Pnnn.IN (the dialogue's answers on one
 // line), DIR/Pnnn.EXP (the report lines that VANTSET.COM must print) and
-// DIR/Pnnn.ERR (what it must write on standard error: the warning where a
-// value was rounded, as the host's x87 tells, or nothing). It fails when no
+// DIR/Pnnn.ERR (what it must write on standard error: a note for each
+// setting longer than 31 digits, and the warning where a value that a
+// setting depends on was rounded, as the host's x87 tells). It fails when no
 // case tells this arithmetic from plain double arithmetic, or when the
 // warning is always or never due, as the cases would then prove nothing.
 #include <cfloat>
@@ -70,6 +71,23 @@ std::string lines(const report &r, int order)
     return text + buf;
 }
 
+// The note after the report for each setting longer than the engine's 31
+// digits, d<order> first and T last.
+std::string longnotes(const std::string &report)
+{
+    std::string notes;
+    for (size_t at = 0, end; (end = report.find('\n', at)) != std::string::npos; at = end + 1) {
+        std::string line = report.substr(at, end - at);
+        size_t colon = line.find(':');
+        std::string label = line.substr(line[0] == ' ' ? 1 : 0, colon - (line[0] == ' ' ? 1 : 0));
+        std::string value = line.substr(colon + 2);
+        size_t digits = value.size() - (value[0] == '-');
+        if (digits > 31)
+            notes += "Note: " + label + " has " + std::to_string(digits) + " digits, more than the engine's 31.\n";
+    }
+    return notes;
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -121,7 +139,8 @@ int main(int argc, char **argv)
         long long c[8];
         for (int k = 0; k < 8; k++)
             c[k] = coef[k];
-        bool rounded = rounds(c, xstart, true);
+        bool rounded = rounds(c, xstart, order, true);
+        std::fputs(longnotes(wide).c_str(), err);
         if (rounded)
             std::fputs(roundedwarning, err);
         std::fclose(in);

@@ -10,7 +10,9 @@ screen is polled until it shows what is expected or a generous time-out
 passes. Exits 77 when tmux is missing.
 """
 import fcntl
+import math
 import os
+import random
 import re
 import shutil
 import signal
@@ -47,7 +49,7 @@ def overlay(screen, x, y, text):
 # the status, then waits on the terminal until the pane goes.
 WRAPPER = r'''trap ':' HUP INT
 stty -g > stty.before
-bash -c 'echo $$ > pid.new; mv pid.new pid; exec "$0"' "$VANTOR" 2> stderr.txt
+bash -c 'echo $$ > pid.new; mv pid.new pid; exec "$0" "$@"' "$VANTOR" 2> stderr.txt
 echo $? > status.new; mv status.new status
 stty -g > stty.new; mv stty.new stty.after
 read -r line
@@ -57,11 +59,14 @@ read -r line
 class Pane:
     count = 0
 
-    def __init__(self, vantor, cols, lines, term='tmux-256color', wrapper=WRAPPER):
+    def __init__(self, vantor, cols, lines, term='tmux-256color', wrapper=WRAPPER, files=None):
         testkit.need('tmux')
         Pane.count += 1
         self.cols, self.lines = cols, lines
         self.dir = tempfile.mkdtemp(prefix='vantor-e2e-')
+        for name, data in (files or {}).items():
+            with open(self.path(name), 'wb') as f:
+                f.write(data)
         self.socket = 'vantor-e2e-%d-%d' % (os.getpid(), Pane.count)
         self.env = dict(os.environ, LC_ALL='C.UTF-8', VANTOR=os.path.abspath(vantor))
         self.env.pop('TMUX', None)
@@ -163,8 +168,8 @@ class Pane:
             before, after = f.read(), g.read()
         check(before == after, 'terminal settings not restored: %s / %s' % (before, after))
 
-    def log(self):
-        with open(self.path('ENGINE.LOG'), 'rb') as f:
+    def log(self, name='ENGINE.LOG'):
+        with open(self.path(name), 'rb') as f:
             return f.read()
 
     def stderr(self):
@@ -440,7 +445,7 @@ def small(vantor):
         pane.restored()
         said = pane.stderr()
         check(said.count('\n') == 1 and '39 columns and 20 lines' in said
-              and 'needs at least 40 and 16' in said, 'standard error: %r' % said)
+              and 'needs at least 40 columns and 16 lines' in said, 'standard error: %r' % said)
     finally:
         pane.close()
 
@@ -738,12 +743,164 @@ def vt100(vantor):
         pane.close()
 
 
+# --- A calculator's report keyed in at start: Y(X) of a polynomial in
+# Python's integers, its settings as the calculator reports them, and what
+# the engine's rows show.
+
+def poly(coefs, x):
+    return sum(c * x ** i for i, c in enumerate(coefs))
+
+
+def settings(coefs, x):
+    """The backward differences at x, d1 .. d<order>, and T."""
+    order = len(coefs) - 1
+    ys = [poly(coefs, x - j) for j in range(order + 1)]
+    d = [sum((-1) ** j * math.comb(k, j) * ys[j] for j in range(k + 1)) for k in range(order + 1)]
+    return d[1:], d[0]
+
+
+def reportof(coefs, x):
+    d, t = settings(coefs, x)
+    lines = ['d%d: %d' % (k, d[k - 1]) for k in range(len(d), 0, -1)] + [' T: %d' % t]
+    return ('\n'.join(lines) + '\n').encode()
+
+
+def runscreen(coefs, x, turns):
+    """The PC layout in RUN mode after turns turns from the settings at x."""
+    screen = fixture('pc-start.txt')
+    overlay(screen, 37, 23, ' ')
+    overlay(screen, 47, 23, '*')
+    d, t = settings(coefs, x + turns)
+    for k, v in enumerate(d, 1):
+        overlay(screen, 21, 7 + 7 - k, '%031d' % (v % 10 ** 31))
+    overlay(screen, 21, 14, '%031d' % (t % 10 ** 31))
+    overlay(screen, 39, 20, '%d' % turns)
+    return screen
+
+
+def tabulates(pane, coefs, x, turns, logname, what):
+    """The engine shows the settings in RUN mode at turn 0; F7 and turns
+    F5 log Y(X) .. Y(X + turns) modulo 10^31 into logname, line by line."""
+    pane.expect(runscreen(coefs, x, 0), what + ': the report keyed in', cursor=(51, 14))
+    pane.keys('F7')
+    pane.wait(lambda: os.path.exists(pane.path(logname)), what + ': ' + logname)
+    for n in range(1, turns + 1):
+        pane.keys('F5')
+        if n in (1, turns):
+            screen = runscreen(coefs, x, n)
+            overlay(screen, 56, 23, '*')
+            pane.expect(screen, what + ': turn %d' % n, cursor=(51, 14))
+    pane.keys('F10')
+    check(pane.status() == 0, what + ': exit status %d' % pane.status())
+    pane.restored()
+    got = pane.log(logname).split(b'\r\n')
+    want = [b'%031d' % (poly(coefs, x + i) % 10 ** 31) for i in range(turns + 1)] + [b'']
+    for i, (g, w) in enumerate(zip(got, want)):
+        check(g == w, '%s: %s line %d is %r, Y(X + %d) mod 10^31 is %r' % (what, logname, i, g, i, w))
+    check(len(got) == len(want), '%s: %s has %d lines, not %d' % (what, logname, len(got) - 1, turns + 1))
+    check(logname == 'ENGINE.LOG' or not os.path.exists(pane.path('ENGINE.LOG')), what + ': ENGINE.LOG written too')
+
+
+def calculator(vantor):
+    """The calculator's report for these answers, from vantorset beside the
+    engine: with --exact where it has that option, else as printed."""
+    vantorset = os.path.join(os.path.dirname(os.path.abspath(vantor)), 'vantorset')
+    if not os.path.exists(vantorset):
+        raise testkit.Skip('no vantorset beside ' + vantor)
+    helptext = subprocess.run([vantorset, '--help'], capture_output=True, text=True).stdout
+    exact = ['--exact'] if '--exact' in helptext else []
+    return lambda answers: subprocess.run([vantorset] + exact, input=answers.encode(), capture_output=True,
+                                          check=True, timeout=TIMEOUT).stdout, bool(exact)
+
+
+def settingsfile(vantor):
+    """vantorset's report of random polynomials of every order from 2 to 7
+    (past 10^31 from order 3 where it has --exact, else within the doubles'
+    exact range) in a file for --settings, the log named by --log: the rows in
+    RUN mode at turn 0, then F7 and twelve turns tabulate Y modulo 10^31."""
+    report, exact = calculator(vantor)
+    rng = random.Random(33)
+    for order in range(2, 8):
+        # The calculator takes 32-bit answers: within them, order 2 stays
+        # below 10^29, every higher order passes 10^31.
+        big = min(10 ** (5 + 20 // order), 2 ** 31 - 1) if exact else 9
+        coefs = [rng.randint(-big, big) for _ in range(order + 1)]
+        far = min(10 ** (32 // order), 2 ** 31 - 1)
+        x = rng.randint(-far, far) if exact else rng.randint(-20, 20)
+        answers = ' '.join(str(v) for v in [order] + coefs + [x]) + '\n'
+        got = report(answers)
+        said = re.findall(rb'^ *(d[1-7]|T): (-?[0-9]+)$', got, re.M)
+        d, t = settings(coefs, x)
+        want = [(b'd%d' % k, d[k - 1] % 10 ** 31) for k in range(order, 0, -1)] + [(b'T', t % 10 ** 31)]
+        check([(k, int(v) % 10 ** 31) for k, v in said] == want,
+              'the calculator reports %r for %s' % (got, answers))
+        pane = Pane(vantor, 80, 25, files={'s.txt': got},
+                    wrapper=WRAPPER.replace('"$VANTOR"', '"$VANTOR" --settings s.txt --log table.log'))
+        try:
+            tabulates(pane, coefs, x, 12, 'table.log', 'order %d from X = %d' % (order, x))
+        finally:
+            pane.close()
+
+
+def settingsstdin(vantor):
+    """A report on standard input (--settings -) with values far past
+    10^31, negative ones among them, the keys from the terminal: the rows
+    hold the values modulo 10^31 and tabulate Y modulo 10^31."""
+    coefs = [-7 * 10 ** 33, 3, -11 ** 20, 5, -10 ** 12, 17, -2 ** 60, 987654321]
+    x = 10 ** 6 + 3
+    check(max(abs(v) for v in settings(coefs, x)[0]) > 10 ** 40, 'the settings are not past 10^31')
+    pane = Pane(vantor, 80, 25, files={'s.txt': reportof(coefs, x)},
+                wrapper=WRAPPER.replace('bash -c', 'bash -c < s.txt').replace('"$VANTOR"',
+                                                                              '"$VANTOR" --settings -'))
+    try:
+        tabulates(pane, coefs, x, 9, 'ENGINE.LOG', 'standard input')
+    finally:
+        pane.close()
+
+
+def settingsrefused(vantor):
+    """A report that cannot be read or holds none: one line on standard
+    error and status 2, nothing sent to the terminal, no log."""
+    work = tempfile.mkdtemp(prefix='vantor-e2e-')
+    cases = [(['--settings', 'missing.txt'], 'vantor: cannot read missing.txt: No such file or directory'),
+             (['--settings', '.'], 'vantor: cannot read .: Is a directory'),
+             (['--settings', 'none.txt'], 'vantor: none.txt: no report of the calculator in it (its d<n>: and '
+              'T: lines)'),
+             (['--settings', 'bad.txt', '--log', 'table.log'], 'vantor: bad.txt: line 2: the value of d1 is not '
+              'a whole number'),
+             (['--settings', '-'], 'vantor: standard input: the report has no T: line')]
+    files = {'none.txt': b'Y=X^2+0\n', 'bad.txt': b'd2: 2\nd1: 0x13\n T: 100\n', 'in.txt': b'd2: 2\nd1: 3\n'}
+    master, slave = os.openpty()
+    try:
+        for name, data in files.items():
+            with open(os.path.join(work, name), 'wb') as f:
+                f.write(data)
+        for args, said in cases:
+            with open(os.path.join(work, 'in.txt'), 'rb') as stdin:
+                r = subprocess.run([vantor] + args, stdin=stdin if '-' in args else slave, stdout=slave,
+                                   stderr=subprocess.PIPE, cwd=work, env=dict(os.environ, TERM='xterm'),
+                                   timeout=TIMEOUT)
+            check((r.returncode, r.stderr.decode()) == (2, said + '\n'),
+                  '%s: status %d, standard error %r' % (args, r.returncode, r.stderr))
+        os.set_blocking(master, False)
+        try:
+            sent = os.read(master, 4096)
+        except BlockingIOError:
+            sent = b''
+        check(not sent, 'refused reports: %r sent to the terminal' % sent)
+        check(sorted(os.listdir(work)) == sorted(files), 'files left: %s' % os.listdir(work))
+    finally:
+        os.close(master)
+        os.close(slave)
+        shutil.rmtree(work, ignore_errors=True)
+
+
 def families():
     return {'term-' + name: (lambda vantor, name=name: family(vantor, name)) for name in FAMILIES}
 
 
 SCENARIOS = {f.__name__: f for f in (pc, palmtop, keys, signals, small, resize, mouse, typeahead, tidyexit,
-                                      pc24, refusals, vt100)}
+                                      pc24, refusals, vt100, settingsfile, settingsstdin, settingsrefused)}
 SCENARIOS.update(families())
 
 

@@ -37,23 +37,26 @@ function contrast(a, b) {
 test('accessible', { concurrency: true }, async (t) => {
   const motions = [
     ['the bell, with carries on every step, lights its mark at most three times a second',
-      'no-preference', ['0', '1']],
-    ['with reduced motion asked for, neither the bell nor the cursor moves', 'reduce', ['1']],
+      'no-preference', 'on'],
+    ['with reduced motion asked for, neither the bell nor the cursor moves', 'reduce', 'off'],
   ];
-  for (const [what, motion, cursor] of motions)
+  for (const [what, motion, blink] of motions)
     await t.test(what, async () => {
       const page = await h.openpage(env.browser, env.base, { reducedMotion: motion });
-      // The cursor's opacity, looked at for 1.3 s while the engine waits:
-      // blinking, both lit and dark; still, lit throughout.
-      const seen = await page.evaluate(async () => {
-        const opacities = new Set();
-        for (let i = 0; i < 26; i++) {
-          opacities.add(getComputedStyle(document.querySelector('#screen .cursor'), '::after').opacity);
-          await new Promise((wake) => setTimeout(wake, 50));
-        }
-        return [...opacities].sort();
-      });
-      assert.deepEqual(seen, cursor);
+      // While the engine waits the cursor shows lit, and blinks only where
+      // motion is welcome: then it goes dark, as its opacity says.
+      assert.equal(await page.getAttribute('#screen', 'data-blink'), blink, 'the blink, on or off');
+      if (blink === 'on') {
+        const dark = await page.waitForFunction(() => {
+          const cursor = document.querySelector('#screen .cursor.dark');
+          return cursor && getComputedStyle(cursor, '::after').opacity;
+        });
+        assert.equal(await dark.jsonValue(), '0', 'a dark blink shows nothing');
+      } else {
+        assert.equal(await page.$('#screen .cursor.dark'), null, 'never dark');
+        assert.equal(await page.evaluate(() =>
+          getComputedStyle(document.querySelector('#screen .cursor'), '::after').opacity), '1', 'lit');
+      }
       await carryeverywhere(page);
       await page.evaluate(() => {
         const room = document.getElementById('screen-room');

@@ -1,6 +1,6 @@
 // The page's tables of functions (web/src/pure/fntable.js), without a
 // browser: the settings it computes, turned as the engine turns them, give
-// every line of a table of logarithms and of sines to the last decimal,
+// every line of a table of each function of its table to the last decimal,
 // checked against values this test computes itself (in doubles, far more
 // digits than the tables show, the lines too near a tie to tell skipped);
 // the runs re-set exactly before the first line that would be off; bad
@@ -34,9 +34,10 @@ function table(fields) {
 
 // The function's value at x in doubles, scaled to units of 10^-d, or null
 // where it lies too near a half unit for doubles to round it surely.
+const radians = (x) => (x % 360) * Math.PI / 180;
 const DOUBLES = {
   log10: Math.log10, ln: Math.log, sqrt: Math.sqrt, recip: (x) => 1 / x, exp: Math.exp,
-  sin: (x) => Math.sin((x % 360) * Math.PI / 180), cos: (x) => Math.cos((x % 360) * Math.PI / 180),
+  sin: (x) => Math.sin(radians(x)), cos: (x) => Math.cos(radians(x)), tan: (x) => Math.tan(radians(x)),
 };
 function mine(name, x, d) {
   const v = DOUBLES[name](x) * 10 ** d;
@@ -69,18 +70,23 @@ function sets(s) {
   return [...fn.plan(s)].filter((step) => step.set !== undefined).map((step) => step.set);
 }
 
-test('tables re-set where needed show every line to the last decimal', () => {
-  const cases = [
-    [{}, 'log10'],
-    [{ name: 'sin', from: '0', step: '0.5', decimals: '10', order: '4', lines: '400' }, 'sin'],
-    [{ name: 'cos', from: '-30', step: '0.25', decimals: '9', order: '5', lines: '300' }, 'cos'],
-    [{ name: 'ln', from: '2', step: '0.01', decimals: '12', order: '6', lines: '250' }, 'ln'],
-    [{ name: 'sqrt', from: '10', step: '0.1', decimals: '8', order: '3', lines: '200' }, 'sqrt'],
-    [{ name: 'recip', from: '-50', step: '0.5', decimals: '9', order: '4', lines: '80' }, 'recip'],
-    [{ name: 'exp', from: '-3', step: '0.02', decimals: '10', order: '7', lines: '300' }, 'exp'],
-  ];
-  for (const [fields, name] of cases) {
-    const s = table(fields);
+// A table of each function, re-set where needed; every function of the
+// page's table must have one here, and its values in DOUBLES.
+const TABLES = {
+  log10: {},
+  sin: { from: '0', step: '0.5', decimals: '10', order: '4', lines: '400' },
+  cos: { from: '-30', step: '0.25', decimals: '9', order: '5', lines: '300' },
+  ln: { from: '2', step: '0.01', decimals: '12', order: '6', lines: '250' },
+  sqrt: { from: '10', step: '0.1', decimals: '8', order: '3', lines: '200' },
+  recip: { from: '-50', step: '0.5', decimals: '9', order: '4', lines: '80' },
+  exp: { from: '-3', step: '0.02', decimals: '10', order: '7', lines: '300' },
+  tan: { from: '-80', step: '0.5', decimals: '9', order: '5', lines: '320' },
+};
+
+test('tables re-set where needed show every function\'s every line to the last decimal', () => {
+  for (const name of Object.keys(fn.FUNCTIONS)) {
+    assert.ok(TABLES[name] && DOUBLES[name], `a table of ${name} and its values in doubles, to check it by`);
+    const s = table({ name, ...TABLES[name] });
     const lines = engine(s);
     assert.equal(lines.length, s.lines, name);
     let compared = 0;

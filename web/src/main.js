@@ -42,17 +42,18 @@ import { setupturns } from './operator/turns.js';
 import { setuppace } from './panel/pace.js';
 import * as panel from './panel/panel.js';
 import { setupresume } from './panel/resume.js';
+import { $ } from './shared/dom.js';
 import { foldable } from './shared/fold.js';
 import { keepoffline } from './shared/offline.js';
 import { setupfn } from './tables/fnpanel.js';
 
-foldable(document.getElementById('help'), 'vantor-help-folded');
-foldable(document.getElementById('method'), 'vantor-method-folded');
+foldable('help', 'vantor-help-folded');
+foldable('method', 'vantor-method-folded');
 document.addEventListener('DOMContentLoaded', () => {
   table.setup();
   setuppace();
   setupresume();
-  methodpanel(document.getElementById('method'), document.getElementById('screen'), knownrun);
+  methodpanel(/** @type {HTMLDetailsElement} */ ($('method')), $('screen'), knownrun);
   panel.setup();
   setupcheck();
   setupreport();

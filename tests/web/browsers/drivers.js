@@ -20,6 +20,7 @@
 'use strict';
 
 const assert = require('node:assert/strict');
+const { beforeEach } = require('node:test');
 const { spawn } = require('node:child_process');
 const fs = require('node:fs');
 const net = require('node:net');
@@ -65,9 +66,47 @@ function stop(child) {
 }
 
 process.on('exit', () => children.forEach(stop));
-// A test ended from outside (a time-out) ends them too.
+
+// Where the test stood, for a test ended from outside (a time-out), which
+// otherwise leaves no word of it: the test under way, the page's last
+// operation and what it last waited for, each with when it began and
+// whether it ended.
+let running = 'none yet';
+let doing = null;    // { what, since, done }
+let waiting = null;  // the same, of until's waits
+beforeEach((t) => {
+  running = t.name;
+  doing = waiting = null;
+});
+
+function stood(step) {
+  if (!step)
+    return 'none';
+  return `${step.what}, begun ${((Date.now() - step.since) / 1000).toFixed(1)} s before${step.done ? ' and ended' : ' and under way'}`;
+}
+
+// The same operations of a page, each kept as the last one while it goes on.
+function tracked(raw) {
+  const brief = (arg) => (typeof arg === 'function' ? String(arg) : JSON.stringify(arg) ?? '').replace(/\s+/g, ' ').slice(0, 80);
+  return Object.fromEntries(Object.entries(raw).map(([name, f]) => [name, typeof f !== 'function' ? f : async (...args) => {
+    const step = { what: `${name}(${args.map(brief).join(', ')})`, since: Date.now(), done: false };
+    doing = step;
+    try {
+      return await f(...args);
+    } finally {
+      step.done = true;
+    }
+  }]));
+}
+
+// A test ended from outside ends the browsers too, once it has said where
+// it stood.
 for (const signal of ['SIGINT', 'SIGTERM'])
-  process.on(signal, () => process.exit(1));
+  process.on(signal, () => {
+    process.stderr.write(`Ended by ${signal} in the test "${running}": the page's last operation ${stood(doing)};` +
+      ` the last wait, ${stood(waiting)}.\n`);
+    process.exit(1);
+  });
 
 // ---- the site --------------------------------------------------------------
 
@@ -496,15 +535,20 @@ const BROWSERS = { chromium, firefox, webkit };
 // ---- the tests' words ----------------------------------------------------
 
 // A page's operations with the words of the tests around them.
-function page(raw) {
+function page(untracked) {
+  const raw = tracked(untracked);
   const p = {
     ...raw,
     // Waits until fn(arg), run in the page, gives a true value; gives it.
     until: async (fn, arg, what = String(fn)) => {
+      const step = { what: `for ${what}`, since: Date.now(), done: false };
+      waiting = step;
       for (const deadline = Date.now() + WAIT; ; await pause(20)) {
         const got = await raw.evaluate(fn, arg);
-        if (got)
+        if (got) {
+          step.done = true;
           return got;
+        }
         if (Date.now() > deadline)
           throw new Error(`waited in vain for ${what}`);
       }

@@ -26,12 +26,25 @@
 // start and end (answered: every line it read was given by answer()).
 // setup() joins the panel's controls and starts the first run.
 
-let output, input;
+import { $, field } from '../shared/dom.js';
+
+/**
+ * @typedef {{ queue: Uint8Array[], reader: ((bytes: Uint8Array | null) => void) | null, ended: boolean,
+ *   finished: boolean, script: string[], answered: boolean }} State
+ * @typedef {{ onstart?: () => void, onfinish?: (status: number, answered: boolean) => void }} Hooks
+ */
+/** @type {HTMLElement} */
+let output;
+/** @type {HTMLInputElement} */
+let input;
+/** @type {State | null} */
 let run = null;   // the running instance: its input queue and its reader
+/** @type {Hooks} */
 let hooks = {};   // watchruns' hooks
 
 // Appends text to the transcript, in a span of class cls if one is given,
 // and keeps the end of the transcript in view.
+/** @param {string} text @param {string | null} [cls] */
 function append(text, cls) {
   const last = output.lastChild;
   if (cls) {
@@ -39,7 +52,7 @@ function append(text, cls) {
     span.className = cls;
     span.textContent = text;
     output.appendChild(span);
-  } else if (last && last.nodeType === Node.TEXT_NODE) {
+  } else if (last instanceof Text) {
     last.appendData(text);
   } else {
     output.appendChild(document.createTextNode(text));
@@ -49,6 +62,7 @@ function append(text, cls) {
 
 // Gives bytes, or null for the end of input, to the program: at once if it
 // is waiting for them, or when it next reads.
+/** @param {State} state @param {Uint8Array | null} bytes */
 function give(state, bytes) {
   const reader = state.reader;
   if (reader) {
@@ -64,11 +78,12 @@ function give(state, bytes) {
 // The program's read of standard input: the next line sent, or the end of
 // input once it has been given and the lines before it are read. Lines
 // given to answer are typed one at a time, as the program asks for them.
+/** @param {State} state @param {(bytes: Uint8Array | null) => void} done */
 function read(state, done) {
   if (!state.queue.length && state.script.length)
     send(state.script.shift() + '\n');
   if (state.queue.length)
-    done(state.queue.shift());
+    done(/** @type {Uint8Array} */ (state.queue.shift()));
   else if (state.ended)
     done(null);
   else
@@ -76,6 +91,7 @@ function read(state, done) {
 }
 
 // Echoes text as typed and sends it to the running program.
+/** @param {string} text */
 function send(text) {
   if (!run || run.finished)
     return;
@@ -94,14 +110,17 @@ function endinput() {
 // the line is empty; End input gives the text and ends the input. The line
 // keeps the focus, so a phone's keyboard stays up for the next answer.
 function sendline() {
-  run.answered = false;
+  if (run)
+    run.answered = false;
   send(input.value + '\n');
   input.value = '';
   input.focus();
 }
 
+/** @param {boolean} end */
 function sendtext(end) {
-  run.answered = false;
+  if (run)
+    run.answered = false;
   const text = input.value;
   input.value = '';
   if (text)
@@ -110,6 +129,7 @@ function sendtext(end) {
     endinput();
 }
 
+/** @param {State} state @param {number} status @param {string} [message] */
 function finish(state, status, message) {
   if (state !== run)
     return;
@@ -117,7 +137,7 @@ function finish(state, status, message) {
   if (message)
     append(message, 'stderr');
   output.dataset.state = 'ended';
-  output.dataset.status = status;
+  output.dataset.status = String(status);
   const again = document.getElementById('calc-again');
   if (again && document.activeElement === input)
     again.focus();
@@ -129,9 +149,11 @@ function finish(state, status, message) {
 // Starts a fresh instance of the program on an empty transcript; the input
 // line takes the focus when the user asked for the new run, not at page
 // start, where the engine has it.
+/** @param {boolean} focus @param {string[]} [script] */
 function start(focus, script) {
   const state = { queue: [], reader: null, ended: false, finished: false, script: script || [],
     answered: !!script };
+  /** @type {Record<number, TextDecoder>} */
   const decoders = { 1: new TextDecoder(), 2: new TextDecoder() };
   run = state;
   output.textContent = '';
@@ -148,11 +170,11 @@ function start(focus, script) {
     return;
   }
   createCalc({
-    calcwrite (fd, bytes) {
+    calcwrite(fd, bytes) {
       if (state === run && decoders[fd])
         append(decoders[fd].decode(bytes, { stream: true }), fd === 2 ? 'stderr' : null);
     },
-    calcread (done) {
+    calcread(done) {
       read(state, done);
     },
   }).then((calc) => {
@@ -165,6 +187,7 @@ function start(focus, script) {
   });
 }
 
+/** @param {string[]} lines */
 export function answer(lines) {
   start(false, lines.slice());
 }
@@ -173,7 +196,7 @@ export function answer(lines) {
 export function parts() {
   const parts = { stdout: '', typed: '' };
   output.childNodes.forEach((node) => {
-    if (node.nodeType === Node.TEXT_NODE)
+    if (node instanceof Text)
       parts.stdout += node.data;
     else if (node instanceof Element && node.className === 'typed')
       parts.typed += node.textContent;
@@ -181,10 +204,12 @@ export function parts() {
   return parts;
 }
 
+/** @param {Hooks} given */
 export function watchruns(given) {
   hooks = given;
 }
 
+/** @param {KeyboardEvent} event */
 function onkey(event) {
   if (event.isComposing)
     return;
@@ -198,8 +223,8 @@ function onkey(event) {
 }
 
 export function setup() {
-  output = document.getElementById('calc-output');
-  input = document.getElementById('calc-input');
+  output = $('calc-output');
+  input = field('calc-input');
   if (!output || !input)
     return;
   input.addEventListener('keydown', onkey);

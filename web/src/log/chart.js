@@ -19,11 +19,14 @@ const CHARTHEIGHT = 220;
 const STILL = 1000;       // ms without a draw before the chart becomes a picture
 const MOSTRUNS = 24;      // the runs the chart shows, the last ones
 
-let plot = null, chartruns = -1;
+/** @type {uPlot | null} */
+let plot = null;
+let chartruns = -1;
 let chartseen = true;  // some of the chart is in view: it is drawn only then
 
 // Labels with as few significant digits as keep them apart, plain up to a
 // million, then in the exponent form.
+/** @param {uPlot} u @param {number[]} splits */
 function ticks(u, splits) {
   for (let p = 1; p <= 17; p++) {
     const text = splits.map((v) => (v === 0 ? '0' : Math.abs(v) >= 1e6 || Math.abs(v) < 1e-4
@@ -49,9 +52,11 @@ function spanof(pad) {
 // The runs the chart shows: the last ones, up to MOSTRUNS, that share the
 // last one's x axis, X where its lines are checked, the line number where
 // they are not; before the first line, an empty one.
+/** @returns {import('./lines.js').Run[]} */
 function shownruns() {
   if (!runs.length)
-    return [{ title: 'ENGINE.LOG', checked: false, points: series(), curve: series(), colour: COLOURS[0] }];
+    return [{ start: 0, title: 'ENGINE.LOG', heading: 'ENGINE.LOG', checked: false, fixed: null, points: series(),
+      curve: series(), colour: COLOURS[0] }];
   let first = runs.length - 1;
   while (first > 0 && runs.length - first < MOSTRUNS && runs[first - 1].checked === runs[first].checked)
     first--;
@@ -60,15 +65,17 @@ function shownruns() {
 
 // The chart's options for the runs shown: per run its engine's points and,
 // where the page knows the exact values, their curve.
+/** @param {HTMLElement} box @param {import('./lines.js').Run[]} shown @returns {uPlot.Options} */
 function chartoptions(box, shown) {
   const ink = getComputedStyle(box).color;
   const grid = { stroke: 'rgba(128, 128, 128, 0.3)' };
   const xlabel = shown[0] && shown[0].checked ? 'X' : 'Line';
   const facets = [{ scale: 'x', auto: true }, { scale: 'y', auto: true }];
   const list = [{}];
+  const dots = uPlot.paths.points;
   shown.forEach((r) => {
     list.push({ label: `${r.title}: the engine`, stroke: r.colour, fill: r.colour, facets,
-      paths: uPlot.paths.points(), points: { show: false, size: 5, width: 0 } });
+      paths: dots && dots(), points: { show: false, size: 5, width: 0 } });
     list.push({ label: `${r.title}: exact`, stroke: r.colour, facets, width: 1, points: { show: false } });
   });
   return {
@@ -87,13 +94,18 @@ function chartoptions(box, shown) {
   };
 }
 
+// The data of the runs shown, as uPlot's mode 2 takes it: no x values of
+// its own, then each series' [xs, ys].
+/** @returns {uPlot.AlignedData} */
+/** @param {import('./lines.js').Run[]} shown */
 function chartdata(shown) {
+  /** @type {unknown[]} */
   const data = [null];
   shown.forEach((r) => {
     data.push(facet(r.points));
     data.push(facet(r.curve));
   });
-  return data;
+  return /** @type {uPlot.AlignedData} */ (data);
 }
 
 export function drawchart() {
@@ -118,10 +130,16 @@ export function drawchart() {
 // has been still for STILL ms, then shown in its place once decoded (the
 // class "pictured" on #log-chart hides the canvas). A later draw, or the
 // chart's end, supersedes a picture not yet shown.
-let drawn = 0, waking = null;
+let drawn = 0;
+/** @type {ReturnType<typeof setTimeout> | undefined} */
+let waking;
+// The chart's box, #log-chart.
+const boxof = (/** @type {uPlot} */ u) => /** @type {HTMLElement} */ (u.root.parentElement);
+
+/** @param {uPlot} u */
 function drew(u) {
   const version = ++drawn;
-  u.root.parentNode.classList.remove('pictured');
+  boxof(u).classList.remove('pictured');
   clearTimeout(waking);
   waking = setTimeout(() => picture(u, version), STILL);
 }
@@ -133,17 +151,19 @@ function undrew() {
   clearTimeout(waking);
 }
 
+/** @param {uPlot} u @param {number} version */
 function picture(u, version) {
   const canvas = u.ctx.canvas;
   canvas.toBlob((blob) => {
     if (!blob || version !== drawn)
       return;
-    let img = canvas.parentNode.querySelector('img.picture');
+    const holder = /** @type {HTMLElement} */ (canvas.parentElement);
+    let img = /** @type {HTMLImageElement | null} */ (holder.querySelector('img.picture'));
     if (!img) {
       img = document.createElement('img');
       img.className = 'picture';
       img.alt = 'Chart of the values of ENGINE.LOG';
-      canvas.parentNode.insertBefore(img, canvas);
+      holder.insertBefore(img, canvas);
     }
     const old = img.src;
     img.src = URL.createObjectURL(blob);
@@ -151,7 +171,7 @@ function picture(u, version) {
       URL.revokeObjectURL(old);
     img.decode().then(() => {
       if (version === drawn)
-        u.root.parentNode.classList.add('pictured');
+        boxof(u).classList.add('pictured');
     }, () => {});
   });
 }
@@ -176,6 +196,7 @@ export function resize() {
 
 // Whether the chart is to be drawn now that some of it comes into view
 // (seen) or none of it.
+/** @param {boolean} seen */
 export function inview(seen) {
   chartseen = seen;
   return seen && dirty.chart;

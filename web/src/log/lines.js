@@ -13,14 +13,27 @@ import { signedof } from '../pure/tens.js';
 const MOSTPOINTS = 1024;  // points a series keeps on the chart
 export const COLOURS = ['#3d8fe0', '#e0913d', '#4fb36a', '#c45bd8', '#d8c24a', '#5bc9d8', '#e05b5b', '#9aa0ab'];
 
+/**
+ * @typedef {{ x: string, value: string, check: string, note: string, exact?: number }} Mark
+ * @typedef {{ xs: number[], ys: number[], stride: number, seen: number, last: [number, number] | null }} Series
+ * @typedef {{ title: string, heading?: string, checked?: boolean, fixed?: import('../pure/fntable.js').Fixed | null }} Section
+ * @typedef {Section & { start: number }} KeptSection
+ * @typedef {{ start: number, title: string, heading: string, checked: boolean,
+ *   fixed: import('../pure/fntable.js').Fixed | null, points: Series, curve: Series, colour: string }} Run
+ */
+
+/** @type {string[]} */
 export const digits = [];   // the lines, as 31-digit strings
-export const marks = [];    // per line, its check: null or { x, value, check, note, exact }
-export const runs = [];     // the sections: { start, title, heading, checked, fixed, points, curve, colour }
+/** @type {(Mark | null)[]} */
+export const marks = [];    // per line, its check
+/** @type {Run[]} */
+export const runs = [];     // the sections
 export const dirty = { table: true, chart: false };
 
 // --- The runs.
 
 // A run from the line start on (the next line unless given).
+/** @param {Section} options @param {number} [start] */
 export function newrun(options, start = digits.length) {
   // A run still without lines gives way to the next.
   if (runs.length && runs[runs.length - 1].start === start)
@@ -42,6 +55,7 @@ function lastrun() {
 }
 
 // The run of line i: the last that starts at or before it.
+/** @param {number} i */
 export function runof(i) {
   let low = 0, high = runs.length - 1;
   while (low < high) {
@@ -55,6 +69,7 @@ export function runof(i) {
 }
 
 // The line after run r's last.
+/** @param {number} r */
 export function runend(r) {
   return r + 1 < runs.length ? runs[r + 1].start : digits.length;
 }
@@ -65,6 +80,7 @@ export function itemcount() {
   return digits.length + runs.length;
 }
 
+/** @param {number} item @returns {{ run: number, line?: number }} */
 export function itemat(item) {
   let low = 0, high = runs.length - 1;
   while (low < high) {
@@ -78,16 +94,19 @@ export function itemat(item) {
   return line < runs[low].start ? { run: low } : { run: low, line };
 }
 
+/** @param {number} i */
 export function itemofline(i) {
   return i + runof(i) + 1;
 }
 
 // --- The chart's series: x and y, thinned to at most MOSTPOINTS.
 
+/** @returns {Series} */
 export function series() {
   return { xs: [], ys: [], stride: 1, seen: 0, last: null };
 }
 
+/** @param {Series} s @param {number} x @param {number} y */
 function addpoint(s, x, y) {
   if (s.seen++ % s.stride === 0) {
     s.xs.push(x);
@@ -105,6 +124,7 @@ function addpoint(s, x, y) {
 }
 
 // The series as the chart takes it, its newest point last.
+/** @param {Series} s */
 export function facet(s) {
   return s.last ? [s.xs.concat(s.last[0]), s.ys.concat(s.last[1])] : [s.xs, s.ys];
 }
@@ -114,12 +134,14 @@ export function facet(s) {
 // A line's signed value as a double, for the chart: a positive one read
 // straight from its digits, with no BigInt, which a start with 100,000
 // stored lines would make for each.
+/** @param {string} line */
 function approx(line) {
   return line.charCodeAt(0) >= 53 ? Number(signedof(line)) : Number(line);  // from '5' on, negative
 }
 
 // One more line, its 31 digits with or without its line end; gives its
 // index, or -1 for what is no line.
+/** @param {string} line */
 export function store(line) {
   line = String(line).replace(/\r?\n$/, '');
   if (!/^[0-9]{31}$/.test(line))
@@ -135,6 +157,7 @@ export function store(line) {
 // The line i is checked: mark { x, value, check, note, exact }: its X, its
 // value as shown, "ok", "wrong" or "off" and what follows that in the
 // check's cell, and the exact value at X for the chart's curve.
+/** @param {number} i @param {Mark} m */
 export function setmark(i, m) {
   marks[i] = m;
   const run = runs[runof(i)];
@@ -144,11 +167,13 @@ export function setmark(i, m) {
 }
 
 // Line i's signed value, as text.
+/** @param {number} i */
 export function valueof(i) {
   return signedof(digits[i]).toString();
 }
 
 // The cells of line i: X, check, value, line, ENGINE.LOG.
+/** @param {number} i */
 export function cellsof(i) {
   const m = marks[i];
   const value = m ? m.value : valueof(i);

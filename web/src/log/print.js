@@ -15,6 +15,7 @@ export function printview() {
   const view = $('log-print-view');
   if (!view)
     return;
+  /** @type {HTMLElement[]} */
   const parts = [];
   runs.forEach((run, r) => {
     const end = runend(r);
@@ -30,10 +31,10 @@ export function printview() {
       th.textContent = name;
       head.appendChild(th);
     }
-    let body = null;
+    let body = table.createTBody();
     for (let i = run.start; i < end; i++) {
-      if ((i - run.start) % GROUP === 0)
-        body = table.appendChild(document.createElement('tbody'));
+      if (i > run.start && (i - run.start) % GROUP === 0)
+        body = table.createTBody();
       const tr = body.insertRow();
       const m = marks[i];
       const cells = known && m ? [m.x, m.value] : [String(i + 1), valueof(i)];
@@ -45,6 +46,7 @@ export function printview() {
 }
 
 // One CSV field, quoted where it holds a comma, a quote or a line end.
+/** @param {string} text */
 function field(text) {
   return /[",\r\n]/.test(text) ? `"${text.replace(/"/g, '""')}"` : text;
 }
@@ -61,6 +63,7 @@ export function csv() {
   return rows.map((row) => row.map(field).join(',') + '\r\n').join('');
 }
 
+/** @type {string | null} */
 let csvurl = null;
 export function linkcsv() {
   const link = /** @type {HTMLAnchorElement} */ ($('log-csv'));

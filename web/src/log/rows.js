@@ -13,6 +13,7 @@ import { cellsof, digits, itemat, itemcount, itemofline, marks, runs } from './l
 
 const OVERSCAN = 12;      // rows rendered beyond those in view, each side
 
+/** @param {string} text @param {string} title */
 function cell(text, title) {
   const td = document.createElement('td');
   td.textContent = text;
@@ -21,11 +22,12 @@ function cell(text, title) {
   return td;
 }
 
+/** @param {number} i */
 function linerow(i) {
   const tr = document.createElement('tr');
   const cells = cellsof(i);
   cells.forEach((text, k) => tr.appendChild(cell(text, k === 2 && text.length > 16 ? text : '')));
-  tr.dataset.line = i + 1;
+  tr.dataset.line = String(i + 1);
   tr.dataset.digits = digits[i];
   const m = marks[i];
   if (m) {
@@ -36,6 +38,7 @@ function linerow(i) {
   return tr;
 }
 
+/** @param {number} r */
 function headrow(r) {
   const tr = document.createElement('tr');
   tr.className = 'run';
@@ -48,6 +51,7 @@ function headrow(r) {
   return tr;
 }
 
+/** @param {number} px */
 function spacer(px) {
   const tr = document.createElement('tr');
   tr.className = 'spacer';
@@ -59,6 +63,7 @@ function spacer(px) {
   return tr;
 }
 
+/** @param {number} item */
 function rowat(item) {
   const at = itemat(item);
   const tr = at.line === undefined ? headrow(at.run) : linerow(at.line);
@@ -72,6 +77,7 @@ function rowat(item) {
 let view = { first: 0, last: 0 };
 const inpage = new Map();  // item: its row
 const stale = new Set();   // lines marked since their rows were made
+/** @type {[HTMLTableRowElement, HTMLTableRowElement] | null} */
 let spacers = null;        // [top, bottom], while the table has items
 let headpx = 0;            // the header's height, measured with rowpx
 let setscroll = -1;        // the scroll position the panel set itself
@@ -79,6 +85,7 @@ let rowpx = 0;             // a row's height, once measured
 let following = true;      // the table's end stays in view as lines come
 
 // Rows for the items from first up to last, in a fragment.
+/** @param {number} first @param {number} last */
 function rowsfor(first, last) {
   const part = document.createDocumentFragment();
   for (let item = first; item < last; item++) {
@@ -91,12 +98,13 @@ function rowsfor(first, last) {
 
 // Brings the rows in the page up to the items in view; whole, every row
 // made again (after a reset or a new run).
+/** @param {boolean} whole */
 export function drawtable(whole) {
   const table = /** @type {HTMLTableElement | null} */ ($('log-table'));
   const body = table && table.tBodies[0];
   if (!body)
     return;
-  const scroller = table.parentElement;
+  const scroller = /** @type {HTMLElement} */ (table.parentElement);
   const count = itemcount();
   table.setAttribute('aria-rowcount', String(count + 1));
   if (!count || whole || !spacers) {
@@ -148,6 +156,7 @@ export function drawtable(whole) {
 }
 
 // Line i's row made again at the next draw, its mark having changed.
+/** @param {number} i */
 export function restale(i) {
   stale.add(i);
 }
@@ -159,6 +168,7 @@ export function remeasure() {
 
 // The table's rows after its scroller scrolled: the end followed where
 // the user scrolled to it.
+/** @param {HTMLElement} scroller */
 export function scrolled(scroller) {
   if (scroller.scrollTop === setscroll)
     return;  // the panel's own, keeping the end in view

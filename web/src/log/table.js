@@ -39,15 +39,19 @@ function schedule() {
   }
 }
 
+/** @param {number} i @param {import('./lines.js').Mark} m */
 function mark(i, m) {
   setmark(i, m);
   restale(i);
   schedule();
 }
 
+/** @typedef {(digits: string, mark: (m: import('./lines.js').Mark) => void) => void} Watcher */
+/** @type {Watcher | null} */
 let watcher = null;
 
 // Every stored line afresh, in one run of its own.
+/** @param {string[]} lines */
 export function reset(lines) {
   digits.length = 0;
   marks.length = 0;
@@ -59,6 +63,7 @@ export function reset(lines) {
   schedule();
 }
 
+/** @param {string} line */
 export function add(line) {
   const i = store(line);
   schedule();
@@ -70,6 +75,7 @@ export function add(line) {
 // print, the title where not given), checked (its lines are marked),
 // fixed (where its lines are a function table's: { decimals, guard }, the
 // values' fixed point) }.
+/** @param {import('./lines.js').Section} options */
 export function section(options) {
   newrun(options);
   schedule();
@@ -95,6 +101,11 @@ export function sections() {
 // left out, and the lines before the first are a run of their own. A
 // checked line's value is, in a run of fixed point, fixedvalue(digits,
 // fixed), elsewhere its signed value, as the line showed it.
+/**
+ * @param {import('./lines.js').KeptSection[] | null} kept
+ * @param {({ x: string, check: string, exact?: string } | null)[]} list
+ * @param {(digits: string, fixed: import('../pure/fntable.js').Fixed) => string} fixedvalue
+ */
 export function putback(kept, list, fixedvalue) {
   if (kept) {
     runs.length = 0;
@@ -109,7 +120,7 @@ export function putback(kept, list, fixedvalue) {
       return;
     const fixed = runs[runof(i)].fixed;
     const value = fixed ? fixedvalue(digits[i], fixed) : valueof(i);
-    const note = given.check === 'wrong' ? `: should be ${given.exact}` : given.check === 'off' ? given.exact : '';
+    const note = given.check === 'wrong' ? `: should be ${given.exact}` : given.check === 'off' ? given.exact ?? '' : '';
     const right = given.check === 'ok' ? value : given.check === 'wrong' ? given.exact : undefined;
     marks[i] = { x: given.x, value, check: given.check, note, exact: right === undefined ? undefined : Number(right) };
   });
@@ -124,6 +135,7 @@ export function count() {
   return digits.length;
 }
 
+/** @param {Watcher} callback */
 export function watchlines(callback) {
   watcher = callback;
 }
@@ -134,7 +146,7 @@ export function setup() {
   const table = $('log-table');
   if (!table)
     return;
-  const scroller = table.parentElement;
+  const scroller = /** @type {HTMLElement} */ (table.parentElement);
   scroller.addEventListener('scroll', () => scrolled(scroller), { passive: true });
   window.addEventListener('resize', () => {
     remeasure();

@@ -10,7 +10,8 @@
 // operator.
 
 import { answer } from '../operator/report.js';
-import { LESSONS, tabulate } from './lessons.js';
+import { $ } from '../shared/dom.js';
+import { lesson, tabulate } from './lessons.js';
 
 const TURNS = 5;
 
@@ -35,12 +36,11 @@ function openlink() {
 }
 
 function example() {
-  const euler = LESSONS.find((lesson) => { return lesson.id === 'euler'; });
-  tabulate(Object.assign({}, euler, { turns: TURNS }));
+  tabulate({ .../** @type {import('./lessons.js').PolyLesson} */ (lesson('euler')), turns: TURNS });
 }
 
 export function setup() {
-  document.getElementById('example').addEventListener('click', example);
+  $('example').addEventListener('click', example);
   window.addEventListener('hashchange', openlink);
   openlink();
 }

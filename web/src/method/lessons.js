@@ -7,12 +7,20 @@
 // go through the page's form for them (fnpanel.js) instead. Nothing is
 // fetched, so every lesson works offline.
 
-import { keycodes } from '../../../engine/web/keys.js';
+import { key } from '../../../engine/web/keys.js';
 import { answer } from '../operator/report.js';
 import { seen } from '../panel/panel.js';
+import { $, field } from '../shared/dom.js';
 
 // answers: the calculator's dialogue (the order, the coefficients from
 // X^0 up, the first X); turns: how many the lesson makes.
+/**
+ * @typedef {{ id: string, title: string, watch: string, answers: string[], turns: number, bell?: boolean,
+ *   fn?: undefined }} PolyLesson
+ * @typedef {{ id: string, title: string, watch: string, fn: Record<string, string> }} FnLesson
+ * @typedef {PolyLesson | FnLesson} Lesson
+ * @type {Lesson[]}
+ */
 export const LESSONS = [
   {
     id: 'squares', title: 'Squares', answers: ['2', '0', '0', '1', '0'], turns: 6,
@@ -65,21 +73,29 @@ export const LESSONS = [
   },
 ];
 
+// The lesson of that id.
+/** @param {string} id */
+export function lesson(id) {
+  return /** @type {typeof LESSONS[number]} */ (LESSONS.find((l) => l.id === id));
+}
+
 // The keys after the carry: the log on, and the bell where the lesson
 // needs it, each unless the screen shows it on already; then the turns.
+/** @param {PolyLesson} lesson @param {import('../pure/reading.js').Seen} seen */
 export function lessonkeys(lesson, seen) {
   const keys = [];
   if (!seen.log)
-    keys.push(keycodes('F7'));
+    keys.push(key('F7'));
   if (lesson.bell && !seen.bell)
-    keys.push(keycodes('F8'));
+    keys.push(key('F8'));
   for (let i = 0; i < lesson.turns; i++)
-    keys.push(keycodes('F5'));
+    keys.push(key('F5'));
   return keys;
 }
 
 // Has the calculator answer a lesson's dialogue, its report carried into
 // the engine and then the lesson's keys typed.
+/** @param {PolyLesson} lesson */
 export function tabulate(lesson) {
   answer(lesson.answers, () => lessonkeys(lesson, seen()));
 }
@@ -87,24 +103,26 @@ export function tabulate(lesson) {
 // A table of a function: the form's fields as the lesson gives them
 // (#fn-reset on, so the page re-sets the engine where it would drift),
 // then the form sent.
+/** @param {FnLesson} lesson */
 function tabulatefn(lesson) {
   for (const [id, value] of Object.entries(lesson.fn))
-    /** @type {HTMLInputElement} */ (document.getElementById(id)).value = value;
-  /** @type {HTMLInputElement} */ (document.getElementById('fn-reset')).checked = true;
-  const form = /** @type {HTMLFormElement} */ (document.getElementById('fn-form'));
+    field(id).value = value;
+  field('fn-reset').checked = true;
+  const form = /** @type {HTMLFormElement} */ ($('fn-form'));
   form.dispatchEvent(new Event('change', { bubbles: true }));
   form.requestSubmit();
 }
 
 // Starts the lesson of that id; the note below the lessons says what to
 // watch while it runs.
+/** @param {string} id */
 function teach(id) {
-  const lesson = LESSONS.find((l) => l.id === id);
-  document.getElementById('lesson-note').textContent = lesson.title + ': ' + lesson.watch;
-  if (lesson.fn)
-    tabulatefn(lesson);
+  const chosen = lesson(id);
+  $('lesson-note').textContent = chosen.title + ': ' + chosen.watch;
+  if (chosen.fn)
+    tabulatefn(chosen);
   else
-    tabulate(lesson);
+    tabulate(chosen);
 }
 
 // The lessons' buttons, each with what it shows beside it.
@@ -112,7 +130,7 @@ export function setuplessons() {
   const list = document.querySelector('#lessons ul');
   if (!list)
     return;
-  const form = document.getElementById('fn-form');
+  const form = $('fn-form');
   for (const lesson of LESSONS) {
     if (lesson.fn && (!form || form.hidden))
       continue;  // a page built without the tables of functions

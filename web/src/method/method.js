@@ -26,18 +26,23 @@ import { currentrun, seen as reading } from '../panel/panel.js';
 
 const NAMES = ['T', '1st difference', '2nd difference', '3rd difference', '4th difference',
   '5th difference', '6th difference', '7th difference'];
-const rowname = (k) => 'row ' + LABELS[k];
+const rowname = (/** @type {number} */ k) => 'row ' + LABELS[k];
 
 // A sum of signed values as written: 5 + 3, 5 − 3.
-const added = (a, b) => a + (b < 0n ? ' \u2212 ' + -b : ' + ' + b);
+const added = (/** @type {bigint} */ a, /** @type {bigint} */ b) => a + (b < 0n ? ' \u2212 ' + -b : ' + ' + b);
 
 // An element's text set where it is another: setting it anew, even to the
 // same text, would give the element a new text node to lay out.
+/** @param {Element} el @param {string} text */
 function retext(el, text) {
   if (el.textContent !== text)
     el.textContent = text;
 }
 
+/**
+ * @template {keyof HTMLElementTagNameMap} K
+ * @param {K} tag @param {string} [text] @param {string} [cls] @returns {HTMLElementTagNameMap[K]}
+ */
 function element(tag, text, cls) {
   const el = document.createElement(tag);
   if (text !== undefined)
@@ -51,16 +56,25 @@ function element(tag, text, cls) {
 // known() gives what the page knows of the engine's run (check.js), whose
 // x0 is the X at which the counter stands at 0, or null: the lines are
 // then numbered by the counter.
+/**
+ * @typedef {import('../pure/differences.js').Entry} Entry
+ * @typedef {{ tr: HTMLTableRowElement, entry: Entry | null, x: number | null, latest: boolean }} Line
+ * @param {HTMLDetailsElement} box @param {HTMLElement} screen
+ * @param {() => import('../operator/check.js').PolyKnown | null} known
+ */
 export function methodpanel(box, screen, known) {
-  const table = box.querySelector('table');
-  const stepbox = box.querySelector('.method-step');
+  const table = /** @type {HTMLTableElement} */ (box.querySelector('table'));
+  const stepbox = /** @type {HTMLElement} */ (box.querySelector('.method-step'));
+  /** @type {Entry[]} */
   let history = [];
+  /** @type {import('../pure/reading.js').Seen | null} */
   let seen = null;
+  /** @type {import('../pure/differences.js').Addition | null} */
   let step = null;      // the addition last seen, while it is shown
   let adding = false;   // the turn's marker stands beside step's row
 
   function highlighted() {
-    if (adding)
+    if (adding && step)
       return orderof(step.row);
     if (seen && seen.set && seen.cursor)
       return orderof(seen.cursor.row);
@@ -72,8 +86,10 @@ export function methodpanel(box, screen, known) {
   // text, so a turn costs the page no new table. A change of its shape
   // (its columns, or its first heading) builds it afresh.
   let shape = '';
-  let lines = [];  // per row element of the body: { tr, entry, x, latest }
+  /** @type {Line[]} */
+  let lines = [];  // per row element of the body
 
+  /** @param {number | null} from @param {number[]} shown */
   function headrow(from, shown) {
     const head = element('tr');
     const first = element('th', from === null ? 'Turn' : 'X');
@@ -89,6 +105,7 @@ export function methodpanel(box, screen, known) {
     return head;
   }
 
+  /** @param {number[]} shown @returns {Line} */
   function emptyrow(shown) {
     const tr = element('tr');
     const th = element('th');
@@ -96,7 +113,7 @@ export function methodpanel(box, screen, known) {
     tr.append(th);
     for (const n of shown) {
       const td = element('td');
-      td.dataset.row = n;
+      td.dataset.row = String(n);
       td.append(element('span', '', 'value'), element('span', '', 'sum'));
       tr.append(td);
     }
@@ -106,8 +123,9 @@ export function methodpanel(box, screen, known) {
   // One line's numbers into its row; the latest line's new numbers as the
   // sums they are: the number above plus the one to the right (the top
   // row adds nothing).
+  /** @param {Line} line @param {Entry} entry @param {number} x @param {boolean} latest */
   function fillrow(line, entry, x, latest) {
-    const [th, ...cells] = line.tr.children;
+    const [th, ...cells] = /** @type {HTMLElement[]} */ ([...line.tr.children]);
     retext(th, String(x));
     const before = latest && entry.turned ? history[history.length - 2] : null;
     for (const td of cells) {
@@ -115,25 +133,26 @@ export function methodpanel(box, screen, known) {
       const value = signedof(entry.rows[k]).toString();
       if (td.dataset.value !== value) {
         td.dataset.value = value;
-        retext(td.firstChild, value);
+        retext(/** @type {Element} */ (td.firstElementChild), value);
       }
       if (line.x !== x)
-        td.dataset.x = x;
+        td.dataset.x = String(x);
       const sum = before && k > 0
         ? '= ' + added(signedof(before.rows[k]), signedof(entry.rows[k - 1])) : '';
-      retext(td.lastChild, sum);
+      retext(/** @type {Element} */ (td.lastElementChild), sum);
     }
     Object.assign(line, { entry, x, latest });
   }
 
   // Whether it made new cells, which have no marks yet.
+  /** @param {number | null} from */
   function drawtable(from) {
     const shown = orders(history);
     const body = table.tBodies[0];
     const now = (from === null) + ':' + shown.join();
     const made = now !== shape || lines.length < history.length;
     if (now !== shape) {
-      table.tHead.replaceChildren(headrow(from, shown));
+      table.createTHead().replaceChildren(headrow(from, shown));
       body.replaceChildren();
       lines = [];
       shape = now;
@@ -144,8 +163,8 @@ export function methodpanel(box, screen, known) {
       body.append(line.tr);
       lines.push(line);
     }
-    while (lines.length > history.length)
-      lines.pop().tr.remove();
+    for (const line of lines.splice(history.length))
+      line.tr.remove();
     while (lines.length < history.length) {
       const line = emptyrow(shown);
       body.append(line.tr);
@@ -166,7 +185,7 @@ export function methodpanel(box, screen, known) {
   // steps cost the table no new cells.
   function marktable() {
     const current = String(highlighted());
-    for (const el of table.querySelectorAll('[data-row], [data-order]')) {
+    for (const el of /** @type {NodeListOf<HTMLElement>} */ (table.querySelectorAll('[data-row], [data-order]'))) {
       const on = (el.dataset.row ?? el.dataset.order) === current;
       el.classList.toggle('current', on);
       el.classList.toggle('adding', adding && on);
@@ -207,7 +226,7 @@ export function methodpanel(box, screen, known) {
     });
     retext(words, 'Row ' + LABELS[row] + ' adds ' + rowname(row - 1) + ': ' +
       added(signedof(old), signedof(above)) + ' = ' + signedof(result) +
-      (carried.has(1) ? '; the carry out of place 1 leaves the row' + (seen.bell ? ', and the bell rings.' : '.') : '.'));
+      (carried.has(1) ? '; the carry out of place 1 leaves the row' + (seen && seen.bell ? ', and the bell rings.' : '.') : '.'));
     stepbox.dataset.row = String(orderof(row));
     stepbox.dataset.carries = step.carries.join(',');
   }
@@ -215,7 +234,13 @@ export function methodpanel(box, screen, known) {
   // What changed since it was last drawn, while the panel is open (folded,
   // it keeps what it showed): the table's lines where the history or the
   // numbering is another, the marks of its columns and the addition.
-  let drawnlines = null, drawnx0 = null, drawnmarks = '', drawnstep = null;
+  /** @type {Entry[] | null} */
+  let drawnlines = null;
+  /** @type {number | null | undefined} */
+  let drawnx0;
+  let drawnmarks = '';
+  /** @type {string | null} */
+  let drawnstep = null;
   function draw() {
     if (!box.open)
       return;
@@ -256,15 +281,22 @@ export function methodpanel(box, screen, known) {
 
   // While the engine runs with the panel open: at the slow pace each step
   // of a turn read, otherwise each change of the counter's line, the end of
-  // a turn (in a continuous run, no wait comes between turns). Where
-  // nothing changed on the screen since, the wait that follows needs no
-  // reading of its own (the cursor it moved is read in SET mode only,
-  // which changes the menu line).
-  let counterline = null, following = false, changed = true;
-  const during = new MutationObserver((changes) => {
+  // a turn (in a continuous run, no wait comes between turns), as the
+  // engine shows each update. Where nothing changed on the screen since,
+  // the wait that follows needs no reading of its own (the cursor it moved
+  // is read in SET mode only, which changes the menu line).
+  /** @type {Element | null} */
+  let counterline = null;
+  let countertext = '', following = false, changed = true;
+  engine.on('shown', () => {
+    if (!following)
+      return;
     changed = true;
-    if (stepwise() || changes.some((change) => counterline && counterline.contains(change.target)))
+    const text = counterline ? counterline.textContent || '' : '';
+    if (stepwise() || text !== countertext) {
+      countertext = text;
       readnow();
+    }
   });
   function readnow() {
     look();
@@ -274,18 +306,13 @@ export function methodpanel(box, screen, known) {
     if (following)
       return;
     counterline = seen && seen.counterline >= 0 ? screen.children[seen.counterline] : null;
-    during.observe(screen, { subtree: true, childList: true, characterData: true });
+    countertext = counterline ? counterline.textContent || '' : '';
     following = true;
     changed = true;
     if (stepwise())
       readnow();  // the turn's first step, where it shows already
   }
   function unwatch() {
-    if (!following)
-      return;
-    if (during.takeRecords().length)
-      changed = true;
-    during.disconnect();
     following = false;
   }
 

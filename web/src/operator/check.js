@@ -9,7 +9,7 @@
 // page knows of the run it checks.
 
 import { engine } from '../../../engine/web/host.js';
-import { keycodes } from '../../../engine/web/keys.js';
+import { key } from '../../../engine/web/keys.js';
 import { section, watchlines } from '../log/table.js';
 import { currentrun, seen } from '../panel/panel.js';
 import * as exact from '../pure/exact.js';
@@ -17,10 +17,21 @@ import { row, signed, signedof } from '../pure/tens.js';
 import { $ } from '../shared/dom.js';
 import { typingnow } from './operator.js';
 
-const EDITS = ['F1', 'F2', 'F3'].map((name) => String(keycodes(name)));  // the keys that clear or negate a row
+const EDITS = ['F1', 'F2', 'F3'].map((name) => String(key(name)));  // the keys that clear or negate a row
 
+/**
+ * @typedef {import('../log/lines.js').Mark} Mark
+ * @typedef {{ poly: import('../pure/exact.js').Poly, echo: string, rounded: string[], which: string, x0: number,
+ *   fn?: undefined }} PolyKnown
+ * @typedef {{ fn: import('../pure/fntable.js').Fields, guard: number, k: number, echo: string }} FnKnown
+ * @typedef {PolyKnown | FnKnown} Known
+ * @typedef {{ mark(digits: string, turns: number): Mark }} Checker
+ */
+/** @type {{ run: EngineRun, checker: Checker, onstop: (() => void) | null, known: Known | null,
+ *   pending: { digits: string, mark: (m: Mark) => void }[] } | null} */
 let check = null;   // the check of the logged lines, while the engine is as carried
 
+/** @param {string} text */
 export function note(text) {
   $('log-check').textContent = text;
 }
@@ -29,6 +40,7 @@ export function note(text) {
 // which, x0 }, x0 the X at which the turn counter stands at 0. Its lines
 // from now on are a run of the table of their own, checked against the
 // polynomial.
+/** @param {EngineRun} run @param {PolyKnown} known */
 export function checkpoly(run, known) {
   const from = known.echo + ' from X = ' + known.x0;
   const keyed = known.which === 'exact' ? "this page's exact settings" : "the calculator's report";
@@ -40,6 +52,7 @@ export function checkpoly(run, known) {
 
 // The check of a known polynomial: each line is its exact value at X,
 // modulo 10^31, or wrong; the first wrong line says why the table departs.
+/** @param {PolyKnown} known @returns {Checker} */
 function polycheck(known) {
   let departed = false;
   return {
@@ -70,6 +83,7 @@ function polycheck(known) {
 // a fresh engine; known, where given, is what the page knows of the run
 // (a polynomial's, or a function table's: fnpanel.js), kept across a
 // reload.
+/** @param {EngineRun} run @param {Checker} checker @param {(() => void) | null} onstop @param {Known} [known] */
 export function startcheck(run, checker, onstop, known) {
   stopcheck(null);
   check = { run, checker, onstop, known: known || null, pending: [] };
@@ -77,6 +91,7 @@ export function startcheck(run, checker, onstop, known) {
 
 // The lines from here on are not checked, a run of the table of their
 // own, and why.
+/** @param {string | null} why */
 export function stopcheck(why) {
   if (!check)
     return;
@@ -93,6 +108,7 @@ export function stopcheck(why) {
 // Each key as the engine reads it, its codes; the screen shows the mode it
 // acts in. A digit, F1, F2 or F3 in SET mode changes the rows by hand,
 // unless the page types it.
+/** @param {number[]} codes @param {EngineRun} run */
 function onkey(codes, run) {
   if (!check || check.run !== run)
     return;
@@ -104,6 +120,7 @@ function onkey(codes, run) {
 // Once the screen is up to date after lines are stored, its counter says
 // which line of the run the last of them is; those stored with it, at no
 // pause, are the turns just before it.
+/** @param {EngineRun} run */
 function onshown(run) {
   if (!check || check.run !== run || !check.pending.length)
     return;
@@ -117,6 +134,7 @@ function onshown(run) {
   });
 }
 
+/** @param {string} digits @param {(m: Mark) => void} mark */
 function onlogged(digits, mark) {
   if (!check)
     return;
@@ -128,6 +146,7 @@ function onlogged(digits, mark) {
 
 // What the page knows of the engine's run while it checks its lines
 // against a polynomial, or null: { poly, echo, rounded, which, x0 }.
+/** @returns {PolyKnown | null} */
 export function knownrun() {
   return check && check.known && !check.known.fn ? check.known : null;
 }

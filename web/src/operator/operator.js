@@ -14,7 +14,7 @@
 // the check of the lines logged after it check.js.
 
 import { engine } from '../../../engine/web/host.js';
-import { keycodes } from '../../../engine/web/keys.js';
+import { key } from '../../../engine/web/keys.js';
 import { seen, liverun } from '../panel/panel.js';
 import { quickerthanbuilt } from '../panel/pace.js';
 import { signed } from '../pure/tens.js';
@@ -28,15 +28,17 @@ const BUDGET = 700;   // ms that the steps of a long carry share
 
 let busy = false;   // the page is typing
 
-const wait = (ms) => new Promise((done) => { setTimeout(done, ms); });
+const wait = (/** @type {number} */ ms) => new Promise((done) => { setTimeout(done, ms); });
 
 // Types keys (each a list of codes) in paced steps of a few codes, each
 // step once the engine has taken the one before: quick enough that even
 // eight rows of 31 digits take about a second, slow enough that the
 // cursor is seen walking the rows; quick, each step as soon as the engine
 // has taken the last. Resolves as the run's settled() does.
+/** @param {EngineRun} run @param {number[][]} keys @param {boolean} quick @returns {Promise<boolean>} */
 function feed(run, keys, quick) {
   const perstep = Math.ceil(keys.length / STEPS);
+  /** @type {{ keys: number, codes: number[] }[]} */
   const steps = [];
   keys.forEach((codes) => {
     const last = steps[steps.length - 1];
@@ -48,6 +50,7 @@ function feed(run, keys, quick) {
     }
   });
   const pause = quick ? 0 : Math.min(STEP, BUDGET / steps.length);
+  /** @param {number} at @returns {Promise<boolean>} */
   function step(at) {
     if (at >= steps.length)
       return run.settled();
@@ -68,6 +71,7 @@ export function typingnow() {
 // to type next; quick where the pace is quicker than as built, for the
 // keys of a table's re-sets. Resolves to the run, or null if the engine
 // ended.
+/** @param {((run: EngineRun) => number[][])[]} parts @param {boolean} [quick] @returns {Promise<EngineRun | null>} */
 export function typing(parts, quick) {
   if (busy)
     return Promise.resolve(null);
@@ -76,11 +80,11 @@ export function typing(parts, quick) {
   engine.emit('typing', run);
   run.hold(true);
   const fast = !!quick && quickerthanbuilt();
-  let done = feed(run, [keycodes('Escape')], fast);
+  let done = feed(run, [key('Escape')], fast);
   parts.forEach((part) => {
     done = done.then((ok) => ok && feed(run, part(run), fast));
   });
-  return done.catch((error) => {
+  return done.catch((/** @type {unknown} */ error) => {
     console.error(error);
     return false;
   }).then((ok) => {
@@ -96,41 +100,45 @@ export function typing(parts, quick) {
 // then d1, d2, ...) is keyed from its highest digit after moving left, a
 // negative one as its magnitude and then F3 (its ten's complement); rows
 // left 0 need no key; Up to the next row.
+/** @param {bigint[]} values */
 export function rowkeys(values) {
   const rows = values.slice();
   while (rows.length > 1 && signed(rows[rows.length - 1]) === 0n)
     rows.pop();
-  const keys = [keycodes('F1')];
+  const keys = [key('F1')];
   rows.forEach((value, i) => {
     if (i > 0)
-      keys.push(keycodes('ArrowUp'));
+      keys.push(key('ArrowUp'));
     const v = signed(value);
     const text = (v < 0n ? -v : v).toString();
     if (v === 0n)
       return;
     for (let k = 1; k < text.length; k++)
-      keys.push(keycodes('ArrowLeft'));
+      keys.push(key('ArrowLeft'));
     for (const c of text)
       keys.push([c.charCodeAt(0)]);
     if (v < 0n)
-      keys.push(keycodes('F3'));
+      keys.push(key('F3'));
   });
   return keys;
 }
 
 // The keys that put rows in from either mode: F4 first where the engine
 // is not in SET mode, and F5 after them where it is to leave it.
+/** @param {bigint[]} values @param {boolean} leave */
 export function setkeys(values, leave) {
-  return (seen().set ? [] : [keycodes('F4')]).concat(rowkeys(values), leave ? [keycodes('F5')] : []);
+  return (seen().set ? [] : [key('F4')]).concat(rowkeys(values), leave ? [key('F5')] : []);
 }
 
 // The settings of a report, T first, then d1 .. d<order>.
+/** @param {{ t: bigint, d: bigint[] }} settings @param {number} order */
 export function settingsof(settings, order) {
   return [settings.t].concat(settings.d.slice(1, order + 1));
 }
 
 // Gives the engine the screen's focus once the page has typed, so the
 // keyboard's next key goes on from there.
+/** @param {EngineRun | null} run */
 export function focusscreen(run) {
   if (run)
     $('screen').focus({ preventScroll: true });
@@ -141,6 +149,7 @@ export function focusscreen(run) {
 // difference first), in SET mode or then leaving it, and then has
 // recheck(run), where given, check its lines from then on, the counter
 // starting at 0 again; with log, the log switched on after.
+/** @param {string[]} rows @param {boolean} set @param {((run: EngineRun) => void) | null} recheck @param {boolean} [log] */
 export function rekey(rows, set, recheck, log = false) {
   stopcheck(null);
   const values = rows.slice().reverse().map((digits) => BigInt(digits));

@@ -12,7 +12,7 @@
 // automation.
 
 import { engine } from '../../../engine/web/host.js';
-import { keycodes } from '../../../engine/web/keys.js';
+import { key } from '../../../engine/web/keys.js';
 import * as calc from '../calc/calc.js';
 import { seen } from '../panel/panel.js';
 import * as exact from '../pure/exact.js';
@@ -20,7 +20,14 @@ import { $ } from '../shared/dom.js';
 import { checkpoly, stopcheck } from './check.js';
 import { focusscreen, setkeys, settingsof, typing, typingnow } from './operator.js';
 
+/**
+ * @typedef {import('../pure/exact.js').Settings} Settings
+ * @typedef {(run: EngineRun) => number[][]} After
+ * @type {{ printed: Settings, exact: Settings, poly: import('../pure/exact.js').Poly, echo: string,
+ *   rounded: string[] } | null}
+ */
 let report = null;  // the complete report: printed and exact settings, the polynomial
+/** @type {{ then?: After } | null} */
 let auto = null;    // what follows the carry of the next report, when it is carried unasked
 let typed = 0;      // the typings done
 
@@ -28,13 +35,14 @@ let typed = 0;      // the typings done
 // table fills from the carried T on.
 function logkeys() {
   const box = /** @type {HTMLInputElement | null} */ ($('carry-log'));
-  return box && box.checked && !seen().log ? [keycodes('F7')] : [];
+  return box && box.checked && !seen().log ? [key('F7')] : [];
 }
 
 // Carries the report's printed settings, or the page's exact ones, F5
 // leaving SET mode with the engine ready to turn; the check starts once
 // they are in, as a run of the table of its own, then the log is switched
 // on as asked. Then types the keys after(run) gives.
+/** @param {'printed' | 'exact'} which @param {After} [after] */
 function carry(which, after) {
   const r = report;
   if (!r)
@@ -56,18 +64,19 @@ function buttons() {
 }
 
 function showreport() {
-  $('calc-report').hidden = !report;
+  const r = report;
+  $('calc-report').hidden = !r;
   buttons();
-  if (!report)
+  if (!r)
     return;
   $('calc-copied').textContent = '';
-  $('calc-exact').hidden = !report.rounded.length;
-  if (!report.rounded.length)
+  $('calc-exact').hidden = !r.rounded.length;
+  if (!r.rounded.length)
     return;
-  const names = report.rounded.map((name) => {
+  const names = r.rounded.map((name) => {
     const n = name === 'T' ? 0 : Number(name.slice(1));
-    const printed = n ? report.printed.d[n] : report.printed.t;
-    const right = n ? report.exact.d[n] : report.exact.t;
+    const printed = n ? r.printed.d[n] : r.printed.t;
+    const right = n ? r.exact.d[n] : r.exact.t;
     return (n ? name : ' T') + ': ' + right + '   (printed ' + printed + ')';
   });
   $('calc-exact-values').textContent = names.join('\n');
@@ -79,6 +88,7 @@ function onstart() {
 }
 
 // answered: every line the program read was given by answer().
+/** @param {number} status @param {boolean} answered */
 function onfinish(status, answered) {
   const parts = calc.parts();
   const printed = exact.report(parts.stdout);
@@ -117,6 +127,7 @@ function copylink() {
   });
 }
 
+/** @param {string[]} lines @param {After} [then] */
 export function answer(lines, then) {
   calc.answer(lines);
   auto = { then };

@@ -9,21 +9,23 @@
 // #turn-go's data-done counts the turns of the series so far, and its
 // data-state is "turning" while it runs, for tests and automation.
 
-import { isfkey, keycodes } from '../../../engine/web/keys.js';
+import { isfkey, key } from '../../../engine/web/keys.js';
 import { seen } from '../panel/panel.js';
-import { $ } from '../shared/dom.js';
+import { $, keepskeys } from '../shared/dom.js';
 
-const F5 = keycodes('F5');
+const F5 = key('F5');
 const MOST = 100000;
 const SLICE = 12;  // ms of keys pressed back to back before the browser's turn
 
-let series = null;  // the running series: { stop }
+/** @type {{ stopped: boolean, stop(): void } | null} */
+let series = null;  // the running series
 let since = 0;      // when the browser last had a turn between presses
 
 // F5 pressed for the engine of run, as an operator presses it, once it
 // waits for a key. Resolves to whether the engine took it and waits again.
 // Presses made back to back for SLICE ms are followed by a wait of 0 ms, in
 // which the browser takes keys and draws.
+/** @param {EngineRun} run */
 export async function turnonce(run) {
   if (!run.press(F5) || !(await run.settled()))
     return false;
@@ -41,6 +43,7 @@ function counter() {
 
 // Turns the engine of run count times; onturn(done) after each turn.
 // Resolves to the turns made, once done, stopped or the engine has quit.
+/** @param {EngineRun} run @param {number} count @param {(done: number) => void} onturn */
 async function turnseries(run, count, onturn) {
   const self = { stopped: false, stop() { self.stopped = true; } };
   series = self;
@@ -72,6 +75,7 @@ function stop() {
 // they keep the browser's meaning, and neither reach the engine nor stop
 // the series.
 const SCROLLING = [' ', 'PageUp', 'PageDown', 'Home', 'End', 'ArrowUp', 'ArrowDown'];
+/** @param {KeyboardEvent} event */
 function browsing(event) {
   return SCROLLING.includes(event.key) || ((event.ctrlKey || event.metaKey) && !isfkey(event.key));
 }
@@ -80,9 +84,10 @@ function browsing(event) {
 // or a select, not Tab or a lone modifier, nor Enter or Space on a button or
 // a link (which act as a click there, and a click on #turn-go stops it),
 // nor one that scrolls or finds.
+/** @param {KeyboardEvent} event */
 function stopping(event) {
-  const target = event.target;
-  if (target.isContentEditable || target.matches('input, textarea, select'))
+  const target = /** @type {HTMLElement} */ (event.target);
+  if (keepskeys(target))
     return false;
   if (['Tab', 'Shift', 'Control', 'Alt', 'Meta', 'AltGraph', 'CapsLock'].includes(event.key))
     return false;
@@ -91,6 +96,7 @@ function stopping(event) {
 
 // While the page turns the engine (busy() true), a key that stops it does
 // only that, and one that scrolls or finds reaches the browser alone.
+/** @param {() => boolean} busy @param {() => void} stop */
 export function guardkeys(busy, stop) {
   document.addEventListener('keydown', (event) => {
     if (!busy())
@@ -116,11 +122,13 @@ function asked() {
   return ok ? n : null;
 }
 
+/** @param {HTMLElement} button @param {string} text */
 function label(button, text) {
   button.textContent = text;
 }
 
 // liverun() gives the engine's run, started again if it has quit.
+/** @param {() => EngineRun} liverun */
 export function setupturns(liverun) {
   const button = $('turn-go');
   const field = /** @type {HTMLInputElement | null} */ ($('turn-count'));

@@ -9,13 +9,12 @@
 // and clicks and draws the screen. A key therefore stops a continuous run
 // within a few ms, at any pace.
 
-const PACES = { slow: 600, built: 100, quick: 10, none: -1 };
-const KEPT = 'vantor-pace';
-const SLICE = 12;  // ms the engine runs on at no pause before the browser's turn
-
+import { PACES } from '../pure/paces.js';
 import { recall, remember } from '../shared/remember.js';
 
-const LOOK = 64;  // pauses of none between two looks at the clock
+const KEPT = 'vantor-pace';
+const SLICE = 12;  // ms the engine runs on at no pause before the browser's turn
+const LOOK = 64;   // pauses of none between two looks at the clock
 
 let pace = 'built';
 let since = -Infinity;  // when the engine last came back from a wait
@@ -26,7 +25,7 @@ let unlooked = 0;       // pauses of none since the clock was looked at
 // clock is read every LOOK pauses only (eight a turn), as a turn takes a
 // few microseconds and reading the clock a good part of one.
 export function pause() {
-  if (!waited && PACES[pace] < 0 && ++unlooked < LOOK)
+  if (!waited && PACES[pace].ms < 0 && ++unlooked < LOOK)
     return -1;
   unlooked = 0;
   const now = performance.now();
@@ -34,42 +33,48 @@ export function pause() {
     waited = false;
     since = now;
   }
-  const ms = PACES[pace];
+  const ms = PACES[pace].ms;
   if (ms < 0 && now - since < SLICE)
     return -1;
   waited = true;
   return Math.max(ms, 0);
 }
 
-// The pace by its name (slow, built, quick or none), shown by #pace and kept.
+// The pace by its name (one of PACES), shown by #pace and kept. A name
+// that is none of them is refused aloud, and #pace shows the pace that
+// stays.
+/** @param {string} name */
 export function setpace(name) {
-  if (!(name in PACES))
-    return;
-  pace = name;
+  const known = Object.hasOwn(PACES, name);
+  if (known)
+    pace = name;
+  else
+    console.error(`There is no pace "${name}": the pace stays "${pace}".`);
   const select = /** @type {HTMLSelectElement | null} */ (document.getElementById('pace'));
-  if (select && select.value !== name)
-    select.value = name;
-  remember(KEPT, name);
+  if (select && select.value !== pace)
+    select.value = pace;
+  if (known)
+    remember(KEPT, name);
 }
 
 // Whether each pause is shorter than as built: the page then types its
 // keys of a table's re-sets without pauses of its own either.
 export function quickerthanbuilt() {
-  return PACES[pace] < PACES.built;
+  return PACES[pace].ms < PACES.built.ms;
 }
 
 // Whether each step of a turn lasts long enough to be followed, as at a
 // pace slower than as built.
 export function stepwise() {
-  return PACES[pace] > PACES.built;
+  return PACES[pace].ms > PACES.built.ms;
 }
 
 // #pace shows the kept pace and sets it when changed.
 export function setuppace() {
   const select = /** @type {HTMLSelectElement | null} */ (document.getElementById('pace'));
   const name = recall(KEPT);
-  if (name !== null && name in PACES)
-    pace = name;
+  if (name !== null && Object.hasOwn(PACES, name))
+    pace = name;  // one kept by a page that had other paces is let go
   if (!select)
     return;
   select.value = pace;

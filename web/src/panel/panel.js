@@ -21,6 +21,7 @@ import { enginelog } from '../../../engine/web/storage.js';
 import * as table from '../log/table.js';
 import { description, news } from '../pure/news.js';
 import { readscreen } from '../pure/reading.js';
+import { $, keepskeys } from '../shared/dom.js';
 import { pause } from './pace.js';
 
 const LEGIBLE = 12;  // px: the smallest font size the screen is drawn at
@@ -30,15 +31,23 @@ const BELLMARK = 150;  // ms the bell's mark stays lit
 const still = window.matchMedia('(prefers-reduced-motion: reduce)');
 const touch = window.matchMedia('(pointer: coarse)');
 
-let element, screen, columns, textlines;
+/** @type {HTMLElement} */
+let element;
+/** @type {ReturnType<typeof cellscreen>} */
+let screen;
+let columns = 80, textlines = 25;
 /** @type {EngineRun} */
 let run;
+/** @type {string | null} */
 let downloadurl = null;
 /** @type {Promise<void>} */
 let logshown = Promise.resolve();  // the first read of the stored lines into the table
 let bells = 0, flashes = 0, lit = -Infinity;
+/** @typedef {import('../pure/reading.js').Seen} Seen */
+/** @type {Seen | null} */
 let said = null;  // what the live region last said the screen showed
-let reading = null;  // seen()'s: { screen, version, seen }
+/** @type {{ screen: typeof screen, version: number, seen: Seen } | null} */
+let reading = null;  // seen()'s
 
 // The size of one character cell per pixel of font size, in the screen's
 // own font: its width (1ch) and its height (a line at line-height normal).
@@ -55,13 +64,14 @@ function cellsize() {
 // The room the screen has: its container's width, and the window's
 // height (its container's in full screen, alone or above the pad).
 function room() {
-  const box = element.parentNode;
+  const box = $('screen-room');
   const full = !!document.fullscreenElement && document.fullscreenElement.contains(box);
   return { width: box.clientWidth, height: full ? box.clientHeight : window.innerHeight - MARGIN };
 }
 
 // The largest font size at which the screen fits the room, with cells a
 // whole number of pixels wide (--cell, see style.css).
+/** @param {{ width: number, height: number }} space @param {{ width: number, height: number }} cell */
 function size(space, cell) {
   const bywidth = Math.floor(space.width / columns);
   const byheight = Math.floor(space.height / textlines / cell.height * cell.width);
@@ -75,25 +85,27 @@ function fit() {
 }
 
 function showlog() {
-  document.getElementById('log-download').dataset.lines = String(enginelog.count());
+  $('log-download').dataset.lines = String(enginelog.count());
 }
 
 // The download's bytes are made when the link is used, not at every
 // stored line: a long log would make each turn copy it whole.
 function linklog() {
-  const link = /** @type {HTMLAnchorElement} */ (document.getElementById('log-download'));
+  const link = /** @type {HTMLAnchorElement} */ ($('log-download'));
   if (downloadurl)
     URL.revokeObjectURL(downloadurl);
   downloadurl = URL.createObjectURL(enginelog.blob());
   link.href = downloadurl;
 }
 
+/** @param {string[]} lines */
 function digitsof(lines) {
   return lines.map((line) => { return line.replace(/\r\n$/, ''); });
 }
 
 // The log's stored lines caught up with another tab's change: added, the
 // lines this tab's copy gained, or null where it is to be shown afresh.
+/** @param {string[] | null} added */
 function caughtup(added) {
   showlog();
   if (added)
@@ -103,12 +115,14 @@ function caughtup(added) {
 }
 
 // Why the engine could not open ENGINE.LOG, in one line beside its controls.
+/** @type {Record<string, string>} */
 const LOGSTATES = {
   open: '',
   elsewhere: 'ENGINE.LOG is being written in another tab of this page; F7 logs here once that tab closes its log.',
   failed: "ENGINE.LOG cannot be kept: the browser's storage for this page cannot be used.",
   free: 'ENGINE.LOG is free now: the other tab has closed it, and F7 logs here.',
 };
+/** @type {{ chars: string[], attrs: number[] }[] | null} */
 let refused = null;  // the screen's lines as they were before the engine's refusal
 let waitingfree = false;
 
@@ -117,12 +131,13 @@ let waitingfree = false;
 // holds the log neither stands any longer: the note goes and the message
 // line shows again what it showed before. While another tab holds it,
 // the note says when that tab lets go.
+/** @param {string} state */
 function logstate(state) {
-  const note = document.getElementById('log-state');
+  const note = $('log-state');
   note.textContent = LOGSTATES[state];
   if (state === 'open') {
     const y = refused ? seen().refusedline : -1;
-    if (y >= 0)
+    if (refused && y >= 0)
       screen.putline(y, refused[y]);
     refused = null;
     return;
@@ -145,13 +160,13 @@ function logstate(state) {
 // the user asked for reduced motion. data-bells counts the bells and
 // data-flashes the marks lit, for tests and automation.
 function bellmark() {
-  const box = element.parentNode;
-  box.dataset.bells = ++bells;
+  const box = $('screen-room');
+  box.dataset.bells = String(++bells);
   const now = performance.now();
   if (now - lit < QUIET || still.matches)
     return;
   lit = now;
-  box.dataset.flashes = ++flashes;
+  box.dataset.flashes = String(++flashes);
   box.classList.add('bell');
   setTimeout(() => { box.classList.remove('bell'); }, BELLMARK);
 }
@@ -166,11 +181,12 @@ function tell() {
   said = now;
   if (told)
     say(told);
-  document.getElementById('screen-words').textContent = description(now);
+  $('screen-words').textContent = description(now);
 }
 
+/** @param {string} text */
 function say(text) {
-  document.getElementById('engine-news').textContent = text;
+  $('engine-news').textContent = text;
 }
 
 function start() {
@@ -186,7 +202,7 @@ function start() {
   size(space, cell);
   said = null;
   refused = null;
-  document.getElementById('engine-again').hidden = true;
+  $('engine-again').hidden = true;
   run = startengine({ screen, palmtop, pause });
   element.focus({ preventScroll: true });
   element.scrollIntoView({ block: 'nearest' });
@@ -198,11 +214,12 @@ function start() {
 // no key of the engine). The browser's own meaning
 // of F1 to F10 is cancelled everywhere, so no key of the engine reloads
 // the page.
+/** @param {KeyboardEvent} event */
 function onkey(event) {
   if (event.isComposing)
     return;
-  const target = event.target;
-  if (target.isContentEditable || target.matches('input, textarea, select')) {
+  const target = /** @type {HTMLElement} */ (event.target);
+  if (keepskeys(target)) {
     if (isfkey(event.key))
       event.preventDefault();
     return;
@@ -217,17 +234,17 @@ function onkey(event) {
 // there the key pad stays beneath the screen, with a button that leaves
 // full screen (#engine-exit, shown in full screen only, see learn.css).
 function fullscreen() {
-  const box = element.parentNode;
-  const button = document.getElementById('engine-fullscreen');
+  const box = $('screen-room');
+  const button = $('engine-fullscreen');
   if (!document.fullscreenEnabled) {
     button.hidden = true;
     return;
   }
   button.addEventListener('click', () => {
-    const whole = touch.matches ? document.getElementById('engine') : box;
+    const whole = touch.matches ? $('engine') : box;
     whole.requestFullscreen().catch(() => {});
   });
-  document.getElementById('engine-exit').addEventListener('click', () => {
+  $('engine-exit').addEventListener('click', () => {
     document.exitFullscreen().catch(() => {});
   });
   document.addEventListener('fullscreenchange', fit);
@@ -236,21 +253,23 @@ function fullscreen() {
 // The skip link goes to the calculator's input line (or its section,
 // once its run has ended), without touching the page's address.
 function skiplink() {
-  document.getElementById('skip').addEventListener('click', (event) => {
+  $('skip').addEventListener('click', (event) => {
     event.preventDefault();
-    const input = /** @type {HTMLInputElement} */ (document.getElementById('calc-input'));
-    const target = input && !input.disabled ? input : document.getElementById('calc');
+    const input = /** @type {HTMLInputElement} */ ($('calc-input'));
+    const target = input && !input.disabled ? input : $('calc');
     target.focus();
   });
 }
 
 function keypad() {
-  const pad = document.getElementById('pad');
+  const pad = $('pad');
   pad.addEventListener('click', (event) => {
     const button = /** @type {Element} */ (event.target).closest('button[data-key]');
     if (!button)
       return;
-    run.press(keycodes(button.getAttribute('data-key')));
+    const codes = keycodes(button.getAttribute('data-key') || '');
+    if (codes)
+      run.press(codes);
   });
   // A tap on the pad leaves the keyboard with the screen.
   pad.addEventListener('pointerdown', (event) => { event.preventDefault(); });
@@ -258,17 +277,17 @@ function keypad() {
 
 function ended() {
   say('The engine has quit.');
-  const again = document.getElementById('engine-again');
+  const again = $('engine-again');
   again.hidden = false;
   again.focus();
 }
 
 export function setup() {
-  element = document.getElementById('screen');
+  element = $('screen');
   hearbell();
   // The count shown once for the lines stored together.
   let counting = false;
-  engine.on('stored', (line) => {
+  engine.on('stored', (/** @type {string} */ line) => {
     table.add(line);
     if (!counting) {
       counting = true;
@@ -284,7 +303,8 @@ export function setup() {
   engine.on('ended', ended);
   document.addEventListener('keydown', onkey);
   element.addEventListener('click', (event) => {
-    if (!window.getSelection().isCollapsed)
+    const selection = window.getSelection();
+    if (selection && !selection.isCollapsed)
       return;  // the end of a selection, not a tap
     const at = screen.cellat(event.clientX, event.clientY);
     if (at)
@@ -294,10 +314,10 @@ export function setup() {
   fullscreen();
   skiplink();
   ['click', 'auxclick', 'contextmenu'].forEach((type) => {
-    document.getElementById('log-download').addEventListener(type, linklog);
+    $('log-download').addEventListener(type, linklog);
   });
-  document.getElementById('engine-again').addEventListener('click', start);
-  document.getElementById('log-empty').addEventListener('click', () => {
+  $('engine-again').addEventListener('click', start);
+  $('log-empty').addEventListener('click', () => {
     if (!window.confirm('Empty ENGINE.LOG? Its lines are lost.'))
       return;
     enginelog.clear().then(() => {

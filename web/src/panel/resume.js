@@ -31,6 +31,7 @@ import { checkpoly, keptrun } from '../operator/check.js';
 import { rekey } from '../operator/operator.js';
 import { readlines } from '../pure/reading.js';
 import { digits, signedof, turn } from '../pure/tens.js';
+import { $ } from '../shared/dom.js';
 import { enginelog } from '../../../engine/web/storage.js';
 import { recall, remember } from '../shared/remember.js';
 import { fixedvalue, fnresumed } from '../tables/fnpanel.js';
@@ -40,24 +41,37 @@ const KEPT = 'vantor-work';
 const QUIET = 500;  // ms after a wait before the work is kept: a burst of waits keeps it once
 const ZERO = '0'.repeat(31);
 
+/**
+ * @typedef {import('../operator/check.js').Known & { first?: number }} KeptRun
+ * @typedef {[number, number, number | string, string, string?]} PackedMark
+ * @typedef {{ rows: string[], set: boolean, turns: number, log?: boolean, stored?: number, run: KeptRun | null,
+ *   marks: PackedMark[], sections?: import('../log/lines.js').KeptSection[] }} Work
+ * @typedef {{ x: string, check: string, exact?: string }} Check
+ */
+/** @type {Work | null} */
 let offered = null;  // the work kept before the reload, while it is offered
+/** @type {ReturnType<typeof setTimeout> | null} */
 let keeping = null;
 
+/** @returns {Work | null} */
+// The work kept, its checks none where it was kept without them.
 function load() {
   try {
     const work = JSON.parse(recall(KEPT) || 'null');
-    return work && Array.isArray(work.rows) && work.rows.length === 8 ? work : null;
+    return work && Array.isArray(work.rows) && work.rows.length === 8 ? { marks: [], ...work } : null;
   } catch {
     return null;  // not the work as this page keeps it
   }
 }
 
 // Without storage (a private window) a reload starts afresh.
+/** @param {Work | null} work */
 function store(work) {
   remember(KEPT, work ? JSON.stringify(work) : null);
 }
 
 // A fresh engine: every row 0, SET mode, the counter at 0, nothing known.
+/** @param {{ rows: string[], set: boolean, turns: number, run: KeptRun | null, marks: unknown[] }} work */
 export function fresh(work) {
   return work.rows.every((digits) => digits === ZERO) && work.set && !work.turns && !work.run
     && !work.marks.length;
@@ -67,7 +81,9 @@ export function fresh(work) {
 // exact where wrong], a run's X going up by one a line, so that a long
 // checked table keeps in a few numbers; a line whose X is not whole is a
 // run of its own.
+/** @param {(Check | null)[]} marks */
 export function packmarks(marks) {
+  /** @type {PackedMark[]} */
   const runs = [];
   marks.forEach((mark, line) => {
     if (!mark)
@@ -84,7 +100,9 @@ export function packmarks(marks) {
   return runs;
 }
 
+/** @param {PackedMark[]} runs */
 export function unpackmarks(runs) {
+  /** @type {(Check | null)[]} */
   const marks = [];
   for (const [line, count, x, check, right] of runs)
     for (let i = 0; i < count; i++)
@@ -94,6 +112,7 @@ export function unpackmarks(runs) {
 
 // The table's runs as kept: a run's heading only where it is not its
 // title, and checked and fixed only where it has them.
+/** @param {import('../log/lines.js').KeptSection[]} runs */
 function packsections(runs) {
   return runs.map(({ start, title, heading, checked, fixed }) => ({
     start, title, ...(heading !== title && { heading }), ...(checked && { checked }), ...(fixed && { fixed }),
@@ -103,6 +122,7 @@ function packsections(runs) {
 // The table's runs as the work keeps them, or, from work kept before they
 // were, a function table's run from its first line on where the work
 // knows it; null where it knows none.
+/** @param {Work} work @returns {import('../log/lines.js').KeptSection[] | null} */
 function keptsections(work) {
   if (work.sections)
     return work.sections;
@@ -117,19 +137,22 @@ function keptsections(work) {
 
 // What the screen showed where the engine last stood between two turns,
 // and what the page shows now, as kept.
+/** @returns {Work | null} */
 function now() {
   const text = currentrun() && currentrun().rested();
   const shown = text && readlines(text);
   if (!shown || shown.rows.includes(null) || shown.turns === null)
     return null;
   return {
-    rows: shown.rows, set: shown.set, turns: shown.turns, log: shown.log, stored: enginelog.count(),
-    run: keptrun(), marks: packmarks(table.checks()), sections: packsections(table.sections()),
+    rows: /** @type {string[]} */ (shown.rows), set: shown.set, turns: shown.turns, log: shown.log,
+    stored: enginelog.count(), run: keptrun(), marks: packmarks(table.checks()),
+    sections: packsections(table.sections()),
   };
 }
 
 // The work turned on for the lines stored beyond those it knew of, where
 // it was in RUN mode with the log on: each such line is a turn.
+/** @param {Work} work @returns {Work} */
 function caughtup(work) {
   const more = work.stored === undefined || work.set || !work.log ? 0 : enginelog.count() - work.stored;
   if (more <= 0)
@@ -141,7 +164,8 @@ function caughtup(work) {
 }
 
 function keep() {
-  clearTimeout(keeping);
+  if (keeping)
+    clearTimeout(keeping);
   keeping = null;
   if (offered)
     return;
@@ -153,9 +177,10 @@ function keep() {
 // The offer withdrawn: resumed, declined, or the engine used meanwhile.
 function withdraw() {
   offered = null;
-  document.getElementById('resume-offer').hidden = true;
+  $('resume-offer').hidden = true;
 }
 
+/** @param {Work} work */
 function what(work) {
   const fn = work.run && work.run.fn && fnresumed(work.run, work.turns);
   const poly = work.run && !work.run.fn && work.run;
@@ -169,12 +194,14 @@ function what(work) {
 // The table put back once it shows the stored lines (the offer standing
 // till then, so that nothing is kept meanwhile), then the rows keyed in.
 function resume() {
-  document.getElementById('resume-offer').hidden = true;
+  if (!offered)
+    return;
+  $('resume-offer').hidden = true;
   logready().then(() => {
-    const work = caughtup(offered);
+    const work = caughtup(/** @type {Work} */ (offered));
     const fn = work.run && work.run.fn && fnresumed(work.run, work.turns);
     const poly = work.run && !work.run.fn && { ...work.run, x0: work.run.x0 + work.turns };
-    const recheck = fn ? fn.start : poly ? (run) => checkpoly(run, poly) : null;
+    const recheck = fn ? fn.start : poly ? (/** @type {EngineRun} */ run) => checkpoly(run, poly) : null;
     withdraw();
     return rekey(work.rows, work.set, recheck, work.log).then(() => {
       if (fn)
@@ -201,18 +228,18 @@ function waited() {
 // Before the engine first starts: the kept work read, and offered.
 export function setupresume() {
   const work = load();
-  if (work && !fresh({ marks: [], ...work })) {
-    offered = { marks: [], ...work };
-    document.getElementById('resume-what').textContent = what(offered);
-    document.getElementById('resume-offer').hidden = false;
+  if (work && !fresh(work)) {
+    offered = work;
+    $('resume-what').textContent = what(offered);
+    $('resume-offer').hidden = false;
   }
   // Once the page is set up, its first read of the stored lines begun.
   if (work)
     Promise.resolve().then(logready).then(() => {
       table.putback(keptsections(work), unpackmarks(work.marks || []), fixedvalue);
     });
-  document.getElementById('resume').addEventListener('click', resume);
-  document.getElementById('resume-decline').addEventListener('click', () => {
+  $('resume').addEventListener('click', resume);
+  $('resume-decline').addEventListener('click', () => {
     withdraw();
     store(null);
     keep();

@@ -16,15 +16,20 @@ const KEEP = 6;  // the lines of the table shown, the latest last
 const LONG = 10000;  // the most turns between two readings filled in
 
 // Engine row k holds order n (0 for T, n for the n-th difference).
+/** @param {number} k */
 export const orderof = (k) => (k === 7 ? 0 : 7 - k);
+/** @param {number} n */
 export const rowof = (n) => (n === 0 ? 7 : 7 - n);
 
+/** @param {string} a @param {string} b */
 const sum = (a, b) => digits(BigInt(a) + BigInt(b));
 
 // The places (1 to 31) out of which a carry goes left when the digits of
 // above are added into those of old; place 1 among them is a carry out of
 // the row, which the bell marks.
+/** @param {string} old @param {string} above */
 export function carries(old, above) {
+  /** @type {number[]} */
   const out = [];
   let carry = 0;
   for (let p = 31; p >= 1; p--) {
@@ -37,6 +42,7 @@ export function carries(old, above) {
 
 // The rows after n turns of rows, as the engine turns (row k adds the new
 // value of row k - 1), each turn's rows handed to each(turn, rows).
+/** @param {string[]} rows @param {number} n @param {(turn: number, rows: bigint[]) => void} each */
 function turnrows(rows, n, each) {
   const values = rows.map(BigInt);
   for (let i = 1; i <= n; i++) {
@@ -56,11 +62,16 @@ function turnrows(rows, n, each) {
 // rows were changed between (keys typed ahead), and the entry read is no
 // turn, or, after more than one turn, starts afresh. So does a counter set
 // back (F1), or moved on by more than LONG.
+/**
+ * @typedef {import('./reading.js').Seen} Seen
+ * @typedef {{ turns: number, rows: string[], turned: boolean }} Entry
+ * @param {Entry[]} history @param {Seen} seen @returns {Entry[]}
+ */
 export function follow(history, seen) {
   if (seen.turns === null || seen.rows.includes(null))
     return history;
   const last = history[history.length - 1];
-  const entry = { turns: seen.turns, rows: seen.rows.slice(), turned: false };
+  const entry = { turns: seen.turns, rows: /** @type {string[]} */ (seen.rows.slice()), turned: false };
   const n = last ? seen.turns - last.turns : -1;
   if (n < 0 || n > LONG)
     return [entry];
@@ -69,6 +80,7 @@ export function follow(history, seen) {
       return history;
     return history.slice(0, -1).concat(entry);
   }
+  /** @type {Entry[]} */
   const made = [];
   turnrows(last.rows, n, (i, values) => {
     if (n - i < KEEP)
@@ -80,6 +92,8 @@ export function follow(history, seen) {
 }
 
 // Row k's addition: its old value and the new value of row k - 1 above.
+/** @typedef {{ row: number, old: string, above: string, sum: string, carries: number[] }} Addition */
+/** @param {number} k @param {string} old @param {string} above @returns {Addition} */
 function addition(k, old, above) {
   return { row: k, old, above, sum: sum(old, above), carries: carries(old, above) };
 }
@@ -87,15 +101,16 @@ function addition(k, old, above) {
 // The addition that the turn's marker stands beside, from a reading: row
 // k adds row k - 1, whose new value shows already, into its own old value,
 // which shows until the engine draws its sum.
+/** @param {Seen} seen */
 export function stepof(seen) {
   const k = seen.marker;
-  if (k < 1 || !seen.rows[k] || !seen.rows[k - 1])
-    return null;
-  return addition(k, seen.rows[k], seen.rows[k - 1]);
+  const old = k < 1 ? null : seen.rows[k], above = k < 1 ? null : seen.rows[k - 1];
+  return old && above ? addition(k, old, above) : null;
 }
 
 // The last addition of the history's latest turn, T's, or null where the
 // latest entry came by no turn.
+/** @param {Entry[]} history */
 export function lastaddition(history) {
   const latest = history[history.length - 1];
   if (!latest || !latest.turned)
@@ -105,6 +120,7 @@ export function lastaddition(history) {
 
 // The columns worth showing: T and the differences up to the highest one
 // that is not 0 anywhere in the history, at least the first.
+/** @param {Entry[]} history */
 export function orders(history) {
   let top = 1;
   for (const entry of history)

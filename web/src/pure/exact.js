@@ -10,7 +10,9 @@ const INT32 = [-(2n ** 31n), 2n ** 31n - 1n];
 
 // The words of the typed input as the calculator reads them: white space
 // between, a word longer than WORD characters cut into pieces.
+/** @param {string} text */
 export function words(text) {
+  /** @type {string[]} */
   const out = [];
   String(text).split(/[ \t\n\v\f\r]+/).forEach((word) => {
     for (let i = 0; i < word.length; i += WORD)
@@ -22,6 +24,7 @@ export function words(text) {
 // The number at the start of a word (an optional sign, decimal digits),
 // or null for a word that does not begin with one or whose number does
 // not fit in 32 bits: the calculator then keeps the value it had.
+/** @param {string} word */
 export function number(word) {
   const m = /^[+-]?[0-9]+/.exec(word);
   if (!m)
@@ -33,6 +36,8 @@ export function number(word) {
 // The dialogue that the typed text answers: { order, coef (c0 .. c7), x,
 // words }, words being the answers the calculator took, or null while it
 // still waits for one.
+/** @typedef {{ order: number, coef: number[], x: number, words: number[] }} Poly */
+/** @param {string} text @returns {Poly | null} */
 export function answers(text) {
   const list = words(text);
   let at = 0;
@@ -51,10 +56,11 @@ export function answers(text) {
   taken.push(order);
   const coef = [0, 0, 0, 0, 0, 0, 0, 0];
   for (let k = 0; k <= order; k++) {
-    coef[k] = next();
-    if (coef[k] === undefined)
+    const c = next();
+    if (c === undefined)
       return null;
-    taken.push(coef[k]);
+    coef[k] = c;
+    taken.push(c);
   }
   const x = next();
   if (x === undefined)
@@ -64,6 +70,7 @@ export function answers(text) {
 }
 
 // Y at x, exactly.
+/** @param {number[]} coef @param {number} x */
 export function value(coef, x) {
   const X = BigInt(x);
   let y = 0n;
@@ -74,6 +81,8 @@ export function value(coef, x) {
 
 // The exact settings at the dialogue's X: d[n], n = 1 .. order, the n-th
 // backward difference, and t, the value, as BigInts.
+/** @typedef {{ d: bigint[], t: bigint }} Settings */
+/** @param {Poly} poly @returns {Settings} */
 export function settings(poly) {
   const column = [];
   for (let j = 0; j <= poly.order; j++)
@@ -89,7 +98,9 @@ export function settings(poly) {
 
 // The settings as the calculator printed them in its report, or null
 // while the report is not complete.
+/** @param {string} stdout @returns {(Settings & { order: number }) | null} */
 export function report(stdout) {
+  /** @type {bigint[]} */
   const d = [];
   let order = 0;
   const re = /^d([1-7]): (-?[0-9]+)$/gm;

@@ -7,11 +7,14 @@
 import { LABELS } from './reading.js';
 import { negated, signedof } from './tens.js';
 
+/** @typedef {import('./reading.js').Seen} Seen */
+
 const ZERO = '0'.repeat(31);
-const rowname = (k) => 'row ' + LABELS[k];
-const value = (digits) => signedof(digits).toString();
+const rowname = (/** @type {number} */ k) => 'row ' + LABELS[k];
+const value = (/** @type {string} */ digits) => signedof(digits).toString();
 
 // The parts of the screen that the news speaks of, each in its words.
+/** @param {Seen} seen @returns {Record<string, string>} */
 function words(seen) {
   return {
     mode: seen.set ? 'SET mode' : 'RUN mode',
@@ -25,7 +28,9 @@ function words(seen) {
 
 // What the operator did to the rows in SET mode, from one reading to the
 // next: the digit typed and the row's new value, the row cleared or negated.
+/** @param {Seen} before @param {Seen} now */
 function edits(before, now) {
+  /** @type {number[]} */
   const changed = [];
   for (let k = 0; k < 8; k++)
     if (before.rows[k] && now.rows[k] && before.rows[k] !== now.rows[k])
@@ -33,7 +38,7 @@ function edits(before, now) {
   if (changed.length > 1 && now.rows.every((digits) => digits === ZERO))
     return ['all rows cleared'];
   return changed.map((k) => {
-    const old = before.rows[k], digits = now.rows[k];
+    const old = /** @type {string} */ (before.rows[k]), digits = /** @type {string} */ (now.rows[k]);
     if (digits === ZERO)
       return rowname(k) + ' cleared';
     if (digits === negated(old))
@@ -50,6 +55,7 @@ function edits(before, now) {
 // nothing worth saying changed. In SET mode it says the edits and where the
 // cursor went (or is, on entering SET mode); T's value is then said as its
 // row's edit.
+/** @param {Seen | null} before @param {Seen} now */
 export function news(before, now) {
   if (!before)
     return '';
@@ -69,6 +75,7 @@ export function news(before, now) {
 
 // The whole screen in words: the mode, every row's value, the counter, the
 // log and the bell, the message, and in SET mode the cursor.
+/** @param {Seen} seen */
 export function description(seen) {
   const w = words(seen);
   const parts = [w.mode];

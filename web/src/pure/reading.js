@@ -15,18 +15,19 @@ const ROW = /([1-7T]):[│ ]?(\d{31})(.?)/;
 // The screen's lines of text, one string per line.
 /** @param {HTMLElement} element @returns {string[]} */
 export function screentext(element) {
-  return Array.prototype.map.call(element.children, (line) => line.textContent);
+  return Array.from(element.children, (line) => line.textContent || '');
 }
 
 // The cell the cursor shows on, as [x, y], or null where it shows nowhere:
 // its run's place in its line, the runs before it counted.
+/** @param {HTMLElement} element @returns {[number, number] | null} */
 export function cursorcell(element) {
   const run = element.querySelector('.cursor');
   if (!run)
     return null;
   let x = 0;
   for (let before = run.previousElementSibling; before; before = before.previousElementSibling)
-    x += before.textContent.length;
+    x += (before.textContent || '').length;
   return [x, Array.prototype.indexOf.call(element.children, run.parentNode)];
 }
 
@@ -38,8 +39,17 @@ export function cursorcell(element) {
 // shown), marker (the row the turn's marker stands beside, or -1), and,
 // given the cursor's cell, cursor: { row, place } where it stands on a
 // digit.
+/**
+ * @typedef {{ row: number, place: number }} Place
+ * @typedef {{ set: boolean, run: boolean, log: boolean, bell: boolean, t: string | null,
+ *   turns: number | null, counterline: number, message: string | null, refusedline: number,
+ *   rows: (string | null)[], marker: number, cursor: Place | null }} Seen
+ * @param {string[]} lines @param {[number, number] | null} [cell] @returns {Seen}
+ */
 export function readlines(lines, cell = null) {
+  /** @type {(string | null)[]} */
   const rows = new Array(8).fill(null);
+  /** @type {{ x: number, y: number }[]} */
   const where = [];
   let marker = -1;
   lines.forEach((line, y) => {
@@ -57,6 +67,7 @@ export function readlines(lines, cell = null) {
   const turns = counterline >= 0 ? /Turns: (-?\d+)/.exec(lines[counterline]) : null;
   const message = /Could not \w+ file ENGINE\.LOG!/.exec(lines.join('\n'));
   const refusedline = lines.findIndex((line) => /Could not open file ENGINE\.LOG!/.test(line));
+  /** @type {Place | null} */
   let cursor = null;
   if (cell)
     where.forEach((at, k) => {
@@ -64,7 +75,7 @@ export function readlines(lines, cell = null) {
       if (at.y === cell[1] && place >= 1 && place <= 31)
         cursor = { row: k, place };
     });
-  const marked = (word) => menu.indexOf(word + '*') >= 0;
+  const marked = (/** @type {string} */ word) => menu.indexOf(word + '*') >= 0;
   return {
     set: marked('SET'), run: marked('RUN'), log: marked('LOG'), bell: marked('BELL'),
     t: rows[7],

@@ -1,6 +1,21 @@
 // The page's elements by their id.
 
-/** @param {string} id @returns {any} the element, or null where the page has none */
+// The element of that id, which the page has (a page that may lack it,
+// such as the panels' own, tests what this gives).
+/** @param {string} id @returns {HTMLElement} */
 export function $(id) {
-  return document.getElementById(id);
+  return /** @type {HTMLElement} */ (document.getElementById(id));
+}
+
+// The same for a form's field.
+/** @param {string} id @returns {HTMLInputElement} */
+export function field(id) {
+  return /** @type {HTMLInputElement} */ (document.getElementById(id));
+}
+
+// Whether the element a key goes to keeps its keys for itself: a text
+// field or a select.
+/** @param {EventTarget | null} target */
+export function keepskeys(target) {
+  return target instanceof HTMLElement && (target.isContentEditable || target.matches('input, textarea, select'));
 }

@@ -1,7 +1,5 @@
 // A small emitter: on(type, f) has f called with what each emit(type, ...)
-// gives, in the order subscribed, and returns the function that ends it;
-// next(...types) is a promise of the first of those types emitted from
-// now on, resolving to its name.
+// gives, in the order subscribed, and returns the function that ends it.
 
 export function emitter() {
   /** @type {Map<string, Function[]>} */
@@ -19,15 +17,5 @@ export function emitter() {
       f(...args);
   }
 
-  /** @param {...string} types @returns {Promise<string>} */
-  function next(...types) {
-    return new Promise((resolve) => {
-      const offs = types.map((type) => on(type, () => {
-        offs.forEach((off) => off());
-        resolve(type);
-      }));
-    });
-  }
-
-  return { on, emit, next };
+  return { on, emit };
 }

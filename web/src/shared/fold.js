@@ -4,8 +4,11 @@
 
 import { recall, remember } from './remember.js';
 
-// Applied at once, so a remembered fold never shows open first.
-export function foldable(box, key) {
+// The details element of that id, remembered under key; applied at once,
+// so a remembered fold never shows open first.
+/** @param {string} id @param {string} key */
+export function foldable(id, key) {
+  const box = /** @type {HTMLDetailsElement | null} */ (document.getElementById(id));
   if (!box)
     return;
   if (recall(key) === '1')

@@ -10,7 +10,7 @@ export function keepoffline() {
   if (!named || !('serviceWorker' in navigator) || !/^https?:$/.test(location.protocol))
     return;
   window.addEventListener('load', () => {
-    navigator.serviceWorker.register(named.getAttribute('content')).catch((error) => {
+    navigator.serviceWorker.register(named.getAttribute('content') || '').catch((error) => {
       console.warn('The page cannot be kept for use offline:', error.message);
     });
   });

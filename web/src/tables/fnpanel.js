@@ -21,29 +21,31 @@
 // there. #fn's data-state is "tabulating" while it runs, and data-resets
 // counts its re-sets, for tests and automation.
 
-import { keycodes } from '../../../engine/web/keys.js';
+import { key } from '../../../engine/web/keys.js';
 import { section } from '../log/table.js';
 import { note, startcheck } from '../operator/check.js';
 import { setkeys, settingsof, typing } from '../operator/operator.js';
 import { guardkeys } from '../operator/turns.js';
 import { seen } from '../panel/panel.js';
 import * as fn from '../pure/fntable.js';
-import { $ } from '../shared/dom.js';
+import { $, field } from '../shared/dom.js';
 
 const FIELDS = ['fn-name', 'fn-from', 'fn-step', 'fn-decimals', 'fn-order', 'fn-lines'];
 
 const RUN = 40;  // ms of the page's work ahead of the engine before it turns
-const SHIFTF5 = keycodes('Shift+F5');
-const ESC = keycodes('Escape');
+const SHIFTF5 = key('Shift+F5');
+const ESC = key('Escape');
 
-let job = null;  // the running table: { stopped }
-let stopped = null;  // a table stopped before its end: { table, next (its next line) }
+/** @type {{ stopped: boolean, stop: () => void } | null} */
+let job = null;  // the running table
+/** @type {{ table: Table, next: number } | null} */
+let stopped = null;  // a table stopped before its end, and its next line
 
 function form() {
   return {
-    name: $('fn-name').value, from: $('fn-from').value, step: $('fn-step').value,
-    decimals: $('fn-decimals').value, order: $('fn-order').value, lines: $('fn-lines').value,
-    reset: $('fn-reset').checked,
+    name: field('fn-name').value, from: field('fn-from').value, step: field('fn-step').value,
+    decimals: field('fn-decimals').value, order: field('fn-order').value, lines: field('fn-lines').value,
+    reset: field('fn-reset').checked,
   };
 }
 
@@ -62,6 +64,8 @@ function readfields() {
 
 // The check of a run that starts at line k: the engine's turn counter, 0
 // at the run's first line, gives each logged line's place in the table.
+/** @typedef {import('../pure/fntable.js').Table} Table */
+/** @param {Table} table @param {number} k @returns {import('../operator/check.js').Checker} */
 function checker(table, k) {
   return {
     mark(digits, turns) {
@@ -81,11 +85,13 @@ function checker(table, k) {
 
 // The fixed point of the table's values, as the printed table keeps it
 // for its lines (fixedvalue).
+/** @param {Table} table */
 function fixedof(table) {
   return { decimals: table.decimals, guard: table.guard };
 }
 
 // A line's digits as the table shows them: its value to the decimals.
+/** @param {string} digits @param {import('../pure/fntable.js').Fixed} fixed */
 export function fixedvalue(digits, fixed) {
   return fn.format(fixed, fn.shown(fixed, digits));
 }
@@ -93,8 +99,9 @@ export function fixedvalue(digits, fixed) {
 // What the page knows of the run from line k, kept across a reload: the
 // form's fields (which give the table asked for again, its guard digits
 // with it) and the line at the counter's 0.
+/** @param {Table} table @param {number} k @returns {import('../operator/check.js').FnKnown} */
 function knownof(table, k) {
-  return { fn: { ...table.fields }, guard: table.guard, k, echo: fn.heading(table) };
+  return { fn: /** @type {import('../pure/fntable.js').Fields} */ ({ ...table.fields }), guard: table.guard, k, echo: fn.heading(table) };
 }
 
 // The table stopped before its end, at its line next: #fn-on offers to go
@@ -111,6 +118,7 @@ function offergoon(table, next) {
 // { echo, x (now), start(run) (the check from line k + turns on), goon()
 // (the offer to go on to the table's last line) }, or null where the
 // fields no longer make that table.
+/** @param {import('../operator/check.js').FnKnown} known @param {number} turns */
 export function fnresumed(known, turns) {
   const read = fn.readform(known.fn);
   const table = read.table;
@@ -121,6 +129,7 @@ export function fnresumed(known, turns) {
   return {
     echo: known.echo,
     x: fn.xat(table, k).toString(),
+    /** @param {EngineRun} run */
     start(run) {
       section({ title: `${fn.heading(table)}: resumed at X = ${fn.xat(table, k)}`, checked: true, fixed: fixedof(table) });
       startcheck(run, checker(table, k), null, knownof(table, k));
@@ -136,6 +145,7 @@ export function fnresumed(known, turns) {
 // Keys the settings of line k in, the log switched on (or off and on, so
 // that its first line is logged), and the check from then on. Resolves to
 // the run, or null if the engine ended.
+/** @param {Table} table @param {number} k @param {{ t: bigint, d: bigint[] }} settings @param {{ stopped: boolean }} self @param {boolean} first */
 function setat(table, k, settings, self, first) {
   const x = fn.xat(table, k).toString();
   const title = k === 0 ? fn.heading(table) : first ? `went on at X = ${x}` : `re-set at X = ${x}`;
@@ -149,7 +159,7 @@ function setat(table, k, settings, self, first) {
     () => setkeys(settingsof(settings, table.order), true),
     (run) => {
       startcheck(run, checker(table, k), () => { self.stopped = true; }, knownof(table, k));
-      return seen().log ? [keycodes('F7'), keycodes('F7')] : [keycodes('F7')];
+      return seen().log ? [key('F7'), key('F7')] : [key('F7')];
     },
   ], true);
 }
@@ -157,6 +167,7 @@ function setat(table, k, settings, self, first) {
 // The engine turned n times in a continuous run, stopped as it logs its
 // n-th line. Resolves to the turns made (fewer where a key stopped it
 // first), or null once the engine has quit.
+/** @param {EngineRun} run @param {number} n */
 async function turnrun(run, n) {
   const before = seen().turns;
   run.stopafter(n);
@@ -169,6 +180,7 @@ async function turnrun(run, n) {
 // engine has taken the one before: settings keyed in, or the turns to the
 // next re-set, RUN ms of them at a time; onreset(resets) after each
 // re-set. Resolves to { lines (the next line), resets, stopped }.
+/** @param {Table} table @param {number} from @param {(resets: number) => void} onreset */
 async function tabulate(table, from, onreset) {
   /** @type {EngineRun | null} */
   let run = null;

@@ -1,0 +1,12 @@
+// The engine's paces, by the name #pace gives (index.html), slowest first
+// as its list offers them: for each, the pause the web port makes at each
+// step of a turn, in ms (below 0, none), and its text in the list.
+// "built" is the port's own pause.
+
+/** @type {Record<string, { ms: number, offered: string }>} */
+export const PACES = {
+  slow: { ms: 600, offered: 'slow' },
+  built: { ms: 100, offered: 'as built' },
+  quick: { ms: 10, offered: 'quick' },
+  none: { ms: -1, offered: 'no pause' },
+};
