@@ -62,9 +62,11 @@ const LIMIT = 15;
 
 // A wait of 0 ms that the browser does not stretch, as it does a timer's
 // after a few in a row.
+/** @type {(() => void)[]} */
 const yields = [];
 const channel = new MessageChannel();
-channel.port1.onmessage = () => { yields.shift()(); };
+channel.port1.onmessage = () => { yields.shift()?.(); };
+/** @param {number} ms @returns {Promise<void>} */
 function sleep(ms) {
   return new Promise((wake) => {
     if (ms > 0) {
@@ -165,6 +167,7 @@ export function startengine(options) {
   let due = false;     // the browser's turn is due, between two turns
   let failed = false;  // a queued line could not be stored
   let until = 0;       // the lines to be written before stopafter's key
+  /** @type {string[] | null} */
   let rested = null;   // the screen's lines between two turns, their lines all stored
   /** @type {EngineModule} */
   const module = {};
@@ -218,6 +221,7 @@ export function startengine(options) {
   // The screen as sent so far, shown once the lines written before it are
   // stored. Resolves once it shows. Between two turns (at), the screen's
   // lines are kept then as the rest the engine last came to.
+  /** @param {boolean} [at] */
   function present(at) {
     const shot = screen.snapshot();
     const text = at ? screen.senttext() : null;

@@ -37,7 +37,9 @@ const LOCK = 'vantor ENGINE.LOG';
 const opening = {};    // per database, the promise of it, or of null
 /** @type {string[]} */
 let lines = [];
+/** @type {string[]} */
 let queued = [];     // lines written and not yet handed to a transaction
+/** @type {Promise<unknown>} */
 let storing = Promise.resolve(null);  // the last transaction handed them
 let blocked = 0;     // of the lines, those the blocks hold
 let filling = false;
@@ -370,7 +372,7 @@ export const enginelog = {
         return told(stored) ? batch : null;
       });
     });
-    return storing;
+    return /** @type {Promise<string[] | null>} */ (storing);
   },
 
   // Every line removed, once the lines handed to a transaction before are

@@ -127,10 +127,10 @@ function onshown(run) {
   const n = seen().turns;
   if (n === null)
     return;
-  const lines = check.pending;
+  const { pending: lines, checker } = check;
   check.pending = [];
   lines.forEach((line, i) => {
-    line.mark(check.checker.mark(line.digits, n - (lines.length - 1 - i)));
+    line.mark(checker.mark(line.digits, n - (lines.length - 1 - i)));
   });
 }
 

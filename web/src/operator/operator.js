@@ -158,7 +158,7 @@ export function rekey(rows, set, recheck, log = false) {
     (run) => {
       if (recheck)
         recheck(run);
-      return log && !seen().log ? [keycodes('F7')] : [];
+      return log && !seen().log ? [key('F7')] : [];
     },
   ]).then(focusscreen);
 }

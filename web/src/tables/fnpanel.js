@@ -106,6 +106,7 @@ function knownof(table, k) {
 
 // The table stopped before its end, at its line next: #fn-on offers to go
 // on from there.
+/** @param {Table} table @param {number} next */
 function offergoon(table, next) {
   if (next >= table.lines)
     return;
@@ -169,11 +170,11 @@ function setat(table, k, settings, self, first) {
 // first), or null once the engine has quit.
 /** @param {EngineRun} run @param {number} n */
 async function turnrun(run, n) {
-  const before = seen().turns;
+  const before = seen().turns ?? 0;
   run.stopafter(n);
   const ok = run.press(SHIFTF5) && await run.settled();
   run.stopafter(0);
-  return ok ? seen().turns - before : null;
+  return ok ? (seen().turns ?? before) - before : null;
 }
 
 // The table's steps (fntable.js's plan) from line from, each once the
@@ -248,6 +249,7 @@ export function setupfn() {
   box.addEventListener('change', readfields);
   const on = $('fn-on');
   // The table from its line from on; stopped before its end, it may go on.
+  /** @param {Table} table @param {number} from */
   const run = async (table, from) => {
     box.dataset.state = 'tabulating';
     box.dataset.resets = '0';
@@ -280,6 +282,6 @@ export function setupfn() {
     if (!job && stopped)
       run(stopped.table, stopped.next);
   });
-  guardkeys(() => !!job, () => { job.stop(); });
+  guardkeys(() => !!job, () => { job?.stop(); });
   readfields();
 }
