@@ -198,14 +198,26 @@ function resume() {
     return;
   $('resume-offer').hidden = true;
   logready().then(() => {
-    const work = caughtup(/** @type {Work} */ (offered));
+    const kept = /** @type {Work} */ (offered);
+    const work = caughtup(kept);
     const fn = work.run && work.run.fn && fnresumed(work.run, work.turns);
+    // The lines stored beyond those the work knew of, checked as the run's.
+    if (fn && work.stored !== kept.stored) {
+      const lines = enginelog.lines();
+      /** @type {({ x: string, check: string, exact?: string } | null)[]} */
+      const marks = [];
+      for (let i = /** @type {number} */ (kept.stored); i < lines.length; i++) {
+        const m = fn.markat(lines[i].slice(0, 31), kept.turns + 1 + i - /** @type {number} */ (kept.stored));
+        marks[i] = { x: m.x, check: m.check, exact: m.check === 'ok' ? undefined : m.note };
+      }
+      table.putback(null, marks, fixedvalue);
+    }
     const poly = work.run && !work.run.fn && { ...work.run, x0: work.run.x0 + work.turns };
     const recheck = fn ? fn.start : poly ? (/** @type {EngineRun} */ run) => checkpoly(run, poly) : null;
     withdraw();
     return rekey(work.rows, work.set, recheck, work.log).then(() => {
       if (fn)
-        fn.goon();
+        fn.goon(!!work.log);
     });
   }).then(keep);
 }

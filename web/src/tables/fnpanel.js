@@ -116,9 +116,10 @@ function offergoon(table, next) {
 }
 
 // A function table's run as kept (knownof), turns turns on from its line k:
-// { echo, x (now), start(run) (the check from line k + turns on), goon()
-// (the offer to go on to the table's last line) }, or null where the
-// fields no longer make that table.
+// { echo, x (now), markat(digits, turns) (a line's check), start(run) (the
+// check from line k + turns on), goon(logged) (the offer to go on to the
+// table's last line) }, or null where the fields no longer make that
+// table.
 /** @param {import('../operator/check.js').FnKnown} known @param {number} turns */
 export function fnresumed(known, turns) {
   const read = fn.readform(known.fn);
@@ -130,6 +131,11 @@ export function fnresumed(known, turns) {
   return {
     echo: known.echo,
     x: fn.xat(table, k).toString(),
+    // The check of a line of the kept run, the counter at turns.
+    /** @param {string} digits @param {number} at */
+    markat(digits, at) {
+      return checker(table, known.k).mark(digits, at);
+    },
     /** @param {EngineRun} run */
     start(run) {
       section({ title: `${fn.heading(table)}: resumed at X = ${fn.xat(table, k)}`, checked: true, fixed: fixedof(table) });
@@ -137,8 +143,10 @@ export function fnresumed(known, turns) {
       note(`The engine holds ${fn.heading(table)} from X = ${fn.xat(table, k)} on, resumed after a reload. ` +
         'Each line it logs is checked against the function; the table is not re-set.');
     },
-    goon() {
-      offergoon(table, k + 1);
+    // Its line k is logged where the log was on.
+    /** @param {boolean} logged */
+    goon(logged) {
+      offergoon(table, logged ? k + 1 : k);
     },
   };
 }
