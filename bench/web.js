@@ -14,11 +14,12 @@
 // eight times a turn with seven 100 ms pauses, as a turn updates the screen.
 // Both are measured in the same browser, turn for turn alternated, over
 // TURNS turns each (default 20), with Chromium's own task durations; the
-// engine's page with its method panel open and folded (set here, whatever
-// the page's default), with the log off and on. Then, with the page left
+// engine's page with its method panel open, with the machine's figure
+// wheels open, and with both folded (set here, whatever the page's
+// defaults), with the log off and on. Then, with the page left
 // alone (the cursor's blink), the main thread's and the compositor's time
 // a second and the frames drawn a second; and where a turn's time goes,
-// from a trace of a few turns, the panel open and folded: script, style,
+// from a trace of a few turns, each panel open and both folded: script, style,
 // layout, paint, layerizing, and the rest. It asserts nothing.
 'use strict';
 
@@ -90,16 +91,20 @@ async function pagebytes(browser, url) {
 const FLOOR = fs.readFileSync(path.join(__dirname, 'floor.html'), 'utf8');
 
 // A page ready for turns: the engine's in RUN mode with Y = X from 1 keyed
-// in (the log on if asked, the method panel open or folded as asked), or
-// the floor; with its metrics' session.
-async function turnpage(browser, url, log, open = true) {
+// in (the log on if asked, the panel asked for open, 'method' or 'wheels',
+// and the other folded, or both folded for 'none'), or the floor; with its
+// metrics' session.
+async function turnpage(browser, url, log, open = 'method') {
   const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
   const page = await context.newPage();
   await page.goto(url);
   const floor = url.endsWith('floor.html');
   if (!floor) {
     await page.waitForSelector('#screen[data-state="waiting"]');
-    await page.evaluate((on) => { document.getElementById('method').open = on; }, open);
+    await page.evaluate((open) => {
+      for (const id of ['method', 'wheels'])
+        document.getElementById(id).open = id === open;
+    }, open);
   }
   await page.focus('#screen');
   const cdp = await context.newCDPSession(page);
@@ -131,10 +136,13 @@ async function turnonce(p) {
   p.layout += ms('LayoutDuration');
 }
 
-// The engine's page, its method panel open and folded, and the floor,
-// turn for turn.
+// The engine's page, each panel open and both folded, and the floor, turn
+// for turn.
+const PANELS = { method: 'the method panel open', wheels: 'the machine open', none: 'both folded' };
 async function turncost(browser, base, log) {
-  const engines = [await turnpage(browser, base, log, true), await turnpage(browser, base, log, false)];
+  const engines = [];
+  for (const open of Object.keys(PANELS))
+    engines.push(await turnpage(browser, base, log, open));
   const floor = await turnpage(browser, base + 'floor.html');
   for (let i = 0; i < TURNS; i++) {
     for (const engine of engines)
@@ -263,14 +271,14 @@ function kb(bytes) {
     console.log(`main thread per F5 turn, log ${log ? 'on' : 'off'}, over ${engines[0].turns} turns each, `
       + `alternated with the floor's: the floor ${figures(floor)}`);
     for (const engine of engines)
-      console.log(`  the method panel ${engine.open ? 'open' : 'folded'}: ${figures(engine)}; `
+      console.log(`  ${PANELS[engine.open]}: ${figures(engine)}; `
         + `ratio ${(median(engine.times) / median(floor.times)).toFixed(2)} (means ${(mean(engine) / mean(floor)).toFixed(2)})`);
   }
   const idle = await idlecost(browser, base);
   console.log(`the page left alone in RUN mode, a second: main thread ${idle.main.toFixed(2)} ms, `
     + `compositor ${idle.compositor.toFixed(2)} ms, ${idle.frames.toFixed(1)} frames drawn`);
-  for (const [what, url, open] of [['the page, the method open', base, true],
-    ['the page, the method folded', base, false], ['the floor', base + 'floor.html']]) {
+  for (const [what, url, open] of [...Object.entries(PANELS).map(([open, what]) => [`the page, ${what}`, base, open]),
+    ['the floor', base + 'floor.html']]) {
     const traced = await tracecost(browser, url, 5, open);
     console.log(`${what}: a turn's main thread in a trace of 5 turns, ms a turn: ${Object.entries(traced)
       .map(([kind, ms]) => `${kind} ${ms.toFixed(2)}`).join(', ')}`);

@@ -9,7 +9,8 @@
 // what they all use, and pure/ what touches no page (node tests it alone).
 // The page is set up in this order:
 //
-//   1. the remembered folds of the help and the method's panel, at once,
+//   1. the remembered folds of the help, the method's panel and the
+//      machine's, at once,
 //      so a folded one never shows open first (fold.js);
 //   and once the whole page is parsed, its programs' scripts included:
 //   2. the printed table (log/table.js), which the engine's log fills;
@@ -19,7 +20,8 @@
 //      which reads the engine's screen as it changes (method.js);
 //   4. the engine: its screen, keys, key pad and log, and its first run
 //      (panel.js, with engine/web's host.js, screen.js, keys.js and
-//      storage.js);
+//      storage.js), and the machine's figure wheels, which hear it while
+//      their panel is open (wheels.js);
 //   5. the operator: the check of the table's lines (check.js) and the
 //      calculator's report (report.js), joined before the calculator
 //      first runs;
@@ -36,6 +38,7 @@ import * as table from './log/table.js';
 import * as guide from './method/guide.js';
 import { setuplessons } from './method/lessons.js';
 import { methodpanel } from './method/method.js';
+import { setupwheels } from './method/wheels.js';
 import { knownrun, setupcheck } from './operator/check.js';
 import { setupreport } from './operator/report.js';
 import { setupturns } from './operator/turns.js';
@@ -49,12 +52,14 @@ import { setupfn } from './tables/fnpanel.js';
 
 foldable('help', 'vantor-help-folded');
 foldable('method', 'vantor-method-folded');
+foldable('wheels', 'vantor-wheels-folded');
 document.addEventListener('DOMContentLoaded', () => {
   table.setup();
   setuppace();
   setupresume();
   methodpanel(/** @type {HTMLDetailsElement} */ ($('method')), $('screen'), knownrun);
   panel.setup();
+  setupwheels();
   setupcheck();
   setupreport();
   setupturns(panel.liverun);

@@ -57,6 +57,11 @@ export function setpace(name) {
     remember(KEPT, name);
 }
 
+// Each step's pause at the pace chosen, in ms, or -1 for none.
+export function steppause() {
+  return PACES[pace].ms;
+}
+
 // Whether each pause is shorter than as built: the page then types its
 // keys of a table's re-sets without pauses of its own either.
 export function quickerthanbuilt() {
