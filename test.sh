@@ -21,7 +21,7 @@ need=(
   "bcc:bcc" "bin86:ld86" "elks-libc:/usr/lib/bcc/libdos.a"
   "python3-unicorn:/usr/lib/python3/dist-packages/unicorn"
   "python3-capstone:/usr/lib/python3/dist-packages/capstone" "pyflakes3:pyflakes3"
-  "clang:clang++" "libclang-rt-14-dev:/usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a"
+  "poppler-utils:pdftotext" "clang:clang++" "libclang-rt-14-dev:/usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a"
 )
 missing=()
 for entry in "${need[@]}"; do

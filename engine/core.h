@@ -1,9 +1,10 @@
 // What the engine core offers its ports, and nothing more: the program's
 // entry, the command keys, the picture to show, the layout chosen at start
-// and the place of its menu line, the settings and the log's name that a
-// command line gives, and closing the log on a way out that is not the quit
-// key. The core keeps the rest of its state to itself
-// (engine.h); a port includes this header, which brings platform.h along.
+// and the place of its menu line, the layout chosen again for a screen that
+// changed size, the settings and the log's name that a command line gives,
+// and closing the log on a way out that is not the quit key. The core keeps
+// the rest of its state to itself (engine.h); a port includes this header,
+// which brings platform.h along.
 #ifndef VANTOR_CORE_H
 #define VANTOR_CORE_H
 
@@ -32,6 +33,11 @@ extern word picture[2000];
 // and the screen line of that layout's menu.
 int palmtoplayout(void);
 int menuline(void);
+
+// For a port whose screen has changed size, where the engine waits for a
+// key: the layout chosen again by the palmtop identification, as at start,
+// and the whole screen drawn in it with the engine's state carried on.
+void relayout(void);
 
 // A calculator's report for the engine to start with, given before engine()
 // one character at a time, as the port reads its file: start-up keys its

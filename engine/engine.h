@@ -67,6 +67,7 @@ void putchars(int c, int count);
 void puttty(int c);
 void putstr(const char *text);
 void gotogrid(int row, int place);
+void backtogrid(void);       // the cursor where gotogrid last put it
 void clearwindow(int attr);  // the whole screen to spaces in attr
 int readattr(void);          // the attribute under the cursor
 int videomode(void);
@@ -79,6 +80,8 @@ void drawrows(void);
 void drawrow(int row);
 void drawmenu(void);
 void drawmessage(const char *text);  // at the message place of the layout
+void drawcount(void);                // the turn counter at its place
+void redrawscreen(void);             // the whole screen, the state as it is
 int counterline(void);               // the line of the turn counter
 
 #endif

@@ -27,11 +27,17 @@ int getkey(void)
 }
 
 // The palmtop's BIOS answers the identification call with "HP" in BH:BL and
-// 01h in CH and CL.
+// 01h in CH and CL. The reply's four bytes are cleared first, as they are
+// at start, so that a machine that does not answer is never taken for the
+// palmtop by what an earlier request left in them.
 int ishp95(void)
 {
     inregs.h.ah = 0x4D;
     inregs.h.al = 0xD4;
+    outregs.h.bh = 0;
+    outregs.h.bl = 0;
+    outregs.h.ch = 0;
+    outregs.h.cl = 0;
     videocall(0x15, &inregs, &outregs);
     return outregs.h.bh == 0x48 && outregs.h.bl == 0x50 && outregs.h.ch == 0x01
         && outregs.h.cl == 0x01;
@@ -135,20 +141,35 @@ static void command(int c)
     }
 }
 
+static void chooselayout(void)
+{
+    hp95 = (plain)ishp95();
+    xorigin = hp95 ? 3 : 18;
+    yorigin = hp95 ? 4 : 7;
+}
+
 static void startup(void)
 {
     setmode = 1;
     bellon = 1;
     logon = 0;
-    hp95 = (plain)ishp95();
-    xorigin = hp95 ? 3 : 18;
-    yorigin = hp95 ? 4 : 7;
+    chooselayout();
     startattr = readattr();
     clearall();
     keyreport();
     drawscreen();
     drawmenu();
     gotogrid(currow, curplace);
+}
+
+// The layout chosen again and the whole screen drawn in it, the engine
+// going on as it was: the rows, the counter, the mode, the log and its
+// message, and the cursor on the same cell of the grid.
+void relayout(void)
+{
+    chooselayout();
+    redrawscreen();
+    backtogrid();
 }
 
 // The log is closed first; then the screen is cleared in the colours found

@@ -15,6 +15,9 @@ static const byte markercolumns[2][4] = {{37, 47, 56, 66}, {15, 20, 27, 33}};
 static const byte messagecolumns[2] = {5, 0};
 static const byte messagelines[2] = {22, 14};
 
+// The message last shown, which stays until the quit screen.
+static const char *message;
+
 int palmtoplayout(void)
 {
     return hp95;
@@ -39,7 +42,8 @@ void clearscreen(void)
         putchars(' ', 2000);
 }
 
-void drawscreen(void)
+// The screen cleared, then the title or the picture.
+static void drawbackground(void)
 {
     clearscreen();
     if (hp95) {
@@ -49,9 +53,31 @@ void drawscreen(void)
         makepicture();
         showpicture(videomode());
     }
+}
+
+void drawscreen(void)
+{
+    message = 0;
+    drawbackground();
     drawrows();
     setcursor(xorigin + 14, counterline());
     putstr("Turns: 0");
+}
+
+// The whole screen again, in the layout now chosen, with the rows, the
+// counter, the menu and the message as they are.
+void redrawscreen(void)
+{
+    int r;
+    drawbackground();
+    for (r = 0; r < 8; r++)
+        drawrow(r);
+    setcursor(xorigin + 14, counterline());
+    putstr("Turns: ");
+    drawcount();
+    drawmenu();
+    if (message)
+        drawmessage(message);
 }
 
 // All eight rows, and the counter back to 0; the six spaces wipe out the
@@ -112,6 +138,7 @@ void drawmenu(void)
 
 void drawmessage(const char *text)
 {
+    message = text;
     setcursor(messagecolumns[hp95], messagelines[hp95]);
     putstr(text);
 }

@@ -65,6 +65,11 @@ void turn(void)
     if (logon)
         logline();
     countturn();
+    drawcount();
+}
+
+void drawcount(void)
+{
     formatcount();
     setcursor(xorigin + 21, counterline());
     putstr(countbuf);

@@ -45,9 +45,20 @@ void putstr(const char *text)
         puttty((byte)*text);
 }
 
+// Where gotogrid last put the cursor, which is where it stands whenever the
+// engine waits for a key.
+static int gridrow = 7, gridplace = 31;
+
 void gotogrid(int row, int place)
 {
+    gridrow = row;
+    gridplace = place;
     setcursor(xorigin + place + 2, yorigin + row);
+}
+
+void backtogrid(void)
+{
+    gotogrid(gridrow, gridplace);
 }
 
 // Clears the window (0,0) to (80,25), a corner one beyond the last line and

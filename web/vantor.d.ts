@@ -10,8 +10,9 @@ interface EngineHost {
   putcell(x: number, y: number, u: number, attr: number): void;
   putcursor(x: number, y: number): void;
   between(): number;
-  keywaiting(): number | Promise<number>;
-  readkey(): number | Promise<number>;
+  rest(): number | Promise<number>;
+  keyread(first: number, second: number): void;
+  waitkey(): Promise<void>;
   pause(): number;
   sleep(ms: number): Promise<void>;
   bell(): void;
@@ -26,6 +27,8 @@ interface EngineModule {
   host?: EngineHost;
   _typedkey?(u: number): number;
   _tapkey?(x: number, y: number): number;
+  _presskey?(first: number, second: number, how: number): number;
+  onRuntimeInitialized?(): void;
 }
 
 // One run of the engine, as startengine (host.js) gives it to the page.

@@ -56,6 +56,19 @@ void cellstouched(void);
 // a tap on the menu line means. A command's marker cell belongs to it.
 int menukey(int column, int line);
 
+// The keyboard buffer (keys.cpp): keepkey keeps a key, its first code and,
+// after a first code 0, its second; busy when it came while the engine was
+// busy, turning, and not waiting for a key: such a key is kept only while
+// fewer than 15 wait, every other as long as the buffer has room. It
+// returns 1 when the key is kept, 0 when it is dropped. keysheld is the
+// number of keys kept, keyroom whether one more fits, and takekey takes
+// the oldest out: its first code, its second in *second (-1 where the first
+// is not 0). Only takekey with a key held.
+int keepkey(int first, int second, int busy);
+int keysheld(void);
+int keyroom(void);
+int takekey(int *second);
+
 // Code page 437: the Unicode character shown for a code 0..255, and the code
 // of a typed Unicode character (-1 when the code page has none).
 unsigned int unicodeof(int c);

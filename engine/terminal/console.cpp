@@ -26,17 +26,19 @@ static int wake[2] = {-1, -1};
 static const int caughtsignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGTSTP};
 static struct sigaction caught;
 
-// The keys that the terminal sent and the engine has not read: at most 15,
-// as in a PC's keyboard buffer, the oldest first; a key that finds the
-// buffer full is dropped. Each key is one code, or 0 (or a character) and a
-// second code. A key leaves the buffer when its first code is read; its
-// second code waits in second.
-enum { keybuffer = 15 };
-static struct {
-    int count, codes[2];
-} held[keybuffer];
-static int oldest, nheld;
+// The second code of a key whose first code has been read. The keys not
+// yet read wait in the cells' keyboard buffer, and what it has no room for
+// waits in the terminal.
 static int second = -1;
+
+// The engine has turned since it last read a key: what the terminal holds
+// came while it was busy.
+static int busy;
+
+// The terminal has changed size since the screen was last fitted to it; and
+// the other layout is due, which the core draws once the engine waits for a
+// key, not in the middle of a turn.
+static int resized, relayoutdue;
 
 static void onsignal(int sig)
 {
@@ -95,8 +97,8 @@ static void leave(int sig)
 }
 
 // Stops the program as Ctrl+Z asked, the terminal given back meanwhile;
-// once continued, curses takes the terminal again and the screen is sent
-// whole.
+// once continued, curses takes the terminal again and the screen is fitted
+// to it anew, as after a resize: sent whole, in the layout its size allows.
 static void suspend(void)
 {
     suspendsignal = 0;
@@ -105,7 +107,7 @@ static void suspend(void)
     raise(SIGTSTP);
     sigaction(SIGTSTP, &caught, nullptr);
     doupdate();
-    repaint();
+    resized = 1;
 }
 
 static void actonsignals(void)
@@ -151,11 +153,12 @@ static int afterescape(wint_t *key)
 }
 
 // A press of the first button, or a tap, on a command of the menu line is
-// that command's key, a pair 0, code; any other mouse event is no key.
+// that command's key, a pair 0, code; any other mouse event is no key, and
+// so is every click while the screen is too small to show the engine.
 static int clickcodes(int codes[2])
 {
     MEVENT event;
-    if (getmouse(&event) != OK || !(event.bstate & BUTTON1_PRESSED))
+    if (getmouse(&event) != OK || !(event.bstate & BUTTON1_PRESSED) || !layoutof(COLS, LINES))
         return 0;
     int key = menukey(event.x, event.y);
     if (!key)
@@ -165,54 +168,75 @@ static int clickcodes(int codes[2])
     return 2;
 }
 
-static void holdkey(int count, const int codes[2])
+// One key from the terminal, without waiting: the number of its codes in
+// codes, 0 for input that is no key (a resize, a sequence dropped, a click
+// beside the menu's commands), -1 when the terminal has nothing. The
+// terminal readable while curses finds nothing in it is the end of input.
+static int nextkey(int codes[2])
 {
-    if (nheld == keybuffer)
-        return;
-    int at = (oldest + nheld++) % keybuffer;
-    held[at].count = count;
-    held[at].codes[0] = codes[0];
-    held[at].codes[1] = codes[1];
+    wint_t key;
+    int got = wget_wch(pad, &key);
+    if (got == ERR) {
+        if (!waitfor(0))
+            return -1;
+        wtimeout(pad, 50);  // the rest of a character on its way
+        got = wget_wch(pad, &key);
+        wtimeout(pad, 0);
+        if (got == ERR)
+            leave(0);
+    }
+    if (got == OK && key == 27 && (got = afterescape(&key)) == ERR)
+        return 0;
+    if (got == KEY_CODE_YES && key == KEY_RESIZE) {
+        resized = 1;
+        return 0;
+    }
+    if (got == KEY_CODE_YES && key == KEY_MOUSE)
+        return clickcodes(codes);
+    return keycodes(got == KEY_CODE_YES, key, codes);
 }
 
-// Reads everything the terminal has sent into the key buffer; when wait is
-// set and the buffer is empty, it first waits for a key. A resize repaints
-// and gives no key. The terminal readable while curses finds nothing in it
-// is the end of input.
-static void takeinput(int wait)
+// Reads everything the terminal has sent into the key buffer, as far as it
+// has room: while the engine waits, room for every key; while it is busy,
+// for 15 waiting keys, a key beyond them read and dropped.
+static void takeinput(int whilebusy)
 {
-    for (;;) {
-        wint_t key;
-        int got = wget_wch(pad, &key);
-        if (got == ERR) {
-            int block = wait && !nheld;
-            if (!waitfor(block ? -1 : 0)) {
-                if (!block)
-                    return;
-                continue;
-            }
-            wtimeout(pad, 50);  // the rest of a character on its way
-            got = wget_wch(pad, &key);
-            wtimeout(pad, 0);
-            if (got == ERR)
-                leave(0);
-        }
-        if (got == OK && key == 27 && (got = afterescape(&key)) == ERR)
-            continue;
-        int codes[2] = {0, 0}, count;
-        if (got == KEY_CODE_YES && key == KEY_RESIZE) {
-            repaint();
-            continue;
-        }
-        if (got == KEY_CODE_YES && key == KEY_MOUSE)
-            count = clickcodes(codes);
-        else
-            count = keycodes(got == KEY_CODE_YES, key, codes);
+    while (keyroom()) {
+        int codes[2] = {0, 0};
+        int count = nextkey(codes);
+        if (count < 0)
+            return;
         if (count)
-            holdkey(count, codes);
+            keepkey(codes[0], codes[1], whilebusy);
     }
 }
 
+// The screen fitted to the terminal's size after a resize: a size for the
+// same layout has the screen sent again, one for the other layout has the
+// core choose it again and draw it, and one too small for either shows a
+// line in place of the engine until it fits. The engine goes on meanwhile.
+static void fitscreen(int keywait)
+{
+    if (resized) {
+        resized = 0;
+        int layout = layoutof(COLS, LINES);
+        if (!layout) {
+            showsmall("enlarge the window to 40x16");
+            return;
+        }
+        relayoutdue = (layout == 1) != (palmtoplayout() != 0);
+        if (!relayoutdue || !keywait)
+            repaint();
+    }
+    if (relayoutdue && keywait && layoutof(COLS, LINES)) {
+        relayoutdue = 0;
+        relayout();
+        repaint();
+    }
+}
+
+// Waits for a key. The keys that came while the engine was busy are taken
+// as such first; then every key that comes while it waits.
 int readkey(void)
 {
     showscreen();
@@ -221,22 +245,28 @@ int readkey(void)
         second = -1;
         return c;
     }
-    takeinput(1);
-    c = held[oldest].codes[0];
-    if (held[oldest].count == 2)
-        second = held[oldest].codes[1];
-    oldest = (oldest + 1) % keybuffer;
-    nheld--;
-    return c;
+    takeinput(busy);
+    busy = 0;
+    for (;;) {
+        fitscreen(1);
+        if (keysheld())
+            break;
+        waitfor(-1);
+        takeinput(0);
+    }
+    return takekey(&second);
 }
 
+// Between the turns of a continuous run: the engine is busy.
 int keywaiting(void)
 {
     showscreen();
     if (second >= 0)
         return 1;
-    takeinput(0);
-    return nheld != 0;
+    busy = 1;
+    takeinput(1);
+    fitscreen(1);
+    return keysheld() != 0;
 }
 
 void ringbell(void)
@@ -246,7 +276,9 @@ void ringbell(void)
     (void)n;
 }
 
-// 100 ms asleep, to the end even when a resize or another signal wakes it.
+// 100 ms asleep, to the end even when a resize or another signal wakes it;
+// then the keys that came meanwhile, while the engine was busy, if the
+// terminal has any (one system call when it has none).
 void waitticks(void)
 {
     showscreen();
@@ -259,6 +291,10 @@ void waitticks(void)
     }
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &end, nullptr) == EINTR)
         actonsignals();
+    busy = 1;
+    if (waitfor(0))
+        takeinput(1);
+    fitscreen(0);
 }
 
 // A terminal the engine cannot drive is refused before anything is sent to
@@ -294,13 +330,13 @@ static void checkentry(void)
     refuse(why);
 }
 
-// The characters are drawn in Unicode and sent as UTF-8, as terminals expect,
-// also when the locale has another character set (a bare C locale, say).
-static void useutf8(void)
+// The terminal's character set is the locale's: the characters are sent in
+// UTF-8 where it is UTF-8, and in it where it is another (a bare C locale,
+// Latin-1), which curses then reads typed characters in too.
+static int localeutf8(void)
 {
     setlocale(LC_CTYPE, "");
-    if (strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
-        setlocale(LC_CTYPE, "C.UTF-8");
+    return strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 }
 
 void consoleopen(void)
@@ -314,7 +350,7 @@ void consoleopen(void)
         && !layoutof(size.ws_col, size.ws_row))
         toosmall(size.ws_col, size.ws_row);
     checkentry();
-    useutf8();
+    int utf8 = localeutf8();
     catchsignals();
     if (!newterm(nullptr, stdout, stdin))
         refuse("cannot set up the terminal");
@@ -331,7 +367,7 @@ void consoleopen(void)
         start_color();
         use_default_colors();
     }
-    screenopen();
+    screenopen(utf8);
     learnkeys();
     mouseinterval(0);  // a press reported at once, not held back to make a click
     mousemask(BUTTON1_PRESSED, nullptr);

@@ -9,7 +9,10 @@
 // cost more than everything else in a turn together. curses still sets the
 // terminal up, reads the keys and the mouse, and gives the terminal back.
 #include <errno.h>
+#include <limits.h>
+#include <string.h>
 #include <unistd.h>
+#include <wchar.h>
 
 #include "terminal.h"
 
@@ -18,16 +21,28 @@
 WINDOW *pad;
 
 // The capabilities the screen is drawn with; null where the terminal has
-// none. Only cup is needed; the others make moves and colours shorter.
+// none. Only cup is needed; the others make moves and colours shorter, and
+// smacs, rmacs and acsc give the line drawing where the characters are not
+// sent in UTF-8.
 static struct {
     const char *cup, *hpa, *vpa, *cub1, *sgr0, *op, *bold, *setaf, *setab, *clear;
+    const char *smacs, *rmacs;
+    char acs[128];        // the terminal's character for each VT100 line letter, or 0
     int lastcellscrolls;  // writing the bottom right cell scrolls the screen
 } caps;
 static int ncolours;
 
-// What the terminal shows now: the cursor (-1 where it is not known) and
-// the attribute that the next character gets (-1: not known).
-static int shownx = -1, showny = -1, shownattr = -1;
+// The characters go out in UTF-8, or else in the locale's own character
+// set with the frame in the terminal's line drawing or in ASCII.
+static int utf8;
+
+// What the terminal shows now: the cursor (-1 where it is not known), the
+// attribute that the next character gets and whether it is drawn from the
+// line drawing set (-1: not known).
+static int shownx = -1, showny = -1, shownattr = -1, shownacs = -1;
+
+// A line in place of the engine, whose cells are not sent until a repaint.
+static int hidden;
 
 // The bytes of one update, written at once.
 static char output[16384];
@@ -74,6 +89,7 @@ static void putattr(int attr)
     int fg, bg;
     int bold = colourof(attr, ncolours, &fg, &bg);
     put(caps.sgr0);
+    shownacs = -1;  // sgr0 may or may not leave the line drawing
     if (bold)
         put(caps.bold);
     if (fg >= 0) {
@@ -118,6 +134,40 @@ static void pututf8(unsigned int u)
     }
 }
 
+// The line drawing set entered or left, where it is not so already.
+static void lineset(int on)
+{
+    if (utf8 || shownacs == on)
+        return;
+    put(on ? caps.smacs : caps.rmacs);
+    shownacs = on;
+}
+
+// A character of code page 437 in the locale's own character set, which is
+// not UTF-8: the frame's lines from the terminal's line drawing where its
+// entry maps them, else in ASCII; any other character as the locale writes
+// it in one byte, or '?' where it cannot.
+static void putnarrow(int c)
+{
+    char ascii;
+    int letter = linedrawing(c, &ascii);
+    int drawn = letter && caps.smacs && caps.rmacs ? caps.acs[letter] : 0;
+    lineset(drawn != 0);
+    if (drawn) {
+        putbyte(drawn);
+        return;
+    }
+    if (letter) {
+        putbyte(ascii);
+        return;
+    }
+    char bytes[MB_LEN_MAX];
+    mbstate_t state;
+    memset(&state, 0, sizeof state);
+    size_t n = wcrtomb(bytes, (wchar_t)unicodeof(c), &state);
+    putbyte(n == 1 ? bytes[0] : '?');
+}
+
 // The cell at (x, y) sent; the cursor then stands right of it, or nowhere
 // known after the last column.
 static void sendcell(int x, int y)
@@ -128,7 +178,10 @@ static void sendcell(int x, int y)
         putattr(attr);
         shownattr = attr;
     }
-    pututf8(unicodeof(grid.chars[y][x]));
+    if (utf8)
+        pututf8(unicodeof(grid.chars[y][x]));
+    else
+        putnarrow(grid.chars[y][x]);
     shownx = x + 1 < COLS ? x + 1 : -1;
 }
 
@@ -158,8 +211,18 @@ int entryusable(void)
     return usable;
 }
 
-void screenopen(void)
+// acsc pairs each VT100 line letter with the terminal's character for it.
+static void learnlines(void)
 {
+    const char *pairs = capability("acsc");
+    for (; pairs && pairs[0] && pairs[1]; pairs += 2)
+        if ((unsigned char)pairs[0] < 128)
+            caps.acs[(unsigned char)pairs[0]] = pairs[1];
+}
+
+void screenopen(int unicode)
+{
+    utf8 = unicode;
     caps.cup = capability("cup");
     caps.hpa = capability("hpa");
     caps.vpa = capability("vpa");
@@ -170,6 +233,11 @@ void screenopen(void)
     caps.setaf = capability("setaf");
     caps.setab = capability("setab");
     caps.clear = capability("clear");
+    caps.smacs = capability("smacs");
+    caps.rmacs = capability("rmacs");
+    learnlines();
+    if (!utf8)
+        put(capability("enacs"));
     caps.lastcellscrolls = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
     ncolours = has_colors() && caps.setaf && caps.setab ? COLORS : 0;
     pad = newpad(1, 1);  // for reading keys: reading from a pad refreshes nothing
@@ -182,6 +250,10 @@ void screenopen(void)
 // Every changed cell that the terminal has room for, then the cursor.
 void showscreen(void)
 {
+    if (hidden) {
+        cellsshown();
+        return;
+    }
     int high = LINES < gridlines ? LINES : gridlines;
     int wide = COLS < gridcolumns ? COLS : gridcolumns;
     for (int y = 0; y < high; y++) {
@@ -197,14 +269,22 @@ void showscreen(void)
     flushoutput();
 }
 
+// The terminal blanked in its own colours, nothing known of what it shows.
+static void blank(void)
+{
+    put(caps.sgr0);
+    lineset(0);
+    put(caps.op);
+    put(caps.clear);
+    shownx = showny = shownattr = -1;
+}
+
 // After a resize, or when the program comes back from a suspension: the
 // terminal blanked in its own colours and every cell sent again.
 void repaint(void)
 {
-    put(caps.sgr0);
-    put(caps.op);
-    put(caps.clear);
-    shownx = showny = shownattr = -1;
+    blank();
+    hidden = 0;
     cellstouched();
     showscreen();
 }
@@ -215,9 +295,22 @@ void repaint(void)
 void screenclose(void)
 {
     put(caps.sgr0);
+    lineset(0);
     put(caps.op);
     flushoutput();
-    shownx = showny = shownattr = -1;
+    shownx = showny = shownattr = shownacs = -1;
+}
+
+// The terminal blanked and text at its top left, cut to its width, in place
+// of the engine's cells until the next repaint.
+void showsmall(const char *text)
+{
+    blank();
+    put(tiparm(caps.cup, 0, 0));
+    for (int x = 0; text[x] && x < COLS; x++)
+        putbyte(text[x]);
+    flushoutput();
+    hidden = 1;
 }
 
 // After endwin, on a terminal with no screen of its own for programs to go

@@ -29,6 +29,13 @@ void keynumbering(int vt220);
 // unlisted defined.
 void learnkeys(void);
 
+// A character of code page 437 on a terminal whose character set is not
+// UTF-8: for a shade, a line, a corner, a tee or the full block, the letter
+// of the VT100's line drawing that draws it (as terminfo's acsc names them,
+// single lines for double ones), with its plain ASCII form in *ascii; 0 for
+// every other character.
+int linedrawing(int c, char *ascii);
+
 // Which layout a terminal of cols x lines gets: 0 when it is too small for
 // either (below 40x16), 1 the palmtop's 40x16, 2 the PC's 80x25 (from 80x24,
 // where its last line is not shown).

@@ -23,15 +23,18 @@
 // the engine's next write, which says so on its screen.
 // The run takes keys as the codes the engine's key read gives: press(codes)
 // for one key, keydown(event) for the physical keyboard and tap(x, y) for a
-// cell of the screen (the menu line's commands). As a PC's keyboard buffer,
-// the run holds at most LIMIT keys not yet read and drops a key beyond
-// that; press tells whether the key was taken. state() is "running",
-// "waiting" (for a key, with none at hand) or "ended" (after quit).
+// cell of the screen (the menu line's commands). The engine keeps them as a
+// PC's keyboard buffer does (port.cpp): every key that comes while it
+// waits for one, and while it is busy only as long as fewer than 15 wait;
+// press tells whether the key was taken. state() is "running", "waiting"
+// (for a key, with none at hand) or "ended" (after quit).
 //
 // The page can also type for the user, as an operator beside the engine
 // (web/src/operator): hold(true) keeps the user's keys aside, type(codes)
-// gives the page's own, which its typist paces and the buffer never drops,
-// hold(false) gives the kept keys in order. settled() resolves once the
+// gives the page's own, one key or several, which its typist paces and the
+// engine never drops,
+// hold(false) gives the kept keys in order, as keys that came while the
+// engine was busy. settled() resolves once the
 // engine has taken every key and waits for the next: to true, or to false
 // once the engine has quit.
 //
@@ -58,7 +61,11 @@ import { eventcodes, key } from './keys.js';
 import { enginelog } from './storage.js';
 import { emitter } from '../../web/src/shared/emitter.js';
 
-const LIMIT = 15;
+// How a key comes to the engine (port.cpp's presskey): pressed now, typed
+// by the page, or pressed while the page typed.
+const PRESSED = 0;
+const TYPED = 1;
+const KEPT = 2;
 
 // A wait of 0 ms that the browser does not stretch, as it does a timer's
 // after a few in a row.
@@ -132,7 +139,9 @@ function beep() {
 }
 
 // The codes of a keydown, or null for a key the engine does not take
-// (those keep their meaning for the browser).
+// (those keep their meaning for the browser). A typed character's code is
+// the engine's to give (cp437of); before the engine is up, only printable
+// ASCII is taken, whose code in code page 437 is its own.
 /** @param {KeyboardEvent} event @param {((u: number) => number) | undefined} cp437of @returns {number[] | null} */
 function codesof(event, cp437of) {
   const named = eventcodes(event);
@@ -141,9 +150,10 @@ function codesof(event, cp437of) {
   if ((event.ctrlKey || event.metaKey) && !event.getModifierState('AltGraph'))
     return null;
   const chars = Array.from(event.key);
-  if (chars.length !== 1 || !cp437of)
+  if (chars.length !== 1)
     return null;
-  const c = cp437of(/** @type {number} */ (chars[0].codePointAt(0)));
+  const u = /** @type {number} */ (chars[0].codePointAt(0));
+  const c = cp437of ? cp437of(u) : u >= 32 && u < 127 ? u : 0;
   return c > 0 ? [c] : null;
 }
 
@@ -153,12 +163,11 @@ function codesof(event, cp437of) {
  */
 export function startengine(options) {
   const screen = options.screen;
-  /** @type {number[][]} */
-  const keys = [];       // the keys not yet read, each its codes
-  /** @type {number[]} */
-  let rest = [];       // the codes of the key being read that follow its first
-  /** @type {((code: number) => void) | null} */
-  let waiting = null;  // the key read's resolve, while it waits
+  /** @type {[number[], number][]} */
+  const early = [];    // keys given before the engine can take them, each [codes, how]
+  let ready = false;   // the engine's runtime is up: its exported functions work
+  /** @type {(() => void) | null} */
+  let waiting = null;  // the wait for a key's resolve, while it waits
   /** @type {number[][] | null} */
   let held = null;     // the user's keys while the page types
   /** @type {'running' | 'waiting' | 'ended'} */
@@ -172,31 +181,35 @@ export function startengine(options) {
   /** @type {EngineModule} */
   const module = {};
 
-  // A key leaves the buffer when its first code is read, as on the PC,
-  // where the rest of an extended key is held by the key read itself.
-  function next() {
-    if (!rest.length) {
-      rest = /** @type {number[]} */ (keys.shift());
-      engine.emit('key', rest.slice(), run);
-    }
-    return /** @type {number} */ (rest.shift());
-  }
-
-  function pending() {
-    return rest.length > 0 || keys.length > 0;
-  }
-
-  /** @param {number[]} codes */
-  function type(codes) {
+  // Each key of codes (one code, or 0 and a second code) to the engine,
+  // which tells whether it took them all; a waiting engine goes on with
+  // them. Until the engine's runtime is up, keys wait here.
+  /** @param {number[]} codes @param {number} how @returns {boolean} */
+  function give(codes, how) {
     if (!codes.length)
-      return;
-    keys.push(codes.slice());
+      return false;
+    if (!ready || !module._presskey) {
+      early.push([codes.slice(), how]);
+      return true;
+    }
+    let taken = 0;
+    let keys = 0;
+    for (let at = 0; at < codes.length; at += codes[at] === 0 ? 2 : 1, keys++)
+      taken += module._presskey(codes[at], codes[at + 1] || 0, how);
+    if (!taken)
+      return false;
     if (waiting) {
       const wake = waiting;
       waiting = null;
       now('running');
-      wake(next());
+      wake();
     }
+    return taken === keys;
+  }
+
+  /** @param {number[]} codes */
+  function type(codes) {
+    give(codes, TYPED);
   }
 
   // The engine's state, on the screen and told.
@@ -251,13 +264,9 @@ export function startengine(options) {
 
   /** @param {number[]} codes */
   function press(codes) {
-    const buffer = held || keys;
-    if (buffer.length >= LIMIT)
-      return false;
-    if (held)
-      held.push(codes.slice());
-    else
-      type(codes);
+    if (!held)
+      return give(codes, PRESSED);
+    held.push(codes.slice());
     return true;
   }
 
@@ -265,28 +274,23 @@ export function startengine(options) {
     palmtop: options.palmtop,
     putcell: screen.put,
     putcursor: screen.cursor,
-    // Between two turns of a continuous run: the browser's turn where it
-    // is due, the screen shown as it is then; where the engine pauses, the
-    // rest kept at each.
-    between() { return (due || !quick) && !pending() ? 1 : 0; },
-    keywaiting() {
-      if (pending())
-        return 1;
-      if (!quick) {
-        present(true);
-        return 0;
-      }
-      if (!due)
-        return 0;
-      due = false;
+    // Between two turns of a continuous run, with no key waiting: where it
+    // is due, the browser's turn, the screen shown as it is then; where the
+    // engine pauses, the rest kept at each.
+    between() { return due || !quick ? 1 : 0; },
+    rest() {
       present(true);
-      return sleep(0).then(() => (pending() ? 1 : 0));
-    },
-    readkey() {
+      if (!quick)
+        return 0;
       due = false;
-      if (pending())
-        return next();
-      const read = new Promise((resolve) => { waiting = resolve; });
+      return sleep(0).then(() => 0);
+    },
+    keyread(first, second) {
+      engine.emit('key', first === 0 ? [0, second] : [first], run);
+    },
+    waitkey() {
+      due = false;
+      const read = new Promise((resolve) => { waiting = () => resolve(undefined); });
       present(true).then(() => {
         if (waiting && state === 'running')
           now('waiting');
@@ -324,7 +328,7 @@ export function startengine(options) {
         return 0;
       }
       enginelog.queue(text);
-      if (until && --until === 0 && !pending())
+      if (until && --until === 0)
         type(key('Escape'));
       if (quick)
         return 1;
@@ -364,13 +368,13 @@ export function startengine(options) {
       const kept = held;
       held = on ? held || [] : null;
       if (!on && kept)
-        kept.forEach(press);
+        kept.forEach((codes) => give(codes, KEPT));
     },
 
     // Handles a keydown the engine takes, cancelling the browser's own
     // meaning of the key (F5 reload, F1 help, F3 find, ...).
     keydown(event) {
-      const codes = codesof(event, module._typedkey);
+      const codes = codesof(event, ready ? module._typedkey : undefined);
       if (!codes)
         return;
       event.preventDefault();
@@ -379,10 +383,17 @@ export function startengine(options) {
 
     // A tap or click on the screen's cell (x, y): the menu command there.
     tap(x, y) {
-      const key = module._tapkey ? module._tapkey(x, y) : 0;
+      const key = ready && module._tapkey ? module._tapkey(x, y) : 0;
       if (key)
         press([0, key - 128]);
     },
+  };
+  // emcc's module has its exported functions from the start, but they work
+  // only once its runtime is up, before the engine's own start: the keys
+  // given until then go in first.
+  module.onRuntimeInitialized = () => {
+    ready = true;
+    early.splice(0).forEach(([codes, how]) => give(codes, how));
   };
   screen.state('running');
   createEngine(module);

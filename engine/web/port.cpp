@@ -1,17 +1,20 @@
 // The web page's port: the engine compiled to WebAssembly, its screen the
-// shared cell grid shown as text in the page, its keys, pause and log given
-// by the page's script (Module.host, see host.js). The key read, the pause
-// and the log's writes wait on the page through Asyncify, so the page never
-// blocks: while the engine waits, the browser runs.
+// shared cell grid shown as text in the page, its keys given by the page's
+// script and kept here as a PC's keyboard buffer keeps them, its pause and
+// log given by the page's script too (Module.host, see host.js). The wait
+// for a key, the pause and the log's writes wait on the page through
+// Asyncify, so the page never blocks: while the engine waits, the browser
+// runs.
 #include <emscripten.h>
 
 #include "../cells/cells.h"
 
-// The page's side of each call. Those that may wait are named in the
-// link's ASYNCIFY_IMPORTS: the page answers them at once with a number or
-// later with a promise, and only a promise unwinds the engine's stack.
-// Module.answer asks the page once: when the stack is wound back after a
-// wait, the call is made again and gives the answer awaited, without asking.
+// The page's side of each call. Those that wait return a promise and are
+// named in the link's ASYNCIFY_IMPORTS.
+// Module.answer asks the page once for those that may answer at once with
+// a number or later with a promise (only a promise unwinds the engine's
+// stack): when the stack is wound back after a wait, the call is made again
+// and gives the answer awaited, without asking.
 EM_JS(void, pageanswers, (void), {
     Module.answer = function (ask) {
         if (Asyncify.state === Asyncify.State.Rewinding)
@@ -23,23 +26,42 @@ EM_JS(void, pageanswers, (void), {
 EM_JS(int, pagepalmtop, (void), { return Module.host.palmtop ? 1 : 0; });
 EM_JS(void, pagecell, (int x, int y, int u, int attr), { Module.host.putcell(x, y, u, attr); });
 EM_JS(void, pagecursor, (int x, int y), { Module.host.putcursor(x, y); });
-EM_JS(int, pagebetween, (void), { return Module.host.between(); });
+EM_JS(void, pagekeyread, (int first, int second), { Module.host.keyread(first, second); });
 EM_JS(void, pagebell, (void), { Module.host.bell(); });
 EM_JS(void, pagedone, (void), { Module.host.done(); });
 EM_JS(void, pagelogclose, (void), { Module.host.logclose(); });
 EM_JS(int, pagepause, (void), { return Module.host.pause(); });
-EM_JS(int, pagekeywaiting, (void), { return Module.answer(() => Module.host.keywaiting()); });
-EM_JS(int, pagereadkey, (void), { return Module.answer(() => Module.host.readkey()); });
+EM_JS(int, pagebetween, (void), { return Module.host.between(); });
+EM_JS(int, pagerest, (void), { return Module.answer(() => Module.host.rest()); });
 // A log line is digits, read as such, without a text decoder's cost a line.
 EM_JS(int, pagelogwrite, (const char *text), {
     var digits = String.fromCharCode.apply(null, HEAPU8.subarray(text, HEAPU8.indexOf(0, text)));
     return Module.answer(() => Module.host.logwrite(digits));
 });
+EM_ASYNC_JS(void, pagewaitkey, (void), { await Module.host.waitkey(); });
 EM_ASYNC_JS(void, pagesleep, (int ms), { await Module.host.sleep(ms); });
 EM_ASYNC_JS(int, pagelogopen, (void), { return await Module.host.logopen(); });
 
-// What the page's script asks of the engine: the menu command at a cell of
-// the screen (a tap), and the code page 437 code of a typed character.
+// The second code of a key whose first code has been read; the keys not
+// yet read wait in the cells' keyboard buffer.
+static int second = -1;
+static int waiting;  // the engine waits for a key, none at hand
+
+// How a key comes to presskey: pressed by the user now; typed by the page
+// as an operator, which paces its keys and never has one dropped; or
+// pressed by the user while the page typed, kept until now, and so taken
+// as a key that came while the engine was busy.
+enum { pressednow, typedbypage, pressedwhilebusy };
+
+// What the page's script asks of the engine: a key given, which gives 1
+// when the key is taken and 0 when it is dropped; the menu command at a
+// cell of the screen (a tap); and the code page 437 code of a typed
+// character.
+extern "C" EMSCRIPTEN_KEEPALIVE int presskey(int first, int next, int how)
+{
+    return keepkey(first, next, how == pressedwhilebusy || (how == pressednow && !waiting));
+}
+
 extern "C" EMSCRIPTEN_KEEPALIVE int tapkey(int column, int line)
 {
     return menukey(column, line);
@@ -51,9 +73,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int typedkey(int u)
 }
 
 // Sends the cells that changed since they were last sent, then the cursor:
-// before the engine waits, and where the page takes its turn between two
-// turns. While the engine runs on without a wait, nothing of it could show
-// in the page, and nothing is sent.
+// where the browser can show them, before a wait and where the page takes
+// its turn between two turns.
 static void showcells(void)
 {
     for (int y = 0; y < gridlines; y++) {
@@ -94,18 +115,37 @@ void consoleclose(void)
     pagedone();
 }
 
+// The page hears of each key as its first code is read, the screen then
+// showing all that the key before it did.
 int readkey(void)
 {
     showcells();
-    return pagereadkey();
+    int c = second;
+    if (c >= 0) {
+        second = -1;
+        return c;
+    }
+    while (!keysheld()) {
+        waiting = 1;
+        pagewaitkey();
+        waiting = 0;
+    }
+    c = takekey(&second);
+    pagekeyread(c, second);
+    return c;
 }
 
-// Between two turns of a continuous run, the page may take its turn.
+// Between two turns of a continuous run, with no key waiting, the page may
+// take its turn.
 int keywaiting(void)
 {
-    if (pagebetween())
+    if (second >= 0 || keysheld() > 0)
+        return 1;
+    if (pagebetween()) {
         showcells();
-    return pagekeywaiting();
+        pagerest();
+    }
+    return second >= 0 || keysheld() > 0;
 }
 
 void ringbell(void)
@@ -115,8 +155,8 @@ void ringbell(void)
 
 // The pause is the page's to choose (its pace, 100 ms as built, as the
 // Win32 console's): a number of ms to wait, or below 0 for none at all.
-// Even at no pause the page has the engine wait now and then, between two
-// turns, so the browser takes keys and draws while the engine runs on.
+// Even at no pause the page has the engine wait now and then, so the
+// browser takes keys and draws while the engine runs on.
 void waitticks(void)
 {
     int ms = pagepause();

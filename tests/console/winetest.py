@@ -213,7 +213,8 @@ class Console:
         try:
             return self.wait(ready, what)
         except Failure:
-            print(last[0].text() if last[0] else "no screen was dumped\n" + self.shown())
+            print(f"cursor at {last[0].cursor}\n{last[0].text()}" if last[0]
+                  else "no screen was dumped\n" + self.shown())
             raise
 
     def reference(self):
@@ -477,9 +478,14 @@ def keyedreport(c):
         f.write(report)
     c.start("Vantor32.exe --settings s.txt --log table.log")
     want = [digits(d[7 - k] % 10 ** 31) for k in range(7)] + [digits(d[0] % 10 ** 31)]
-    s = c.screenwhere(lambda s: [s.row(k) for k in range(8)] == want, "the report keyed in")
-    check("F5:RUN*" in s.line(23) and "F4:SET " in s.line(23) and s.counter() == 0 and s.cursor == (51, 14),
-          "RUN mode at turn 0, the cursor on T's units digit")
+
+    # The rows are drawn before the menu and the cursor, and conrun may dump
+    # the screen in between: the start is over once the menu and the cursor
+    # show it too.
+    def keyedin(s):
+        return ([s.row(k) for k in range(8)] == want and "F5:RUN*" in s.line(23) and "F4:SET " in s.line(23)
+                and s.counter() == 0 and s.cursor == (51, 14))
+    c.screenwhere(keyedin, "the report keyed in, RUN mode at turn 0, the cursor on T's units digit")
     print("the report keyed in at start, RUN mode at turn 0")
     c.send("F7", *["F5"] * 9)
     s = c.screenwhere(lambda s: s.counter() == 9, "nine turns")

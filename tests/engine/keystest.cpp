@@ -311,3 +311,36 @@ TEST_F(keys, thecursorblockarrowsof224)
         EXPECT_EQ(snapshot(), before);
     }
 }
+
+// The keyboard buffer of the ports without a BIOS: every key kept that comes
+// while the engine waits, in order, as far as the buffer has room; a key
+// that comes while it is busy only while fewer than 15 wait.
+TEST(keyboardbuffer, everykeywhilewaitingfifteenwhilebusy)
+{
+    int second;
+    while (keysheld())
+        takekey(&second);
+    for (int i = 0; i < 20; i++)
+        EXPECT_EQ(keepkey('a' + i, 0, 0), 1) << i;
+    EXPECT_EQ(keepkey('x', 0, 1), 0);
+    for (int i = 0; i < 6; i++)
+        EXPECT_EQ(takekey(&second), 'a' + i);
+    EXPECT_EQ(keepkey(0, 63, 1), 1);  // the 15th
+    EXPECT_EQ(keepkey('y', 0, 1), 0);
+    EXPECT_EQ(keysheld(), 15);
+    for (int i = 6; i < 20; i++) {
+        EXPECT_EQ(takekey(&second), 'a' + i);
+        EXPECT_EQ(second, -1);
+    }
+    EXPECT_EQ(takekey(&second), 0);
+    EXPECT_EQ(second, 63);
+    EXPECT_EQ(keysheld(), 0);
+    int kept = 0;
+    while (keepkey('z', 0, 0))
+        kept++;
+    EXPECT_EQ(kept, 4096);
+    EXPECT_FALSE(keyroom());
+    while (keysheld())
+        takekey(&second);
+    EXPECT_TRUE(keyroom());
+}

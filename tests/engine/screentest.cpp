@@ -135,6 +135,55 @@ TEST_F(screens, thepictureisshownonceandnevertouchedagain)
         }
 }
 
+// The layout chosen again where the engine waits for a key, the machine
+// now answering for the other screen: every cell, colour and the cursor as
+// the same keys give them in that layout from the start, the rows, the
+// counter, the mode, the markers and the log's message carried on, and the
+// keys after it acting there as they do there.
+TEST_F(screens, alayoutchosenagaindrawswhatthesamekeysgivethere)
+{
+    const std::vector<key> before = {chr('4'), up, chr('3'), up, chr('2'), left, F7, F5, F5, F5};
+    const std::vector<key> after = {F4, chr('9'), down, F8, F5, F5};
+    long reads = 0;
+    for (const key &k : before)
+        reads += k.second >= 0 ? 2 : 1;
+    for (bool logfails : {false, true})
+        for (bool frompalmtop : {false, true})
+            for (bool keysafter : {false, true}) {
+                SCOPED_TRACE(std::string(frompalmtop ? "HP 95LX to PC" : "PC to HP 95LX")
+                             + (logfails ? ", the log refused" : "") + (keysafter ? ", keys after" : ""));
+                std::string shown[2];
+                for (bool switched : {false, true}) {
+                    sim::reset();
+                    std::filesystem::remove_all("ENGINE.LOG");
+                    if (logfails)
+                        std::filesystem::create_directory("ENGINE.LOG");
+                    if (switched == frompalmtop)
+                        sim::palmtop();
+                    if (switched)
+                        machine.atkeyread[reads] = [frompalmtop] {
+                            if (frompalmtop) {
+                                for (int &b : machine.idreply)
+                                    b = -1;
+                                machine.columns = gridcolumns;
+                                machine.lines = gridlines;
+                            } else {
+                                sim::palmtop();
+                            }
+                            relayout();
+                        };
+                    type(before);
+                    if (keysafter)
+                        type(after);
+                    EXPECT_EQ(run(), -1);
+                    EXPECT_EQ(hp95, !frompalmtop);
+                    EXPECT_EQ(grid.offscreen, 0);
+                    shown[switched] = snapshot();
+                }
+                EXPECT_EQ(shown[1], shown[0]);
+            }
+}
+
 TEST_F(screens, quitclearsthescreeninthestartcoloursandreturnszero)
 {
     for (bool palmtop : {false, true}) {

@@ -21,6 +21,7 @@ import subprocess
 import sys
 import tempfile
 import termios
+import unicodedata
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.dirname(HERE))
@@ -59,7 +60,7 @@ read -r line
 class Pane:
     count = 0
 
-    def __init__(self, vantor, cols, lines, term='tmux-256color', wrapper=WRAPPER, files=None):
+    def __init__(self, vantor, cols, lines, term='tmux-256color', wrapper=WRAPPER, files=None, lang=None):
         testkit.need('tmux')
         Pane.count += 1
         self.cols, self.lines = cols, lines
@@ -75,7 +76,8 @@ class Pane:
         with open(self.path('tmux.conf'), 'w') as f:
             f.write('set -g status off\nset -g default-terminal %s\n' % term)
         self.tmux('-f', self.path('tmux.conf'), 'new-session', '-d', '-x', str(cols),
-                  '-y', str(lines), '-c', self.dir, 'bash run.sh')
+                  '-y', str(lines), '-c', self.dir,
+                  'env -u LC_ALL -u LC_CTYPE LANG=%s bash run.sh' % lang if lang else 'bash run.sh')
         self.wait(lambda: os.path.exists(self.path('pid')), 'the program to start')
 
     def path(self, name):
@@ -106,6 +108,11 @@ class Pane:
 
     def typed(self, text):
         self.tmux('send-keys', '-l', text)
+
+    def paste(self, text):
+        """text pasted into the pane, as a terminal's paste sends it."""
+        self.tmux('set-buffer', text)
+        self.tmux('paste-buffer')
 
     def raw(self, data):
         """The exact bytes, as a terminal would send them for a key."""
@@ -171,6 +178,10 @@ class Pane:
     def log(self, name='ENGINE.LOG'):
         with open(self.path(name), 'rb') as f:
             return f.read()
+
+    def loglines(self):
+        """The lines in ENGINE.LOG, 0 before it is made."""
+        return len(self.log()) // 33 if os.path.exists(self.path('ENGINE.LOG')) else 0
 
     def stderr(self):
         with open(self.path('stderr.txt'), encoding='utf-8') as f:
@@ -404,7 +415,8 @@ def signals(vantor):
     """SIGTERM, SIGHUP, Ctrl+C (SIGINT) and a hung-up terminal during a
     logged run: the terminal restored, the status the signal's, every logged
     line whole. A terminal that goes away is the end of input (status 1)
-    unless its hang-up signal comes first."""
+    unless its hang-up signal comes first. A SIGHUP ignored from the start
+    does nothing."""
     cases = (('term', {128 + signal.SIGTERM}), ('hup', {128 + signal.SIGHUP}),
              ('ctrl-c', {128 + signal.SIGINT}), ('hangup', {1, 128 + signal.SIGHUP}))
     for how, statuses in cases:
@@ -434,6 +446,19 @@ def signals(vantor):
                   '%s: ENGINE.LOG holds %r' % (how, log))
         finally:
             pane.close()
+    # A signal ignored when the program starts stays ignored, as after the
+    # shell's trap '' HUP: SIGHUP leaves the program running.
+    pane = Pane(vantor, 80, 25, wrapper=WRAPPER.replace("bash -c '", "bash -c 'trap \"\" HUP; "))
+    try:
+        pane.expect(fixture('pc-start.txt'), 'ignored: start-up')
+        os.kill(pane.pid(), signal.SIGHUP)
+        pane.keys('F8')
+        pane.marked(66, 23, ' ', 'ignored: F8 after SIGHUP')
+        check(pane.alive(), 'ignored: SIGHUP ended the program')
+        pane.keys('F10')
+        check(pane.status() == 0, 'ignored: exit status %d' % pane.status())
+    finally:
+        pane.close()
 
 
 def small(vantor):
@@ -450,30 +475,168 @@ def small(vantor):
         pane.close()
 
 
+SMALL = ['enlarge the window to 40x16']
+
+
 def resize(vantor):
-    """Resizes repaint the whole screen and act as no key; on 8 colours the
-    bright colours are bold; a typed character with a command's code (the
-    box-drawing line, 196) acts as that command, here the quit key."""
+    """Resizes repaint the whole screen and act as no key: a larger size
+    keeps the layout, a size for the other layout has it drawn with the
+    rows, the mode and the cursor as they were, a size too small for either
+    shows one line until it fits; on 8 colours the bright colours are bold;
+    a typed character with a command's code (the box-drawing line, 196)
+    acts as that command, here the quit key."""
     pane = Pane(vantor, 80, 25, term='screen')
     try:
         screen = fixture('pc-start.txt')
         pane.expect(screen, 'start-up')
         checkcolours(pane, fixture('pc-colours.txt'),
                      {'r': (1, 4, True), 'y': (3, 4, True), 'w': (7, 4, True)})
-        pane.keys('7')
+        pane.keys('7', 'Up', '5', 'Left')
         overlay(screen, 21, 14, '%031d' % 7)
-        pane.expect(screen, 'a digit')
-        for cols, lines in ((50, 18), (100, 30), (80, 25)):
+        overlay(screen, 21, 13, '%031d' % 5)
+        pane.expect(screen, 'digits', cursor=(50, 13))
+        palmtop = fixture('palmtop-start.txt')
+        overlay(palmtop, 6, 11, '%031d' % 7)
+        overlay(palmtop, 6, 10, '%031d' % 5)
+        for cols, lines, wanted, cursor in ((100, 30, screen, (50, 13)), (50, 18, palmtop, (35, 10)),
+                                            (30, 10, SMALL, None), (40, 16, palmtop, (35, 10)),
+                                            (39, 16, SMALL, None), (80, 24, screen[:24], (50, 13)),
+                                            (80, 25, screen, (50, 13))):
             pane.tmux('resize-window', '-x', str(cols), '-y', str(lines))
             pane.lines = lines
-            wanted = [line[:cols] for line in screen[:lines]]
-            pane.expect(wanted, 'resized to %dx%d' % (cols, lines),
-                        cursor=(51, 14) if cols > 51 else None)
+            pane.expect(wanted, 'resized to %dx%d' % (cols, lines), cursor=cursor)
+        pane.keys('3')
+        overlay(screen, 21, 13, '%031d' % 35)
+        pane.expect(screen, 'a digit after the resizes', cursor=(51, 13))
         pane.typed('\u2500')
         check(pane.status() == 0, 'exit status %d' % pane.status())
         pane.restored()
     finally:
         pane.close()
+
+
+def resizerun(vantor):
+    """A continuous run, logged, resized to the palmtop's 40x16, to a size
+    too small for the engine and back to 80x25: it turns on throughout, each
+    layout showing its counter, mode and log; stopped, the screen is the PC
+    layout's with the rows of the turns made, and ENGINE.LOG holds T after
+    every one of them."""
+    pane = Pane(vantor, 80, 25)
+    try:
+        screen = fixture('pc-start.txt')
+        pane.expect(screen, 'start-up', cursor=(51, 14))
+        keyin_square(pane)
+        pane.keys('F7', 'F5', 'S-F5')
+        pane.wait(lambda: turnsof(pane.screen()[20]) >= 2, 'continuous running')
+        menu = fixture('palmtop-start.txt')[15]
+        menu = menu[:15] + ' ' + menu[16:20] + '*' + menu[21:27] + '*' + menu[28:]
+        def turned(line, n):
+            shown = re.search(r'Turns: (\d+)', line)
+            return shown and int(shown.group(1)) >= n
+        for cols, lines, ready, what in (
+                (40, 16, lambda s: s[15] == menu and turned(s[13], 4), 'the palmtop layout, running'),
+                (30, 10, lambda s: s == SMALL + [''] * 9, 'one line, running on'),
+                (80, 25, lambda s: turned(s[20], 8), 'the PC layout again, running')):
+            pane.tmux('resize-window', '-x', str(cols), '-y', str(lines))
+            pane.lines = lines
+            pane.wait(lambda: ready(pane.screen()), what)
+        pane.keys('Up', 'F8')
+        n = turnsof(pane.marked(66, 23, ' ', 'F8 after the key that stops the run')[20])
+        square(screen, PC, n)
+        overlay(screen, 37, 23, ' ')
+        overlay(screen, 47, 23, '*')
+        overlay(screen, 56, 23, '*')
+        overlay(screen, 66, 23, ' ')
+        pane.expect(screen, 'stopped after %d turns' % n, cursor=(51, 14))
+        pane.keys('F10')
+        check(pane.status() == 0, 'exit status %d' % pane.status())
+        check(pane.log() == logof((2 + i) ** 2 for i in range(n + 1)), 'ENGINE.LOG holds %r' % pane.log())
+    finally:
+        pane.close()
+
+
+def arms(c):
+    """The directions in which a box-drawing character's lines go, from its
+    Unicode name, and whether its horizontal line is double; None for any
+    other character."""
+    name = unicodedata.name(c, '')
+    if not name.startswith('BOX DRAWINGS '):
+        return None
+    words = name.split()
+    ways = set()
+    for word in words:
+        ways |= {'VERTICAL': {'up', 'down'}, 'HORIZONTAL': {'left', 'right'}}.get(word, set())
+        if word in ('UP', 'DOWN', 'LEFT', 'RIGHT'):
+            ways.add(word.lower())
+    return frozenset(ways), name.endswith('DOUBLE HORIZONTAL')
+
+
+# The VT100's line drawing set, as terminfo's acsc names its characters.
+VT100LINES = {'l': '\u250c', 'k': '\u2510', 'm': '\u2514', 'j': '\u2518', 't': '\u251c', 'u': '\u2524',
+              'v': '\u2534', 'w': '\u252c', 'q': '\u2500', 'x': '\u2502', 'n': '\u253c'}
+
+
+def linecells(pane):
+    """The pane's cells, line by line, each its character and whether it is
+    drawn from the line drawing set (capture-pane -e marks the set's use
+    with SO and SI, and colours with SGR sequences)."""
+    cells, drawing = [], False
+    for line in pane.tmux('capture-pane', '-p', '-e').split('\n')[:pane.lines]:
+        row = []
+        for part in re.split(r'(\x1b\[[0-9;]*m|[\x0e\x0f])', line):
+            if part in ('\x0e', '\x0f'):
+                drawing = part == '\x0e'
+            elif not part.startswith('\x1b'):
+                row += [(c, drawing) for c in part]
+        cells.append(row)
+    return cells
+
+
+def narrow(vantor):
+    """Under LANG=C, a character set of ASCII alone, the PC layout is drawn
+    cell for cell as in UTF-8: each line of its frame in the terminal's own
+    line drawing where its entry has one (tmux's own), as a line of the same
+    shape (single for double), and in plain ASCII where the entry has none
+    (sun's): | and - or = for straight lines, + where lines meet or turn.
+    Every other cell shows its character; digits keyed in show; F10 quits."""
+    for term in ('tmux-256color', 'sun'):
+        pane = Pane(vantor, 80, 25, term=term, lang='C')
+        try:
+            expected = fixture('pc-start.txt')
+            overlay(expected, 21, 14, '%031d' % 42)
+            if term == 'sun':  # writing the last cell would scroll its screen
+                expected[24] = expected[24][:79]
+            pane.keys('2', 'Left', '4')
+
+            def wrong():
+                cells, found = linecells(pane), []
+                for y, line in enumerate(expected):
+                    got = cells[y] + [(' ', False)] * (80 - len(cells[y]))
+                    for x, want in enumerate(line.ljust(80)):
+                        c, drawing = got[x]
+                        shape = arms(want)
+                        if term == 'sun' and shape:
+                            ways, double = shape
+                            right = not drawing and c == (
+                                '|' if ways == {'up', 'down'} else
+                                ('=' if double else '-') if ways == {'left', 'right'} else '+')
+                        elif shape:
+                            right = drawing and arms(VT100LINES.get(c, ' ')) == (shape[0], False)
+                        else:
+                            right = c == want and (not drawing or c == ' ')
+                        if not right:
+                            found.append('(%d,%d) %r%s for %r' % (x, y, c, ' drawn' if drawing else '', want))
+                return found
+            try:
+                pane.wait(lambda: not wrong(), term + ': the PC layout under LANG=C')
+            except Failure:
+                raise Failure('%s: cells differ: %s' % (term, '; '.join(wrong()[:8])))
+            check(pane.cursor() == (51, 14), '%s: the cursor at %s' % (term, pane.cursor()))
+            pane.keys('F10')
+            check(pane.status() == 0, term + ': exit status %d' % pane.status())
+            pane.restored()
+        finally:
+            pane.close()
 
 
 # The bytes each terminal family sends for the keys of the key table, from
@@ -604,27 +767,70 @@ def mouse(vantor):
 
 
 def typeahead(vantor):
-    """Forty F5 presses waiting while the program cannot read them: at most
-    15 of them are kept, as in a PC's keyboard buffer, so F10 pressed after
-    them ends the program after at most 15 turns, not 39."""
+    """Forty F5 presses that come during a continuous run, while the
+    program is stopped: at most 15 of them are kept, as in a PC's keyboard
+    buffer, so after the first stops the run the engine turns the turn it
+    was in and 14 more, not 39, and F10 pressed after them quits."""
     pane = Pane(vantor, 80, 25)
     try:
         screen = fixture('pc-start.txt')
         pane.expect(screen, 'start-up', cursor=(51, 14))
-        pane.keys('F7')
-        pane.wait(lambda: os.path.exists(pane.path('ENGINE.LOG')), 'ENGINE.LOG')
+        pane.keys('F7', 'F5', 'S-F5')
+        pane.wait(lambda: pane.loglines() >= 3, 'continuous running')
         os.kill(pane.pid(), signal.SIGSTOP)
         try:
+            before = pane.loglines()
             pane.keys(*['F5'] * 40)
             pane.wait(lambda: pane.queued() >= 40 * len(b'\x1b[15~'), 'forty F5 in the terminal')
         finally:
             os.kill(pane.pid(), signal.SIGCONT)
-        pane.wait(lambda: turnsof(pane.screen()[20]) >= 1, 'the first turn')
+        # Once two turns are logged after the stop, the engine has read two
+        # of the kept keys, so the buffer has room for F10.
+        pane.wait(lambda: pane.loglines() >= before + 2, 'turns after the run')
         pane.keys('F10')
         check(pane.status() == 0, 'exit status %d' % pane.status())
-        turns = len(pane.log()) // 33 - 1
-        print('forty F5 queued: %d turns before F10 quit' % turns)
-        check(1 <= turns <= 15, '%d turns after forty F5 queued' % turns)
+        turns = pane.loglines() - before
+        print('forty F5 during a run: %d turns after it before F10 quit' % turns)
+        check(14 <= turns <= 15, '%d turns after forty F5 during a run' % turns)
+    finally:
+        pane.close()
+
+
+def burst(vantor):
+    """Keys that come together while the engine waits for one are all taken,
+    in order: a paste of 20 digits at T, 20 Lefts in one send-keys, 25 Lefts
+    and 20 digits in one send-keys each leave the screen and the cursor as
+    the same keys sent one at a time do."""
+    digits = '73920481655037291846'
+    cases = (('a paste of 20 digits', list(digits), lambda pane: pane.paste(digits)),
+             ('20 Lefts at once', ['Left'] * 20, None),
+             ('25 Lefts and 20 digits at once', ['Left'] * 25 + list(digits), None))
+    pane = Pane(vantor, 80, 25)
+    try:
+        start = fixture('pc-start.txt')
+        pane.expect(start, 'start-up', cursor=(51, 14))
+        for what, keys, send in cases:
+            bell = '*'
+            for key in keys:  # each acted on before the next is sent
+                pane.keys(key, 'F8')
+                bell = '*' if bell == ' ' else ' '
+                spaced = pane.marked(66, 23, bell, what + ', sent one at a time')
+            if bell == ' ':
+                pane.keys('F8')
+                spaced = pane.marked(66, 23, '*', what + ': the bell back on')
+            cursor = pane.cursor()
+            check((spaced, cursor) != (start, (51, 14)), what + ': the keys one at a time changed nothing')
+            pane.keys('F1')
+            pane.expect(start, what + ': F1', cursor=(51, 14))
+            if send:
+                send(pane)
+            else:
+                pane.keys(*keys)
+            pane.expect(spaced, what + ', sent together', cursor=cursor)
+            pane.keys('F1')
+            pane.expect(start, what + ': F1 after', cursor=(51, 14))
+        pane.keys('F10')
+        check(pane.status() == 0, 'exit status %d' % pane.status())
     finally:
         pane.close()
 
@@ -899,8 +1105,9 @@ def families():
     return {'term-' + name: (lambda vantor, name=name: family(vantor, name)) for name in FAMILIES}
 
 
-SCENARIOS = {f.__name__: f for f in (pc, palmtop, keys, signals, small, resize, mouse, typeahead, tidyexit,
-                                      pc24, refusals, vt100, settingsfile, settingsstdin, settingsrefused)}
+SCENARIOS = {f.__name__: f for f in (pc, palmtop, keys, signals, small, resize, resizerun, narrow, mouse,
+                                      typeahead, burst, tidyexit, pc24, refusals, vt100, settingsfile,
+                                      settingsstdin, settingsrefused)}
 SCENARIOS.update(families())
 
 

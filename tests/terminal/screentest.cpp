@@ -5,6 +5,7 @@
 #include <stdio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -23,7 +24,7 @@ protected:
         ASSERT_NE(newterm("xterm-256color", out, in), nullptr);
         start_color();
         use_default_colors();
-        screenopen();
+        screenopen(1);
     }
 
     static void TearDownTestSuite()
@@ -131,6 +132,24 @@ TEST_F(Screen, GlyphsInUnicodeAndColoursFromTheEntry)
     request(0x0E, 0x01, 0, 0, 0);
     EXPECT_EQ(shown(), cup(0, 0) + colours(11, 4) + "\u2554" + cup(0, 1) + colours(15, 1)
                            + "\u2502\u263A");
+}
+
+// Where the characters are not sent in UTF-8, each cell is one byte: the
+// frame's lines from the entry's line drawing, which is switched on and off
+// only where it changes, other characters as the locale (here C, ASCII)
+// writes them, and '?' for one it cannot.
+TEST_F(Screen, OneByteACellWhereTheCharactersAreNotUTF8)
+{
+    screenopen(0);
+    at(0, 0);
+    for (int c : {(int)'A', 0xC9, 0xCD, (int)'B', 0x82})
+        request(0x0E, c, 0, 0, 0);
+    std::string bytes = shown();
+    std::string tail = "A" + cap("smacs") + "lq" + cap("rmacs") + "B?";
+    ASSERT_GE(bytes.size(), tail.size());
+    EXPECT_EQ(bytes.substr(bytes.size() - tail.size()), tail);
+    EXPECT_TRUE(std::all_of(bytes.begin(), bytes.end(), [](char c) { return (unsigned char)c < 0x80; }));
+    screenopen(1);
 }
 
 // Cells the terminal has no room for are not sent; after the terminal grows

@@ -14,6 +14,7 @@ const { test, before } = require('node:test');
 const assert = require('node:assert/strict');
 const path = require('node:path');
 const { pathToFileURL } = require('node:url');
+const { spawnSync } = require('node:child_process');
 
 let fn;  // the page's module, imported before the tests
 before(async () => {
@@ -168,8 +169,12 @@ test('bad input: a message beside its field, and no table', () => {
     [{ name: 'recip', from: '-10', step: '1', lines: '20' }, 'fn-from', /undefined at X = 0/],
     [{ name: 'tan', from: '80', step: '1', lines: '20' }, 'fn-from', /undefined at X = 90\b/],
     [{ name: 'tan', from: '-100', step: '0.5', lines: '40', order: '2' }, 'fn-from', /undefined at X = -90\b/],
-    [{ name: 'exp', from: '100' }, 'fn-decimals', /need \d+ digits; the engine's rows hold 31/],
-    [{ name: 'exp', from: '1', lines: '60' }, 'fn-decimals', /need \d+ digits/],
+    [{ name: 'exp', from: '100' }, 'fn-from', /e\^X at X = 399 has 174 figures before the point/],
+    [{ name: 'exp', from: '1', lines: '60' }, 'fn-from', /at X = 60 has 27 figures/],
+    [{ name: 'exp', from: '100000000000000000000' }, 'fn-from', /at X = 100000000000000000299 has some \d{20} figures/],
+    [{ name: 'exp', from: '1' + '0'.repeat(300), step: '0.5' }, 'fn-from', /has some \d{300} figures/],
+    [{ name: 'sqrt', from: '1' + '0'.repeat(30), decimals: '15' }, 'fn-decimals', /need \d+ digits; the engine's rows hold 31/],
+    [{ from: '1'.repeat(401) }, 'fn-from', /at most 400 characters/],
     [{ step: '0' }, 'fn-step', /above 0/],
     [{ step: '-1' }, 'fn-step', /above 0/],
     [{ from: '1e3' }, 'fn-from', /not a number/],
@@ -187,4 +192,81 @@ test('bad input: a message beside its field, and no table', () => {
   // Just inside: tan up to 89.5 and sqrt from X0 - n h above 0 are tables.
   assert.ok(fn.readform(form({ name: 'tan', from: '0', step: '0.5', lines: '180' })).table);
   assert.ok(fn.readform(form({ name: 'sqrt', from: '0.4', step: '0.1', order: '3' })).table);
+});
+
+// The values of tables that cross the functions' hard places, each line as
+// the engine makes it from the page's settings, against tests/web/
+// reference.py (Python's decimal module, and series of its own for the
+// angles), which computes each X from X0 and h itself: every X is shown
+// exactly, to the decimals of X0 and h; every line of a re-set table is the
+// reference's, and where the table is not re-set each line's check says
+// "ok" exactly where it is.
+test('every value is the true value rounded to the decimals shown, halves away from zero', () => {
+  const cases = [
+    { name: 'log10', from: '0.9', step: '0.0001', lines: '2001' },                       // through log 1 = 0
+    { name: 'log10', from: '1000', step: '1', lines: '1001' },
+    { name: 'ln', from: '0.99', step: '0.00001', decimals: '9', lines: '2001' },
+    { name: 'sqrt', from: '0.01', step: '0.0001', decimals: '6', order: '4', lines: '1000' }, // steep near 0
+    { name: 'sqrt', from: '0.01', step: '0.0001', decimals: '1', lines: '300' },         // sqrt 0.0225 = 0.15 to 0.2
+    { name: 'recip', from: '4', step: '1', decimals: '2', lines: '40' },                 // 1/8 = 0.125 to 0.13
+    { name: 'recip', from: '-2', step: '0.001', decimals: '8', order: '5', lines: '1500' },
+    { name: 'exp', from: '58', step: '0.01', decimals: '2', lines: '200' },              // 27 figures before the point
+    { name: 'exp', from: '-1', step: '0.001', decimals: '10', order: '4', lines: '2001' },
+    { name: 'sin', from: '-1', step: '0.01', decimals: '10', order: '5', lines: '201' },  // through 0
+    { name: 'sin', from: '89', step: '0.01', decimals: '10', order: '5', lines: '201' },  // over 90
+    { name: 'sin', from: '36000000000000000000.5', step: '0.25', lines: '40' },          // 22 figures
+    { name: 'sin', from: '123456789012345678901234.5', step: '0.125', decimals: '9', lines: '100' },
+    { name: 'cos', from: '89.5', step: '0.001', decimals: '9', order: '4', lines: '1001' }, // through 0 at 90
+    { name: 'cos', from: '-0.5', step: '0.001', decimals: '12', order: '4', lines: '1001' },
+    { name: 'tan', from: '89', step: '0.001', order: '7', lines: '990' },                // toward the pole
+    { name: 'tan', from: '-2', step: '0.01', decimals: '11', order: '5', lines: '401' },
+  ];
+  const tables = [], plain = [];
+  for (const fields of cases) {
+    tables.push(table({ ...fields, reset: true }));
+    plain.push(table({ ...fields, reset: false, lines: String(Math.min(Number(fields.lines), 300)) }));
+  }
+  const all = [...tables, ...plain];
+  const asked = all.map((s, t) => ({ name: s.name, decimals: s.decimals, lines: s.lines, from: cases[t % cases.length].from, step: cases[t % cases.length].step }));
+  const run = spawnSync('python3', [path.join(__dirname, 'reference.py')], { input: JSON.stringify(asked), encoding: 'utf8', maxBuffer: 1 << 26 });
+  assert.equal(run.status, 0, run.stderr);
+  const reference = JSON.parse(run.stdout);
+  all.forEach((s, t) => {
+    const what = `${fn.heading(s)}${s.reset ? '' : ', not re-set'}`;
+    const lines = engine(s);
+    assert.equal(lines.length, s.lines, what);
+    assert.deepEqual(Array.from({ length: s.lines }, (_, k) => fn.xtext(s, k)), reference[t].xs, `${what}: X as typed, every figure`);
+    let off = 0;
+    for (const line of lines) {
+      const shown = fn.format(s, fn.shown(s, line.digits));
+      const right = shown === reference[t].values[line.k];
+      assert.equal(fn.format(s, fn.expected(s, line.k)), reference[t].values[line.k], `${what}: the value at X = ${fn.xtext(s, line.k)}`);
+      assert.equal(fn.check(s, line.digits, line.k).ok, right, `${what}: the check at X = ${fn.xtext(s, line.k)}, ${shown}`);
+      if (s.reset)
+        assert.ok(right, `${what}: X = ${fn.xtext(s, line.k)} shows ${shown}, not ${reference[t].values[line.k]}`);
+      off += right ? 0 : 1;
+    }
+    if (s.name === 'sin' && s.decimals === 10 && !s.reset)
+      assert.ok(off > 0, `${what}: a table not re-set departs, and its checks say so`);
+  });
+});
+
+test('a step too small for the decimals gets a note, and X keeps every decimal X0 and h are typed with', () => {
+  const cases = [
+    [{ from: '1', step: '0.0000000001', lines: '5' }, true, ['1.0000000000', '1.0000000001', '1.0000000004']],
+    [{ from: '1', step: '0.' + '0'.repeat(29) + '1', lines: '3' }, true, ['1.' + '0'.repeat(30), '1.' + '0'.repeat(29) + '1', '1.' + '0'.repeat(29) + '2']],
+    [{ name: 'sin', from: '89.99', step: '0.0001', decimals: '9', lines: '100' }, true, ['89.9900', '89.9901', '89.9999']],
+    [{ from: '1.5', step: '0.25', lines: '9' }, false, ['1.50', '1.75', '3.50']],
+    [{ from: '1000', step: '1', lines: '10' }, false, ['1000', '1001', '1009']],
+    [{ from: '1000.0', step: '0.50', lines: '10' }, false, ['1000.00', '1000.50', '1004.50']],   // as typed, zeros and all
+  ];
+  for (const [fields, noted, xs] of cases) {
+    const read = fn.readform(form(fields));
+    assert.ok(read.table, JSON.stringify(read.errors));
+    assert.equal(!!read.notes['fn-step'], noted, JSON.stringify(fields));
+    if (noted)
+      assert.match(read.notes['fn-step'], /less than one unit of its (7th|9th) decimal a line: lines will repeat their values/);
+    const last = read.table.lines - 1;
+    assert.deepEqual([fn.xtext(read.table, 0), fn.xtext(read.table, 1), fn.xtext(read.table, last)], xs);
+  }
 });

@@ -212,11 +212,14 @@ async function downloaded(page, selector) {
   return { name: file.suggestedFilename(), bytes: fs.readFileSync(await file.path(), 'latin1') };
 }
 
-// The CSV's lines, each { x, digits, t, value, check }.
+// The CSV's lines, each { x, digits, t, value, check, table, heading,
+// function, decimals, scale, run, reset }.
+const CSVCOLUMNS = ['X', 'ENGINE.LOG', 'T', 'value', 'check', 'table', 'heading', 'function', 'decimals', 'scale', 'run', 'reset'];
 async function csvrows(page) {
   const rows = parsecsv((await downloaded(page, '#log-csv')).bytes);
-  assert.deepEqual(rows[0], ['X', 'ENGINE.LOG', 'T', 'value', 'check']);
-  return rows.slice(1).map(([x, digits, t, value, check]) => ({ x, digits, t, value, check }));
+  assert.deepEqual(rows[0], CSVCOLUMNS);
+  return rows.slice(1).map(([x, digits, t, value, check, table, heading, fn, decimals, scale, run, reset]) =>
+    ({ x, digits, t, value, check, table, heading, function: fn, decimals, scale, run, reset }));
 }
 
 // Once the page keeps n blocks of ENGINE.LOG's lines (its larger records

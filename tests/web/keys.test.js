@@ -1,7 +1,8 @@
 // The physical keyboard: Y = X^2 keyed in and tabulated, the browser's own
 // meaning of the engine's keys cancelled, the keys taken wherever the focus
 // is but in a text field, continuous running stopped by a key that then
-// does nothing else, type-ahead held to 15 keys, and the bell.
+// does nothing else, every key that comes while the engine waits taken and
+// those that come while it turns held to 15, and the bell.
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -138,37 +139,65 @@ test('the keyboard', { concurrency: true }, async (t) => {
     await h.closepage(page);
   });
 
-  // At most 15 keys wait to be read; a key beyond that is dropped. The key
-  // given while the engine waits is read at once, the one that stops a run
-  // is read and does nothing else.
-  const typeahead = [
-    ['in SET mode: the first F5 is read at once, 15 more turn, the F10 after them is dropped',
-      async () => {}, 15],
-    ['in a continuous run: the first of 15 stops the run, 14 more turn',
-      async (page) => {
-        await h.keys(page, 'F5');
-        await page.keyboard.press('Shift+F5');
-        await page.waitForFunction(() => /Turns: [1-9]/.test(document.getElementById('screen').innerText));
-      }, 14],
-  ];
-  for (const [what, before, expected] of typeahead)
-    await t.test(`type-ahead ${what}`, async () => {
-      const page = await h.openpage(env.browser, env.base);
-      await keyinsquares(page);
-      await before(page);
-      const from = await burst(page, [...repeat('F5', 40), 'F10']);
-      await h.idle(page);
-      const n = await turns(page);
-      assert.equal(n - from, expected);
-      assert.equal(await h.screenline(page, 14), trow(String((10 + n) ** 2)));
-      // F4, read after any key still kept: a kept F10 would have quit first.
-      await h.keys(page, 'F4');
-      assert.match(await h.screenline(page, 23), /F4:SET\*/, 'the F10 was dropped');
-      assert.equal(await turns(page), n);
-      await page.keyboard.press('F10');
-      await page.waitForSelector('#screen[data-state="ended"]');
-      await h.closepage(page);
-    });
+  // Keys pressed before the engine's WebAssembly is up (here held back a
+  // moment) wait for it and act once it has started, in order.
+  await t.test('keys pressed while the engine is still loading act once it has started', async () => {
+    const init = {
+      content: `(() => {
+        const instantiate = WebAssembly.instantiate;
+        WebAssembly.instantiate = (...args) =>
+          new Promise((done) => { setTimeout(done, 1500); }).then(() => instantiate.apply(WebAssembly, args));
+      })()`,
+    };
+    const page = await h.browsepage(env.browser, env.base, { init });
+    assert.notEqual(await page.getAttribute('#screen', 'data-state'), 'waiting', 'the engine was up already');
+    for (const key of ['7', 'ArrowLeft', '4'])
+      await page.keyboard.press(key);
+    await h.idle(page);
+    assert.equal(await h.screenline(page, 14), trow('47'));
+    await h.closepage(page);
+  });
+
+  // Keys that come while the engine waits for one are all taken, however
+  // many come together: 25 Lefts and 20 digits in SET mode, given in one
+  // task, leave the screen and the cursor as the same keys one at a time.
+  await t.test('type-ahead: a burst of 45 keys while the engine waits is all taken', async () => {
+    const page = await h.openpage(env.browser, env.base);
+    await page.focus('#screen');
+    const keys = [...repeat('ArrowLeft', 25), ...'73920481655037291846'];
+    for (const key of keys)
+      await h.keys(page, key);
+    const spaced = await h.readscreen(page);
+    await h.keys(page, 'F1');
+    assert.notDeepEqual(await h.readscreen(page), spaced, 'F1 cleared nothing');
+    await burst(page, keys);
+    await h.idle(page);
+    assert.deepEqual(await h.readscreen(page), spaced);
+    await h.closepage(page);
+  });
+
+  // Keys that come while the engine turns wait as in a PC's keyboard
+  // buffer, at most 15 of them; a key beyond that is dropped. The first of
+  // them stops a continuous run, and does nothing else.
+  await t.test('type-ahead: of 40 F5 during a continuous run 15 wait, the F10 after them is dropped', async () => {
+    const page = await h.openpage(env.browser, env.base);
+    await keyinsquares(page);
+    await h.keys(page, 'F5');
+    await page.keyboard.press('Shift+F5');
+    await page.waitForFunction(() => /Turns: [1-9]/.test(document.getElementById('screen').innerText));
+    const from = await burst(page, [...repeat('F5', 40), 'F10']);
+    await h.idle(page);
+    const n = await turns(page);
+    assert.equal(n - from, 14);
+    assert.equal(await h.screenline(page, 14), trow(String((10 + n) ** 2)));
+    // F4, read after any key still kept: a kept F10 would have quit first.
+    await h.keys(page, 'F4');
+    assert.match(await h.screenline(page, 23), /F4:SET\*/, 'the F10 was dropped');
+    assert.equal(await turns(page), n);
+    await page.keyboard.press('F10');
+    await page.waitForSelector('#screen[data-state="ended"]');
+    await h.closepage(page);
+  });
 
   await t.test('Shift+F5 turns until a key, which does nothing else', async () => {
     const page = await h.openpage(env.browser, env.base);

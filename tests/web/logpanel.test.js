@@ -3,7 +3,8 @@
 // (ten's complement), line number and 31 digits, in runs, each with its
 // heading row and its series on the chart; only the rows in view are in
 // the page, whatever the table's length, and the chart keeps a bounded
-// number of points.
+// number of points; the runs of one table of a function are one series and
+// one table in the CSV and the print.
 //
 //   node tests/web/logpanel.test.js     (VANTOR_WEB: the build's web folder)
 
@@ -170,10 +171,70 @@ test('a checked run: its heading, each line\'s X and check, marked before or aft
     ['-3', 'wrong: should be 7', '-1', '3', cases[2][0]], ['', '', cases[3][1], '4', cases[3][0]],
   ]);
   assert.deepEqual(checks, [['1', undefined, undefined], ['2', '10', 'ok'], ['3', '-3', 'wrong'], ['4', undefined, undefined]]);
-  // The checked run's series: its engine's points at X and the exact curve.
-  assert.deepEqual(got.data, [[[10, -3], [121, -1]], [[10, -3], [121, 7]]]);
+  // The checked run's series: its engine's points at X, the exact curve,
+  // and no re-set.
+  assert.deepEqual(got.data, [[[10, -3], [121, -1]], [[10, -3], [121, 7]], [[], []]]);
   await page.evaluate((line) => window.logpanel.reset([line]), nines);
   assert.deepEqual((await panel()).rows, expected([[nines, '-1']]), 'lines read back at start are not checked');
+  await page.evaluate(() => window.logpanel.watchlines(null));
+});
+
+// What the tables of functions give section() for each of their runs.
+function fixed(id, run) {
+  return { decimals: 1, guard: 0, id, head: `table ${id}`, written: 'f X', step: '1', order: 2, precision: 12, run };
+}
+
+test('the runs of one table of a function: one series, its re-sets ringed, one table in the CSV; the next table apart', async () => {
+  await page.evaluate(({ lines, a, areset, b }) => {
+    window.logpanel.reset([]);
+    window.logpanel.watchlines((digits, mark) => mark({ x: String(Number(digits)), value: `${Number(digits)}.0`, check: 'ok', note: '', exact: Number(digits) }));
+    window.logpanel.section({ title: 'table a', checked: true, fixed: a });
+    lines.slice(0, 3).forEach(window.logpanel.add);
+    window.logpanel.section({ title: 're-set at X = 4', checked: true, fixed: areset });
+    lines.slice(3, 5).forEach(window.logpanel.add);
+    for (let k = 0; k < 30; k++) {  // more re-sets than the chart shows tables
+      window.logpanel.section({ title: 'a re-set', checked: true, fixed: areset });
+      window.logpanel.add(String(100 + k).padStart(31, '0'));
+    }
+    window.logpanel.section({ title: 'table b', checked: true, fixed: b });
+    lines.slice(5).forEach(window.logpanel.add);
+  }, { lines: [1, 2, 3, 4, 5, 6, 7].map((n) => String(n).padStart(31, '0')), a: fixed('a', 'set'), areset: fixed('a', 'reset'), b: fixed('b', 'set') });
+  const got = await panel();
+  // Per table its points, its exact curve and its re-sets, every line of
+  // it however many its re-sets.
+  const more = Array.from({ length: 30 }, (_, k) => 100 + k);
+  const a = [1, 2, 3, 4, 5, ...more];
+  assert.deepEqual(got.data, [
+    [a, a], [a, a], [[4, ...more], [4, ...more]],
+    [[6, 7], [6, 7]], [[6, 7], [6, 7]], [[], []],
+  ]);
+  // Each tick's label is its tick's value.
+  const axes = await page.evaluate(() => window.logpanel.chart().axes.map((axis) => [axis._splits, axis._values]));
+  for (const [splits, values] of axes) {
+    assert.ok(splits.length > 1);
+    values.forEach((label, i) => assert.ok(Math.abs(Number(label) - splits[i]) <= 1e-9 * Math.max(1, Math.abs(splits[i])), `${label} for ${splits[i]}`));
+  }
+  const colours = await page.evaluate(() => window.logpanel.chart().series.slice(1).map((s) => s.stroke()));
+  assert.equal(colours[0], colours[1], 'the engine\'s points and the curve of one table in one colour');
+  assert.notEqual(colours[0], colours[3], 'the next table in another');
+  const csv = (await page.evaluate(() => window.logpanel.csv())).trimEnd().split('\r\n').map((line) => line.split(','));
+  assert.deepEqual(csv[0].slice(5), ['table', 'heading', 'function', 'decimals', 'scale', 'run', 'reset']);
+  assert.deepEqual(csv.slice(1).map((row) => [row[0], row[3], ...row.slice(5)]), [
+    ['1', '1.0', '1', 'table a', 'f X', '1', '1e-1', '1', 'no'], ['2', '2.0', '1', 'table a', 'f X', '1', '1e-1', '1', 'no'],
+    ['3', '3.0', '1', 'table a', 'f X', '1', '1e-1', '1', 'no'], ['4', '4.0', '1', 'table a', 'f X', '1', '1e-1', '2', 'yes'],
+    ['5', '5.0', '1', 'table a', 'f X', '1', '1e-1', '2', 'no'],
+    ...more.map((x, k) => [String(x), `${x}.0`, '1', 'table a', 'f X', '1', '1e-1', String(3 + k), 'yes']),
+    ['6', '6.0', '2', 'table b', 'f X', '1', '1e-1', '1', 'no'], ['7', '7.0', '2', 'table b', 'f X', '1', '1e-1', '1', 'no'],
+  ]);
+  // In print, each table from a page of its own, the re-set not seen.
+  const pages = await page.evaluate(() => {
+    window.logpanel.printview();
+    return [...document.querySelectorAll('#log-print-view .print-page')].map((p) => p.textContent);
+  });
+  assert.equal(pages.length, 2);
+  assert.match(pages[0], /^table apage 1 of 2/);
+  assert.match(pages[1], /^table bpage 2 of 2/);
+  assert.ok(!pages.some((text) => /re-set at/.test(text)));
   await page.evaluate(() => window.logpanel.watchlines(null));
 });
 
@@ -196,7 +257,7 @@ test('a long table: only the rows in view in the page, every one reached by scro
     assert.ok(xs.length <= 2049, `${xs.length} points`);
     assert.deepEqual(xs, ys);
   }
-  assert.deepEqual([got.data[0][0][0], got.data[2][0].at(-1)], [1, N]);
+  assert.deepEqual([got.data[0][0][0], got.data[3][0].at(-1)], [1, N]);
   // The middle of the table: the second run's heading and its first lines.
   const at = await page.evaluate((n) => {
     const box = document.querySelector('#log-table').parentElement;

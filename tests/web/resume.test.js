@@ -1,8 +1,8 @@
 // The work kept across a reload where runs of different kinds follow each
 // other: function tables, polynomials keyed in by a lesson or the
 // calculator's panel, re-sets and hand edits, in either order. After
-// Resume every stored line's X, value and check, and the table's
-// sections with their lines, are as before the reload; so again after a
+// Resume every stored line's X, value and check, the table's sections
+// with their lines, and the print, are as before the reload; so again after a
 // turn more and two reloads in a row. A page upgraded from lines kept by
 // the form before sections were kept still gives them back.
 //
@@ -19,14 +19,21 @@ const env = h.enginetests();
 // "Print the table" lays the table out without a print dialog.
 const NOPRINT = { init: () => { window.print = () => {}; } };
 
-// The table as the page has it: every line's X, value and check (its CSV),
-// and its sections as the printed table heads them, each with its lines.
+// The table as the page has it: every line's X, value and check, and its
+// sections, each with its heading, its run within its table and its
+// number of lines (its CSV); and the print's text.
 async function table(page) {
-  const lines = (await h.csvrows(page)).map(({ x, value, check }) => [x, value, check]);
+  const rows = await h.csvrows(page);
+  const lines = rows.map(({ x, value, check }) => [x, value, check]);
+  const sections = [];
+  rows.forEach((row, i) => {
+    if (i && row.table === rows[i - 1].table && row.run === rows[i - 1].run)
+      sections[sections.length - 1][2]++;
+    else
+      sections.push([row.heading, row.run, 1]);
+  });
   await page.click('#log-print');
-  const sections = await page.$$eval('#log-print-view h3', (heads) => heads.map((head) =>
-    [head.textContent, head.nextElementSibling.querySelectorAll('tbody tr').length]));
-  return { lines, sections };
+  return { lines, sections, printed: await page.textContent('#log-print-view') };
 }
 
 // Once the work kept holds n checked lines.
@@ -75,7 +82,7 @@ const CASES = [
     await fntable(page, { ...LOG10, 'fn-order': '2', 'fn-lines': '20' }, 27);
     assert.ok(Number(await page.getAttribute('#fn', 'data-resets')) > 0, 'the table was re-set');
   }, 27],
-  ['a function table, a hand edit, unchecked turns, then the calculator\'s polynomial', async (page) => {
+  ['a function table, a hand edit, the turns after it still checked, then the calculator\'s polynomial', async (page) => {
     await fntable(page, SIN, 6);
     await page.focus('#screen');
     await h.keys(page, 'F4', '5', 'F5', 'F5', 'F5');
@@ -88,7 +95,7 @@ const CASES = [
     await page.focus('#screen');
     await h.keys(page, 'F5', 'F5');
     await h.stored(page, 10);
-  }, 8],
+  }, 10],
 ];
 
 test('Resume after runs of different kinds', { concurrency: true }, async (t) => {
@@ -164,7 +171,7 @@ test('work kept by the page before it kept the runs: every line as it was, the f
   await reloadresume(page, 1);
   const csv = await h.csvrows(page);
   assert.deepEqual(csv.map(({ x, digits, value, check }) => [x, digits, value, check]), OLDLINES);
-  assert.deepEqual((await table(page)).sections, [['ENGINE.LOG as stored', 7], [OLDWORK.run.echo, 5]]);
+  assert.deepEqual((await table(page)).sections, [['ENGINE.LOG as stored', '1', 7], [OLDWORK.run.echo, '1', 5]]);
   assert.deepEqual(await h.rows(page), Object.fromEntries('7654321T'.split('').map((row, i) => [row, OLDWORK.rows[i]])));
   await h.closepage(page);
 });

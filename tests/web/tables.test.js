@@ -10,6 +10,10 @@
 'use strict';
 
 const assert = require('node:assert/strict');
+const { spawnSync } = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
 const { test } = require('node:test');
 const h = require('./harness');
 
@@ -187,8 +191,14 @@ test('tables of functions', { concurrency: true }, async (t) => {
     assert.ok(compared > 290);
     const resets = Number(await page.getAttribute('#fn', 'data-resets'));
     assert.ok(resets > 0, 'order 3 at 7 decimals needs re-setting');
-    const runs = await page.$$eval('#log-table tr.run', (trs) => trs.map((tr) => tr.textContent));
-    assert.ok(runs.some((text) => /^re-set at X = 1\d{3}$/.test(text)) || resets > 0);
+    // Each re-set says where and why: the line the run would have shown.
+    const said = await page.$$eval('#log-table tr.run', (trs) => trs.map((tr) => tr.textContent));
+    for (const text of said.filter((t) => t.startsWith('re-set'))) {
+      const m = /^re-set at X = (1\d{3}): the engine's run would have shown (\d\.\d{7}) there, and the value is (\d\.\d{7})$/.exec(text);
+      assert.ok(m, text);
+      assert.notEqual(m[2], m[3]);
+      assert.equal(rows[Number(m[1]) - 1000].value, m[3], `X = ${m[1]}`);
+    }
     assert.equal(await page.getAttribute('#log-table', 'aria-rowcount'), String(1 + 300 + 1 + resets));
     await h.closepage(page);
   });
@@ -244,6 +254,55 @@ test('tables of functions', { concurrency: true }, async (t) => {
     await h.closepage(page);
   });
 
+  await t.test('a field put right and Tabulate clicked once: the message follows the typing, nothing moves, the table starts', async () => {
+    const page = await h.openpage(env.browser, env.base);
+    await pace(page, 'none');
+    await page.fill('#fn-lines', '0');
+    assert.match(await page.textContent('#fn-lines-error'), /1 to 100,000/, 'the message as the field is typed in');
+    await page.focus('#fn-lines');
+    await page.keyboard.press('Backspace');
+    await page.keyboard.type('20');
+    assert.equal(await page.textContent('#fn-lines-error'), '', 'gone as the field is put right, before it loses the focus');
+    await page.evaluate(() => {
+      const go = document.getElementById('fn-go');
+      // Where it is in the page, whatever the page's scrolling.
+      const place = () => {
+        const r = go.getBoundingClientRect();
+        return JSON.stringify([r.left + window.scrollX, r.top + window.scrollY, r.width, r.height]);
+      };
+      window.places = [place()];
+      for (const type of ['mousedown', 'mouseup', 'click'])
+        go.addEventListener(type, () => window.places.push(place()), true);
+    });
+    await page.click('#fn-go');
+    await h.tabulated(page, 20);
+    const places = await page.evaluate(() => window.places);
+    assert.equal(places.length, 4, 'the button had its mouse-down, mouse-up and click');
+    assert.equal(new Set(places).size, 1, `the button stayed where it was: ${places}`);
+    await h.closepage(page);
+  });
+
+  await t.test('a digit changed by hand: the lines after it checked and off, in a run of their own that says so', async () => {
+    const page = await h.openpage(env.browser, env.base);
+    await pace(page, 'none');
+    await h.tabulate(page, { 'fn-name': 'sin', 'fn-from': '0', 'fn-step': '0.5', 'fn-decimals': '10', 'fn-order': '7', 'fn-lines': '20' });
+    await h.tabulated(page, 20);
+    const guard = Number(/keep (\d+) guard digits/.exec(await page.textContent('#fn-guard'))[1]);
+    await page.focus('#screen');
+    await h.keys(page, 'F4', ...Array(guard).fill('ArrowLeft'));
+    // T's figure of the last decimal shown, changed.
+    const t = (await h.rows(page)).T;
+    await h.keys(page, String((Number(t[30 - guard]) + 5) % 10), 'F5', 'F5', 'F5', 'F5');  // to RUN mode, three turns
+    await h.stored(page, 23);
+    const rows = await h.csvrows(page);
+    assert.ok(rows.slice(0, 20).every((row) => row.check === 'ok' && row.run === '1'));
+    assert.deepEqual(rows.slice(20).map((row) => [row.x, row.run, row.reset]), [['10.0', '2', 'no'], ['10.5', '2', 'no'], ['11.0', '2', 'no']]);
+    assert.ok(rows.slice(20).every((row) => /^off by [+-]5\d*$/.test(row.check)), rows.slice(20).map((row) => row.check).join(', '));
+    assert.match(await page.textContent('#log-check'), /changed by hand after X = 9\.5\. Each line the engine logs is still checked/);
+    assert.ok(await page.$$eval('#log-table tr.run', (trs) => trs.some((tr) => /^the rows changed by hand after X = 9\.5: each line checked against the function until the next re-set$/.test(tr.textContent))));
+    await h.closepage(page);
+  });
+
   await t.test('bad input: a message beside its field, nothing keyed', async () => {
     const page = await h.openpage(env.browser, env.base);
     const screen = await h.screenlines(page);
@@ -253,7 +312,9 @@ test('tables of functions', { concurrency: true }, async (t) => {
       [{ 'fn-name': 'sqrt', 'fn-from': '-4' }, 'fn-from', /0 or less/],
       [{ 'fn-name': 'recip', 'fn-from': '-5' }, 'fn-from', /undefined at X = 0/],
       [{ 'fn-name': 'tan', 'fn-from': '0', 'fn-step': '1', 'fn-lines': '100' }, 'fn-from', /undefined at X = 90/],
-      [{ 'fn-name': 'exp', 'fn-from': '100' }, 'fn-decimals', /need \d+ digits/],
+      [{ 'fn-name': 'sqrt', 'fn-from': '1' + '0'.repeat(30), 'fn-decimals': '15' }, 'fn-decimals', /need \d+ digits/],
+      [{ 'fn-name': 'exp', 'fn-from': '100' }, 'fn-from', /e\^X at X = 399 has 174 figures before the point/],
+      [{ 'fn-name': 'exp', 'fn-from': '100000000000000000000' }, 'fn-from', /has some \d{20} figures before the point/],
       [{ 'fn-step': '0' }, 'fn-step', /above 0/],
       [{ 'fn-step': '-0.5' }, 'fn-step', /above 0/],
       [{ 'fn-from': 'a thousand' }, 'fn-from', /not a number/],
@@ -262,6 +323,9 @@ test('tables of functions', { concurrency: true }, async (t) => {
     for (const [fields, id, said] of cases) {
       await h.tabulate(page, { ...base, ...fields });
       assert.match(await page.textContent(`#${id}-error`), said, JSON.stringify(fields));
+      // No message left from the field's last value, and none elsewhere.
+      for (const other of ['fn-from', 'fn-step', 'fn-decimals', 'fn-order', 'fn-lines'].filter((f) => f !== id))
+        assert.equal(await page.textContent(`#${other}-error`), '', `${JSON.stringify(fields)}: #${other}-error`);
       assert.equal(await page.getAttribute(`#${id}`, 'aria-invalid'), 'true');
       const beside = await page.evaluate((id) => {
         const field = document.getElementById(id).getBoundingClientRect();
@@ -276,29 +340,97 @@ test('tables of functions', { concurrency: true }, async (t) => {
   });
 });
 
-test('the printed table, its PDF and its CSV', async () => {
+// The lines of a table in the published form as pdftotext gives its
+// pages' text, read as a reader reads them: { x, value, off } for each,
+// N and the figure across the top making X (both tables here start their
+// first line at 0), the leading figures from the column of their own or,
+// for a value marked with an asterisk, from the next line, t figures in
+// each cell, D after them.
+function readprinted(text, t) {
+  const cell = new RegExp(`^(\\*?)(\\d{${t}})(†?)$`);
+  const rows = [];
+  // A dagger follows its figures, and may touch the next cell's.
+  for (const line of text.replace(/\s*†\s*/g, '† ').split('\n')) {
+    const words = line.trim().split(/\s+/);
+    if (!/^\d+(\.\d+)?$/.test(words[0]) || words.length < 2 || !(cell.test(words[1]) || /^-?\d+\.\d*$/.test(words[1])))
+      continue;
+    const row = { n: words.shift(), head: /^-?\d+\.\d*$/.test(words[0]) && !cell.test(words[0]) ? words.shift() : '', cells: [] };
+    while (words.length && cell.test(words[0]))
+      row.cells.push(cell.exec(words.shift()));
+    rows.push(row);
+  }
+  const lines = [];
+  let head = '';
+  rows.forEach((row, r) => {
+    head = row.head || head;
+    row.cells.forEach(([, next, tail, dagger], j) => {
+      const lead = next ? rows[r + 1].head : head;
+      lines.push({ x: `${row.n}${j}`, value: lead + tail, off: !!dagger });
+    });
+  });
+  return lines;
+}
+
+test('the printed table: a published table in a PDF, its figures the table\'s; the CSV says what it holds', async (t) => {
+  if (spawnSync('pdftotext', ['-v']).error)
+    return t.skip('pdftotext (poppler-utils) is missing');
   const page = await h.openpage(env.browser, env.base, { init: () => { window.print = () => { window.printed = true; }; } });
   await pace(page, 'none');
-  await h.tabulate(page, { 'fn-name': 'log10', 'fn-from': '1000', 'fn-step': '1', 'fn-decimals': '7', 'fn-order': '4', 'fn-lines': '40' });
-  await h.tabulated(page, 40);
+  const LOG = { 'fn-name': 'log10', 'fn-from': '1000', 'fn-step': '1', 'fn-decimals': '7', 'fn-order': '3', 'fn-lines': '1001' };
+  await h.tabulate(page, LOG);
+  await h.tabulated(page, 1001);
+  const resets = Number(await page.getAttribute('#fn', 'data-resets'));
+  const guard = Number(/keep (\d+) guard digits/.exec(await page.textContent('#fn-guard'))[1]);
+  // A second table, not re-set, from 1 by 0.001: it departs, and its
+  // lines off are marked.
+  await h.tabulate(page, { ...LOG, 'fn-from': '1', 'fn-step': '0.001', 'fn-lines': '60', 'fn-reset': false });
+  await h.tabulated(page, 1061);
   const csv = await h.csvrows(page);
+  const [first, second] = [csv.slice(0, 1001), csv.slice(1001)];
+  assert.ok(second.some((row) => row.check !== 'ok'), 'the second table departs');
+
+  // The CSV: which table each line is, its heading, function, decimals,
+  // the scale of T, its run, and whether it was keyed in afresh.
+  assert.ok(first.every((row) => row.table === '1' && row.function === 'log10 X' && row.decimals === '7' && row.scale === `1e-${7 + guard}`));
+  assert.ok(second.every((row) => row.table === '2' && row.function === 'log10 X' && row.run === '1' && row.reset === 'no'));
+  assert.match(first[0].heading, /^log10 X from X = 1000 to 2000 step 1, 7 decimals/);
+  assert.match(second[0].heading, /^log10 X from X = 1\.000 to 1\.059 step 0\.001, 7 decimals/);
+  assert.equal(first.filter((row) => row.reset === 'yes').length, resets);
+  first.forEach((row, i) => assert.equal(Number(row.run), i ? Number(first[i - 1].run) + (row.reset === 'yes' ? 1 : 0) : 1, `line ${i}`));
+  assert.equal(second[13].x, '1.013');
+
   await page.click('#log-print');
   assert.equal(await page.evaluate(() => window.printed), true);
   await page.emulateMedia({ media: 'print' });
   for (const hidden of ['#screen', '#pad', '#help', '#calc', '#fn', '#log-print', '#log-chart'])
     assert.equal(await page.isVisible(hidden), false, `${hidden} hidden in print`);
-  const printed = await page.evaluate(() => ({
-    headings: [...document.querySelectorAll('#log-print-view h3')].map((e) => e.textContent),
-    lines: [...document.querySelectorAll('#log-print-view tbody tr')].map((tr) => [...tr.cells].map((td) => td.textContent)),
-    groups: [...document.querySelectorAll('#log-print-view tbody')].map((b) => [b.rows.length, getComputedStyle(b).breakInside]),
-  }));
-  assert.match(printed.headings[0], /^log10 X from X = 1000 to 1039 step 1, 7 decimals/);
-  assert.deepEqual(printed.lines, csv.map((row) => [row.x, row.value]), 'every line, X and value');
-  assert.ok(printed.groups.every(([n, avoid]) => n <= 5 && avoid === 'avoid'), 'groups of five, unbroken');
-  const pdf = await page.pdf({ format: 'A4' });
-  assert.equal(pdf.subarray(0, 5).toString(), '%PDF-');
-  assert.ok(pdf.length > 2000);
+  const size = await page.evaluate(() => parseFloat(getComputedStyle(document.querySelector('.print-page')).fontSize));
+  assert.ok(size >= 12, `figures of ${size} px, 9 pt or more`);
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'vantor-print-'));
+  const file = path.join(dir, 'table.pdf');
+  fs.writeFileSync(file, await page.pdf({ format: 'A4' }));
   await page.emulateMedia({ media: 'screen' });
+  const text = spawnSync('pdftotext', ['-layout', file, '-'], { encoding: 'utf8' });
+  fs.rmSync(dir, { recursive: true, force: true });
+  assert.equal(text.status, 0, text.stderr);
+  const pages = text.stdout.split('\f').filter((p) => p.trim());
+  // Every page has its table's running head and its number.
+  const heads = pages.map((p) => (p.includes(first[0].heading) ? 1 : p.includes(second[0].heading) ? 2 : 0));
+  pages.forEach((p, i) => assert.match(p, new RegExp(`page ${i + 1} of ${pages.length}`), `page ${i + 1}`));
+  assert.ok(heads.every((n, i) => n === (i < heads.indexOf(2) ? 1 : 2)), `running heads: ${heads}`);
+  const firstpages = pages.filter((_, i) => heads[i] === 1);
+  assert.ok(firstpages.length <= 3, `1,001 lines on ${firstpages.length} pages`);
+  assert.ok(!pages.some((p) => /re-set at/.test(p)), 're-sets are not seen in print');
+  // The figures, read back, are the table's, the lines off marked.
+  for (const [lines, from, text] of [[first, 1000, firstpages.join('\n')], [second, 1, pages.filter((_, i) => heads[i] === 2).join('\n')]]) {
+    const read = readprinted(text, 5);
+    assert.deepEqual(read.map((line) => line.value), lines.map((row) => row.value), `the values from X = ${from}`);
+    assert.deepEqual(read.map((line) => line.off), lines.map((row) => row.check !== 'ok'), `the lines marked failed from X = ${from}`);
+    assert.deepEqual(read.map((line) => line.x), lines.map((row) => row.x), `X from X = ${from}`);
+  }
+  const offs = second.filter((row) => row.check !== 'ok').length;
+  assert.match(pages[pages.length - 1].replace(/\s+/g, ' '), new RegExp(`${offs} lines failed and are marked †`));
+  assert.match(firstpages[firstpages.length - 1].replace(/\s+/g, ' '), /keyed in afresh \d+ times.*every line agreed/);
 
   const log = await h.downloaded(page, '#log-download');
   assert.equal(csv.map((row) => row.digits + '\r\n').join(''), log.bytes, 'the CSV holds ENGINE.LOG\'s lines');

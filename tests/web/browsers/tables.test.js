@@ -69,7 +69,8 @@ async function csvrows(page) {
   await page.click('#log-csv');
   const text = await page.until(() => window.csvtext, null, 'the CSV');
   assert.ok(text.endsWith('\r\n'));
-  const rows = text.slice(0, -2).split('\r\n').map((line) => line.split(','));
+  // The first five fields hold no comma; the heading after them may, quoted.
+  const rows = text.slice(0, -2).split('\r\n').map((line) => line.split(',').slice(0, 5));
   assert.deepEqual(rows[0], ['X', 'ENGINE.LOG', 'T', 'value', 'check']);
   return rows.slice(1).map(([x, , , value, check]) => ({ x, value, check }));
 }
@@ -117,8 +118,20 @@ test('a table of log10: every line ok and as computed here; its printed page', a
 
   await page.click('#log-print');
   assert.equal(await page.evaluate(() => window.printed), 1);
-  const printed = await page.evaluate(() => [...document.querySelectorAll('#log-print-view tbody tr')]
+  // The printed view, a published table: N, the leading figures where they
+  // change, the last figures under 0 to 9 (marked * where the leading
+  // figures are the next line's), D; read back, every line's X and value.
+  const grid = await page.evaluate(() => [...document.querySelectorAll('#log-print-view tbody tr')]
     .map((tr) => [...tr.cells].map((td) => td.textContent)));
+  const printed = [];
+  let head = '';
+  grid.forEach(([n, lead, ...cells], r) => {
+    head = lead || head;
+    cells.slice(0, 10).forEach((cell, j) => {
+      if (cell)
+        printed.push([`${n}${j}`, (cell.startsWith('*') ? grid[r + 1][1] : head) + cell.replace('*', '')]);
+    });
+  });
   assert.deepEqual(printed, rows.map((row) => [row.x, row.value]), 'the printed view: every line, X and value');
   // Print media can be emulated by only one of the drivers, so in every
   // browser the page's own print rules are read and matched against the

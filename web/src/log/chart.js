@@ -1,7 +1,9 @@
-// The printed table's chart (#log-chart, uPlot): a series per run, the
-// last runs that share an x axis, X where the page knows it, the line's
-// number where it does not; where the page knows the exact values, their
-// curve beside the engine's points.
+// The printed table's chart (#log-chart, uPlot): a series per table (a run,
+// or every run of one table of a function, its re-sets marked with rings
+// on it), the last tables that share an x axis, X where the page knows it,
+// the line's number where it does not; where the page knows the exact
+// values, their curve beside the engine's points. Each tick's label is its
+// value (ticks.js).
 //
 // Once the chart has been still for STILL ms, it shows as a picture of its
 // canvas (an img), the canvas itself hidden: a canvas on the page is handed
@@ -13,28 +15,22 @@
 // where the build has it.
 
 import { $ } from '../shared/dom.js';
+import { labels } from '../pure/ticks.js';
 import { COLOURS, dirty, facet, runs, series } from './lines.js';
 
 const CHARTHEIGHT = 220;
 const STILL = 1000;       // ms without a draw before the chart becomes a picture
-const MOSTRUNS = 24;      // the runs the chart shows, the last ones
+const MOSTRUNS = 24;      // the tables the chart shows, the last ones
 
 /** @type {uPlot | null} */
 let plot = null;
-let chartruns = -1;
+/** @type {string | null} */
+let chartruns = null;  // what the chart was made for: the tables shown and their axis
 let chartseen = true;  // some of the chart is in view: it is drawn only then
 
-// Labels with as few significant digits as keep them apart, plain up to a
-// million, then in the exponent form.
 /** @param {uPlot} u @param {number[]} splits */
 function ticks(u, splits) {
-  for (let p = 1; p <= 17; p++) {
-    const text = splits.map((v) => (v === 0 ? '0' : Math.abs(v) >= 1e6 || Math.abs(v) < 1e-4
-      ? v.toExponential(p - 1) : String(Number(v.toPrecision(p)))));
-    if (new Set(text).size === text.length)
-      return text;
-  }
-  return splits.map(String);
+  return labels(splits);
 }
 
 // A scale's range over its data, pad of it to spare on each side; a
@@ -49,18 +45,27 @@ function spanof(pad) {
   };
 }
 
-// The runs the chart shows: the last ones, up to MOSTRUNS, that share the
-// last one's x axis, X where its lines are checked, the line number where
-// they are not; before the first line, an empty one.
+// The tables the chart shows, each as its first run (which holds the
+// table's series): the last ones, up to MOSTRUNS, that share the last
+// one's x axis, X where its lines are checked, the line number where they
+// are not; before the first line, an empty one.
 /** @returns {import('./lines.js').Run[]} */
 function shownruns() {
   if (!runs.length)
     return [{ start: 0, title: 'ENGINE.LOG', heading: 'ENGINE.LOG', checked: false, fixed: null, points: series(),
-      curve: series(), colour: COLOURS[0] }];
-  let first = runs.length - 1;
-  while (first > 0 && runs.length - first < MOSTRUNS && runs[first - 1].checked === runs[first].checked)
-    first--;
-  return runs.slice(Math.max(first, 0));
+      curve: series(), resets: series(), series: 0, colour: COLOURS[0] }];
+  /** @type {import('./lines.js').Run[]} */
+  const shown = [];
+  const checked = runs[runs.length - 1].checked;
+  for (let r = runs.length - 1; r >= 0 && runs[r].checked === checked; r--) {
+    if (shown.length && shown[0].series === runs[r].series)
+      shown[0] = runs[r];
+    else if (shown.length === MOSTRUNS)
+      break;
+    else
+      shown.unshift(runs[r]);
+  }
+  return shown;
 }
 
 // The chart's options for the runs shown: per run its engine's points and,
@@ -77,6 +82,8 @@ function chartoptions(box, shown) {
     list.push({ label: `${r.title}: the engine`, stroke: r.colour, fill: r.colour, facets,
       paths: dots && dots(), points: { show: false, size: 5, width: 0 } });
     list.push({ label: `${r.title}: exact`, stroke: r.colour, facets, width: 1, points: { show: false } });
+    list.push({ label: `${r.title}: re-sets`, stroke: ink, fill: 'transparent', facets,
+      paths: dots && dots(), points: { show: false, size: 11, width: 1.5 } });
   });
   return {
     mode: 2,
@@ -104,6 +111,7 @@ function chartdata(shown) {
   shown.forEach((r) => {
     data.push(facet(r.points));
     data.push(facet(r.curve));
+    data.push(facet(r.resets));
   });
   return /** @type {uPlot.AlignedData} */ (data);
 }
@@ -114,7 +122,7 @@ export function drawchart() {
     return;
   dirty.chart = false;
   const shown = shownruns();
-  const key = runs.length ? runs.length + shown[0].start : -1;
+  const key = runs.length ? `${shown.length}:${shown[0].series}:${shown[0].checked}` : '';
   if (!plot || key !== chartruns) {
     if (plot)
       plot.destroy();

@@ -2,8 +2,11 @@
 // (chart.js) and its print and CSV (print.js) show: ENGINE.LOG's lines as
 // 31-digit strings, each line's check where the page has marked it, and
 // the runs (the sections) they fall in, each with its series of points for
-// the chart. The chart keeps at most MOSTPOINTS points a series, every
-// second one dropped once there are more, so each draw costs the same.
+// the chart. The runs of one table of a function (its first settings, its
+// re-sets: their fixed.id is the same) share one series, which marks where
+// each re-set begins. The chart keeps at most MOSTPOINTS points a series,
+// every second one dropped once there are more, so each draw costs the
+// same.
 //
 // dirty says what the next draw must make again: the table's rows all
 // (table), the chart's data (chart).
@@ -16,10 +19,12 @@ export const COLOURS = ['#3d8fe0', '#e0913d', '#4fb36a', '#c45bd8', '#d8c24a', '
 /**
  * @typedef {{ x: string, value: string, check: string, note: string, exact?: number }} Mark
  * @typedef {{ xs: number[], ys: number[], stride: number, seen: number, last: [number, number] | null }} Series
- * @typedef {{ title: string, heading?: string, checked?: boolean, fixed?: import('../pure/fntable.js').Fixed | null }} Section
+ * @typedef {import('../pure/fntable.js').Fixed | import('../pure/fntable.js').Made} AnyFixed
+ * @typedef {{ title: string, heading?: string, checked?: boolean, fixed?: AnyFixed | null }} Section
  * @typedef {Section & { start: number }} KeptSection
+ * @typedef {{ points: Series, curve: Series, resets: Series, series: number, colour: string }} Plot
  * @typedef {{ start: number, title: string, heading: string, checked: boolean,
- *   fixed: import('../pure/fntable.js').Fixed | null, points: Series, curve: Series, colour: string }} Run
+ *   fixed: AnyFixed | null } & Plot} Run
  */
 
 /** @type {string[]} */
@@ -38,9 +43,10 @@ export function newrun(options, start = digits.length) {
   // A run still without lines gives way to the next.
   if (runs.length && runs[runs.length - 1].start === start)
     runs.pop();
+  const fixed = options.fixed || null;
   const run = {
     start, title: options.title, heading: options.heading || options.title, checked: !!options.checked,
-    fixed: options.fixed || null, points: series(), curve: series(), colour: COLOURS[runs.length % COLOURS.length],
+    fixed, ...plotof({ fixed }, runs[runs.length - 1]),
   };
   runs.push(run);
   dirty.chart = true;
@@ -52,6 +58,31 @@ function lastrun() {
   if (!runs.length)
     newrun({ title: 'ENGINE.LOG' });
   return runs[runs.length - 1];
+}
+
+// The table of a function that a run is a part of, as the page keeps it
+// (fnpanel.js), or null: a run of anything else, or a table of a function
+// kept by an older page, with its fixed point alone.
+/** @param {{ fixed: AnyFixed | null }} run */
+export function tableof(run) {
+  return run.fixed && 'id' in run.fixed ? run.fixed : null;
+}
+
+// Whether run follows before as a part of the same table of a function.
+/** @param {{ fixed: AnyFixed | null }} run @param {Run | undefined} before */
+export function sametable(run, before) {
+  const table = tableof(run), was = before && tableof(before);
+  return !!(table && was && table.id === was.id);
+}
+
+// The series on the chart of a run that follows before: the table's, where
+// it goes on with it; its own, in a colour of its own, where it does not.
+/** @param {{ fixed: AnyFixed | null }} run @param {Run | undefined} before @returns {Plot} */
+function plotof(run, before) {
+  if (before && sametable(run, before))
+    return { points: before.points, curve: before.curve, resets: before.resets, series: before.series, colour: before.colour };
+  const n = before ? before.series + 1 : 0;
+  return { points: series(), curve: series(), resets: series(), series: n, colour: COLOURS[n % COLOURS.length] };
 }
 
 // The run of line i: the last that starts at or before it.
@@ -160,10 +191,21 @@ export function store(line) {
 /** @param {number} i @param {Mark} m */
 export function setmark(i, m) {
   marks[i] = m;
-  const run = runs[runof(i)];
+  plotmark(runof(i), i);
+}
+
+// Line i's point on the chart, in run r; the first line of a run that
+// goes on with its table marks a re-set.
+/** @param {number} r @param {number} i */
+function plotmark(r, i) {
+  const run = runs[r], m = marks[i];
+  if (!m)
+    return;
   addpoint(run.points, Number(m.x), Number(m.value));
   if (m.exact !== undefined)
-    addpoint(run.curve, Number(m.x), Number(m.exact));
+    addpoint(run.curve, Number(m.x), m.exact);
+  if (i === run.start && sametable(run, runs[r - 1]))
+    addpoint(run.resets, Number(m.x), Number(m.value));
 }
 
 // Line i's signed value, as text.
@@ -185,17 +227,12 @@ export function cellsof(i) {
 // as store() and setmark() add them.
 export function replot() {
   runs.forEach((run, r) => {
-    run.points = series();
-    run.curve = series();
+    Object.assign(run, plotof(run, runs[r - 1]));
     for (let i = run.start; i < runend(r); i++) {
-      const m = marks[i];
-      if (!run.checked) {
+      if (!run.checked)
         addpoint(run.points, i + 1, approx(digits[i]));
-      } else if (m) {
-        addpoint(run.points, Number(m.x), Number(m.value));
-        if (m.exact !== undefined)
-          addpoint(run.curve, Number(m.x), m.exact);
-      }
+      else
+        plotmark(r, i);
     }
   });
 }

@@ -1,48 +1,190 @@
 // The printed table in print and as CSV. "Print the table" (#log-print)
-// lays the whole table out as a published table (#log-print-view, shown in
-// print alone, see panels.css), and so does the browser's own print;
-// "Download CSV" (#log-csv) gives its lines.
+// lays the whole log out as published tables are printed (published.js:
+// each table from a page of its own, a table of a function in one piece
+// whatever its re-sets, a running head and a page number on every page, a
+// footnote on how the table was made and checked), into #log-print-view,
+// shown in print alone (see panels.css); so does the browser's own print.
+// "Download CSV" (#log-csv) gives every line with what it belongs to.
 
+import { layout, NEXTMARK, OFFMARK, WIDTH } from '../pure/published.js';
 import { $ } from '../shared/dom.js';
-import { cellsof, digits, marks, runend, runs, valueof } from './lines.js';
+import { cellsof, digits, marks, runend, runs, sametable, tableof, valueof } from './lines.js';
 
-const GROUP = 5;          // printed lines per group
+// The log's tables, each { runs: [run numbers] }: the runs of a table of a
+// function that follow one another are one table, any other run a table
+// of its own.
+function tables() {
+  /** @type {{ runs: number[] }[]} */
+  const list = [];
+  runs.forEach((run, r) => {
+    if (list.length && sametable(run, runs[r - 1]))
+      list[list.length - 1].runs.push(r);
+    else
+      list.push({ runs: [r] });
+  });
+  return list;
+}
 
-// The printed table: per run a heading and its lines, X and value (the
-// line and T where X is not known), in groups of GROUP lines that a page
-// never breaks.
+// The lines of the runs rs, each (i, r) given to f.
+/** @param {number[]} rs @param {(i: number, r: number) => void} f */
+function eachline(rs, f) {
+  for (const r of rs)
+    for (let i = runs[r].start; i < runend(r); i++)
+      f(i, r);
+}
+
+/** @param {number} n @param {string} one @param {string} more */
+function plural(n, one, more) {
+  return `${n} ${n === 1 ? one : more}`;
+}
+
+// How a table of a function was made and checked, for its footnote.
+/** @param {number[]} rs @param {import('../pure/fntable.js').Made} fixed @param {number} offs */
+function madeof(rs, fixed, offs) {
+  const first = marks[runs[rs[0]].start];
+  const began = (/** @type {string} */ how) => rs.filter((r) => tableof(runs[r])?.run === how);
+  const resets = began('reset').length;
+  const hand = began('hand').map((r) => marks[runs[r].start]).filter((m) => m !== null);
+  const at = first ? ` at X = ${first.x}` : '';
+  return `Made on the difference engine by addition alone: settings of order ${fixed.order} for ${fixed.written}, ` +
+    `in fixed point with ${fixed.decimals} decimals and ${fixed.guard} guard digits below them, keyed in${at}` +
+    (resets ? ` and keyed in afresh ${plural(resets, 'time', 'times')}, wherever the page, turning the same additions ahead of the engine, saw that the next line would be off` : '') +
+    '. ' + (hand.length ? `The rows were changed by hand at X = ${hand.map((m) => m.x).join(', ')}. ` : '') +
+    `Every line was checked against ${fixed.written} computed apart to ${fixed.precision} significant figures ` +
+    `and rounded to ${fixed.decimals} decimals, halves away from zero: ` +
+    (offs ? `${plural(offs, 'line', 'lines')} failed and ${offs === 1 ? 'is' : 'are'} marked ${OFFMARK}.` : 'every line agreed.');
+}
+
+// The tables as published.js takes them.
+function printed() {
+  /** @type {(import('../pure/published.js').FunctionTable | import('../pure/published.js').PlainTable)[]} */
+  const list = [];
+  for (const { runs: rs } of tables()) {
+    const run = runs[rs[0]];
+    const fixed = tableof(run);
+    if (fixed) {
+      /** @type {import('../pure/published.js').Line[]} */
+      const lines = [];
+      eachline(rs, (i) => {
+        const m = marks[i];
+        if (m)
+          lines.push({ x: m.x, value: m.value, off: m.check !== 'ok' });
+      });
+      const offs = lines.filter((line) => line.off).length;
+      list.push({ kind: 'function', head: fixed.head, step: fixed.step, lines, footnote: madeof(rs, fixed, offs) });
+    } else {
+      /** @type {import('../pure/published.js').Row[]} */
+      const lines = [];
+      let offs = 0;
+      eachline(rs, (i) => {
+        const m = marks[i];
+        const off = !!m && m.check !== 'ok';
+        offs += off ? 1 : 0;
+        lines.push({ cells: run.checked && m ? [m.x, m.value] : [String(i + 1), valueof(i)], off });
+      });
+      const footnote = !run.checked ? '' : `Each line was checked against its exact value: ${offs ? `${plural(offs, 'line', 'lines')} failed and ${offs === 1 ? 'is' : 'are'} marked ${OFFMARK}.` : 'every line agreed.'}`;
+      list.push({ kind: 'plain', head: run.heading, columns: run.checked ? ['X', 'value'] : ['Line', 'T'], lines, footnote });
+    }
+  }
+  return list;
+}
+
+// What the marks of a page's form mean, after its table's footnote.
+/** @type {Record<import('../pure/published.js').Page['form'], string>} */
+const LEGEND = {
+  grid: `N and the figure across the top make X. The value's leading figures stand at the head of its line or group; ${NEXTMARK} marks a value whose leading figures are those of the next line. D is the first difference in the middle of the line, in units of the last decimal.`,
+  columns: 'D is the difference to the next line, in units of the last decimal.',
+};
+
+/**
+ * @template {keyof HTMLElementTagNameMap} K
+ * @param {K} name @param {string} className @param {string} [text] @returns {HTMLElementTagNameMap[K]}
+ */
+function element(name, className, text) {
+  const e = document.createElement(name);
+  if (className)
+    e.className = className;
+  if (text !== undefined)
+    e.textContent = text;
+  return e;
+}
+
+// A cell of a line: its text, a dagger where the line failed its check.
+/** @param {HTMLTableRowElement} tr @param {string} text @param {boolean} off @param {string} [className] */
+function cellof(tr, text, off, className) {
+  const td = tr.insertCell();
+  if (className)
+    td.className = className;
+  td.textContent = text;
+  if (off) {
+    td.classList.add('off');
+    td.append(element('span', 'mark', OFFMARK));
+  }
+  return td;
+}
+
+/** @param {HTMLTableElement} table @param {string[]} names */
+function headrow(table, names) {
+  const tr = table.createTHead().insertRow();
+  names.forEach((name) => tr.appendChild(element('th', '', name)));
+}
+
+/** @param {{ columns: string[], groups: import('../pure/published.js').GridRow[][] }} page */
+function gridtable(page) {
+  const table = element('table', 'grid');
+  headrow(table, page.columns);
+  for (const group of page.groups) {
+    const body = table.appendChild(document.createElement('tbody'));
+    for (const row of group) {
+      const tr = body.insertRow();
+      cellof(tr, row.n, false, 'n');
+      cellof(tr, row.head, false, 'lead');
+      for (const cell of row.cells)
+        cellof(tr, cell ? (cell.next ? NEXTMARK : '') + cell.tail : '', !!cell && cell.off);
+      cellof(tr, row.d, false, 'd');
+    }
+  }
+  return table;
+}
+
+/** @param {{ columns: string[], blocks: import('../pure/published.js').BlockRow[][][] }} page */
+function columntables(page) {
+  const box = element('div', 'blocks');
+  for (const block of page.blocks) {
+    const table = box.appendChild(element('table', 'block'));
+    headrow(table, page.columns);
+    for (const group of block) {
+      const body = table.appendChild(document.createElement('tbody'));
+      for (const row of group) {
+        const tr = body.insertRow();
+        row.cells.forEach((text, k) => cellof(tr, text, row.off && k === 1));
+      }
+    }
+  }
+  return box;
+}
+
+// One printed page: the running head and the page's number, the lines,
+// and on a table's last page its footnote. A page wider than the print's
+// own WIDTH characters takes a smaller type.
+/** @param {import('../pure/published.js').Page} page */
+function pageof(page) {
+  const box = element('section', 'print-page');
+  if (page.width > WIDTH)
+    box.style.fontSize = `${(10 * WIDTH / page.width).toFixed(2)}pt`;
+  const head = box.appendChild(element('div', 'running'));
+  head.append(element('span', 'what', page.head), element('span', 'number', `page ${page.number} of ${page.count}`));
+  box.append(page.form === 'grid' ? gridtable(page) : columntables(page));
+  if (page.footnote)
+    box.append(element('p', 'footnote', page.footnote + (page.form === 'grid' || page.columns.includes('D') ? ` ${LEGEND[page.form]}` : '')));
+  return box;
+}
+
 export function printview() {
   const view = $('log-print-view');
   if (!view)
     return;
-  /** @type {HTMLElement[]} */
-  const parts = [];
-  runs.forEach((run, r) => {
-    const end = runend(r);
-    if (end === run.start)
-      return;
-    const h = document.createElement('h3');
-    h.textContent = run.heading;
-    const table = document.createElement('table');
-    const head = table.createTHead().insertRow();
-    const known = run.checked;
-    for (const name of known ? ['X', 'value'] : ['Line', 'T']) {
-      const th = document.createElement('th');
-      th.textContent = name;
-      head.appendChild(th);
-    }
-    let body = table.createTBody();
-    for (let i = run.start; i < end; i++) {
-      if (i > run.start && (i - run.start) % GROUP === 0)
-        body = table.createTBody();
-      const tr = body.insertRow();
-      const m = marks[i];
-      const cells = known && m ? [m.x, m.value] : [String(i + 1), valueof(i)];
-      cells.forEach((text) => { tr.insertCell().textContent = text; });
-    }
-    parts.push(h, table);
-  });
-  view.replaceChildren(...parts);
+  view.replaceChildren(...layout(printed()).pages.map(pageof));
 }
 
 // One CSV field, quoted where it holds a comma, a quote or a line end.
@@ -51,15 +193,31 @@ function field(text) {
   return /[",\r\n]/.test(text) ? `"${text.replace(/"/g, '""')}"` : text;
 }
 
+export const CSVCOLUMNS = ['X', 'ENGINE.LOG', 'T', 'value', 'check', 'table', 'heading', 'function', 'decimals', 'scale', 'run', 'reset'];
+
 // The table as CSV: a header row, then per line X, ENGINE.LOG's digits,
-// the signed value, the shown value and the check; CR LF after each row.
+// the signed value, the shown value and the check; then what the line
+// belongs to: its table's number in the log and heading, the function and
+// its decimals where it is a table of one, the scale of T (the value is T
+// times it), the line's run within its table (1 for the first settings)
+// and whether fresh settings were keyed in at the line; CR LF after each
+// row.
 export function csv() {
-  const rows = [['X', 'ENGINE.LOG', 'T', 'value', 'check']];
-  for (let i = 0; i < digits.length; i++) {
-    const m = marks[i];
-    const t = valueof(i);
-    rows.push([m ? m.x : '', digits[i], t, m ? m.value : t, cellsof(i)[1]]);
-  }
+  const rows = [CSVCOLUMNS];
+  tables().forEach(({ runs: rs }, t) => {
+    const table = tableof(runs[rs[0]]);
+    rs.forEach((r, n) => {
+      const run = runs[r];
+      for (let i = run.start; i < runend(r); i++) {
+        const m = marks[i];
+        const v = valueof(i);
+        rows.push([m ? m.x : '', digits[i], v, m ? m.value : v, cellsof(i)[1],
+          String(t + 1), table ? table.head : run.heading, table ? table.written : '', table ? String(table.decimals) : '',
+          run.fixed ? `1e-${run.fixed.decimals + run.fixed.guard}` : '1', String(n + 1),
+          i === run.start && tableof(run)?.run === 'reset' ? 'yes' : 'no']);
+      }
+    });
+  });
   return rows.map((row) => row.map(field).join(',') + '\r\n').join('');
 }
 

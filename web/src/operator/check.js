@@ -1,7 +1,8 @@
 // The check of the printed table: once the page knows what the engine's
 // rows hold (a carried polynomial, a function table, a resumed run), each
 // line the engine logs is marked in the table with its X and whether it is
-// right, until a hand edit of the rows or a fresh engine ends the check.
+// right, until a fresh engine ends the check, or a hand edit of the rows
+// where the checker has no handedit() of its own to go on with.
 //
 // note(text) is the line beside the table that says what is checked;
 // checkpoly(run, known) checks a polynomial's run, startcheck(run,
@@ -23,9 +24,9 @@ const EDITS = ['F1', 'F2', 'F3'].map((name) => String(key(name)));  // the keys 
  * @typedef {import('../log/lines.js').Mark} Mark
  * @typedef {{ poly: import('../pure/exact.js').Poly, echo: string, rounded: string[], which: string, x0: number,
  *   fn?: undefined }} PolyKnown
- * @typedef {{ fn: import('../pure/fntable.js').Fields, guard: number, k: number, echo: string }} FnKnown
+ * @typedef {{ fn: import('../pure/fntable.js').Fields, guard: number, k: number, echo: string, id?: string }} FnKnown
  * @typedef {PolyKnown | FnKnown} Known
- * @typedef {{ mark(digits: string, turns: number): Mark }} Checker
+ * @typedef {{ mark(digits: string, turns: number): Mark, handedit?: () => void }} Checker
  */
 /** @type {{ run: EngineRun, checker: Checker, onstop: (() => void) | null, known: Known | null,
  *   pending: { digits: string, mark: (m: Mark) => void }[] } | null} */
@@ -113,8 +114,12 @@ function onkey(codes, run) {
   if (!check || check.run !== run)
     return;
   const digit = codes.length === 1 && codes[0] >= 48 && codes[0] <= 57;
-  if (!typingnow() && (digit || EDITS.includes(String(codes))) && seen().set)
-    stopcheck('The rows were changed by hand after the carry: the lines from here on are not checked.');
+  if (!typingnow() && (digit || EDITS.includes(String(codes))) && seen().set) {
+    if (check.checker.handedit)
+      check.checker.handedit();  // a table of a function goes on checking its lines
+    else
+      stopcheck('The rows were changed by hand after the carry: the lines from here on are not checked.');
+  }
 }
 
 // Once the screen is up to date after lines are stored, its counter says

@@ -7,7 +7,11 @@
 // of it in BigInt (ahead), so it knows, before the engine gets there, the
 // first line whose value, rounded to d decimals, is not the function's.
 //
-// Rounding is to nearest, ties away from zero, everywhere.
+// Rounding is to nearest, halves away from zero (0.125 to 2 decimals is
+// 0.13, -0.125 is -0.13), everywhere. Each value shown is the function's
+// true value so rounded: it is computed with digits to spare and, where it
+// lies so near a half unit that those could decide it, again with more.
+// The arguments are exact: X0 + k h keeps every figure typed.
 
 import Decimal from 'decimal.js';
 import { row, signed, turn } from './tens.js';
@@ -20,6 +24,19 @@ export const MOSTLINES = 100000;
 export const available = !!Decimal;
 
 const EXTRA = 10;              // significant digits beyond those kept
+const MOSTMORE = 60;           // digits added, at most, to decide a value near a half
+const MOSTTYPED = 400;         // characters of a number field, at most
+
+// Arguments in exact arithmetic: sums, products and whole quotients of
+// decimals as long as they come, never rounded.
+// (Never a quotient with a remainder: that would run to 10^9 digits.)
+const Exact = /** @type {Decimal.Constructor} */ (available ? Decimal.clone({ precision: 1e9, rounding: Decimal.ROUND_HALF_UP }) : null);
+
+// 10^n, exactly.
+/** @param {number} n */
+function tenpow(n) {
+  return new Exact(`1e${n}`);
+}
 
 // The functions a table can be made of, by the name the form gives, in
 // the order its list offers them: each as the table's heading writes it
@@ -46,25 +63,37 @@ export const FUNCTIONS = {
 
 // The form's fields as text: { name, from, step, decimals, order, lines,
 // reset }. Gives { errors } where any is wrong, each beside its field
-// (fn-from, fn-step, ...), or the table as asked for.
+// (fn-from, fn-step, ...), or { table, notes }: the table as asked for,
+// and notes beside the fields on what it will show (a step too small for
+// the decimals).
 /**
  * @typedef {{ name: string, from: string, step: string, decimals: string, order: string, lines: string,
  *   reset: boolean }} Fields
  * @typedef {{ decimals: number, guard: number }} Fixed
  * @typedef {Fixed & { name: string, from: Decimal, step: Decimal, order: number, lines: number, reset: boolean,
- *   whole: number, precision: number, values?: Map<number, bigint> | null, fields?: Fields }} Table
- * @param {Fields} fields @returns {{ table: Table, errors?: undefined } | { errors: Record<string, string>, table?: undefined }}
+ *   places: number, whole: number, precision: number, values?: Map<number, bigint> | null, fields?: Fields,
+ *   id: string }} Table
+ * @typedef {Record<string, string>} Messages
+ * @typedef {Fixed & { id: string, head: string, written: string, step: string, order: number, precision: number,
+ *   run: 'set' | 'reset' | 'hand' | 'resumed' }} Made
+ * @typedef {{ shown: bigint, want: bigint }} Why
+ * @param {Fields} fields
+ * @returns {{ table: Table, notes?: Messages, errors?: undefined } | { errors: Messages, table?: undefined, notes?: undefined }}
  */
 export function readform(fields) {
   /** @type {Record<string, string>} */
   const errors = {};
   const decimal = (/** @type {string} */ id, /** @type {string} */ text) => {
     const t = String(text).trim();
+    if (t.length > MOSTTYPED) {
+      errors[id] = `A number of at most ${MOSTTYPED} characters, please.`;
+      return null;
+    }
     if (!/^[+-]?([0-9]+\.?[0-9]*|\.[0-9]+)$/.test(t)) {
       errors[id] = `"${text}" is not a number: give a decimal such as 1000 or 0.5.`;
       return null;
     }
-    return new Decimal(t);
+    return new Exact(t);
   };
   /** @type {(id: string, text: string, low: number, high: number, what: string) => number | null} */
   const whole = (id, text, low, high, what) => {
@@ -87,14 +116,26 @@ export function readform(fields) {
   const lines = whole('fn-lines', fields.lines, 1, MOSTLINES, 'the number of lines');
   if (Object.keys(errors).length || !from || !step || decimals === null || order === null || lines === null)
     return { errors };
-  const table = { name: fields.name, from, step, decimals, order, lines, reset: !!fields.reset, whole: 1, guard: 0,
-    precision: 0 };
-  const undefinedat = domain(table);
+  const table = {
+    name: fields.name, from, step, decimals, order, lines, reset: !!fields.reset,
+    places: Math.max(typedplaces(fields.from), typedplaces(fields.step)), whole: 1, guard: 0, precision: 0,
+    id: '',  // the page's name for the table, once it makes it
+  };
+  const undefinedat = domain(table) || toolarge(table);
   if (undefinedat) {
     errors['fn-from'] = undefinedat;
     return { errors };
   }
-  return fit(table);
+  const made = fit(table);
+  return made.table ? { table: made.table, notes: notes(made.table) } : made;
+}
+
+// The decimals of a number as typed, its trailing zeros counted.
+/** @param {string} text */
+function typedplaces(text) {
+  const t = String(text).trim();
+  const point = t.indexOf('.');
+  return point < 0 ? 0 : t.length - point - 1;
 }
 
 // X of line k of the table: X0 + k h, exactly.
@@ -103,13 +144,21 @@ export function xat(table, k) {
   return table.from.plus(table.step.times(k));
 }
 
+// X of line k as the table shows it: to as many decimals as X0 and h are
+// typed with, trailing zeros kept, so that the points line up down the
+// page.
+/** @param {Table} table @param {number} k */
+export function xtext(table, k) {
+  return xat(table, k).toFixed(table.places);
+}
+
 // Why the function is undefined somewhere from X0 - n h (the first point its
 // settings use) to the last line's X, or null where it is defined there.
 /** @param {Table} table */
 function domain(table) {
   const low = xat(table, -table.order);
   const high = xat(table, table.lines - 1);
-  const range = `from X = ${low} to ${high}`;
+  const range = `from X = ${low.toFixed()} to ${high.toFixed()}`;
   const f = FUNCTIONS[table.name];
   if (f.positive && low.lte(0))
     return `${f.written.replace(' X', '')} of 0 or less is undefined, and the table would need it ${range} (its settings use X0 - ${table.order} h).`;
@@ -117,11 +166,56 @@ function domain(table) {
     return `${f.written} is undefined at X = 0, which lies in the table's range ${range}.`;
   if (f.poles) {
     // The first odd multiple of 90 at or above low.
-    const pole = low.minus(90).div(180).ceil().times(180).plus(90);
+    const past = low.minus(90);
+    let turns = past.divToInt(180);
+    if (turns.times(180).lt(past))
+      turns = turns.plus(1);
+    const pole = turns.times(180).plus(90);
     if (pole.lte(high))
-      return `${f.written} is undefined at X = ${pole}, which lies in the table's range ${range}.`;
+      return `${f.written} is undefined at X = ${pole.toFixed()}, which lies in the table's range ${range}.`;
   }
   return null;
+}
+
+// Why e^X is too large for the engine somewhere in the table, or null: its
+// figures before the point, X log10 e, are counted before any value is
+// computed, for a value beyond any precision has no figures to count.
+/** @param {Table} table */
+function toolarge(table) {
+  if (table.name !== 'exp')
+    return null;
+  const high = xat(table, table.lines - 1);
+  const D = context(30);
+  const whole = new D(high).div(D.ln(10)).floor().plus(1);
+  if (whole.plus(table.decimals + LEASTGUARD).lte(31))
+    return null;
+  return `e^X at X = ${high.toFixed()} has ${whole.gt(1e6) ? 'some ' : ''}${whole.toFixed()} figures before the point, ` +
+    `and the engine's rows hold 31 digits with the ${table.decimals} decimals and ${LEASTGUARD} guard digits: ask for a lower X.`;
+}
+
+/** @param {number} n */
+function ordinal(n) {
+  const tens = n % 100;
+  const suffix = tens >= 11 && tens <= 13 ? 'th' : ['th', 'st', 'nd', 'rd'][n % 10] || 'th';
+  return `${n}${suffix}`;
+}
+
+// What the table will show that the reader should know before: a step
+// too small for the decimals, where the value moves less than one unit of
+// its last decimal a line at both ends of the table, so that lines repeat.
+/** @param {Table} table @returns {Messages} */
+function notes(table) {
+  if (table.lines < 2)
+    return {};
+  const still = [0, table.lines - 1].every((k) => {
+    const s = settingsat(table, k);
+    const d1 = s.d[1] < 0n ? -s.d[1] : s.d[1];
+    return d1 < 10n ** BigInt(table.guard);
+  });
+  if (!still)
+    return {};
+  return { 'fn-step': `A step of ${table.step.toFixed()} moves the value by less than one unit of its ${ordinal(table.decimals)} decimal a line: ` +
+    'lines will repeat their values. A larger step or more decimals shows the change.' };
 }
 
 // decimal.js at a precision, rounding ties away from zero, one per precision.
@@ -133,25 +227,80 @@ function context(precision) {
   return contexts.get(precision);
 }
 
-// The value of the function at X as a Decimal of the given precision.
+// The value of the function at X as a Decimal of the given precision,
+// within a unit of its last figure.
 /** @param {string} name @param {Decimal} x @param {number} precision */
 function value(name, x, precision) {
   const D = context(precision);
   const f = FUNCTIONS[name];
-  if (!f.degrees)
-    return f.of(D, new D(x));
-  // Degrees taken modulo 360 exactly first, so that a large X keeps every
-  // digit of its angle.
-  const Dp = context(precision + 5);
-  const angle = new Dp(x).mod(360).times(Dp.acos(-1)).div(180);
-  return new D(f.of(Dp, angle));
+  return f.degrees ? new D(degrees(name, new Exact(x), precision + 5)) : f.of(D, new D(x));
 }
 
-// round(f(x) x 10^places), as a BigInt.
+// sin, cos or tan of X degrees, at a precision. The angle is brought into
+// 0 to 45 degrees exactly, in decimals, before it is turned into radians:
+// so a large X keeps every figure of its angle, and near the zeros and the
+// poles, where the value is small or large, its small angle is known to
+// the full precision, not to the precision of a large one. sin and cos of
+// r + 90 q are ± sin or cos of r, tan ± tan or cot (QUARTERS, negative in
+// the quarters NEGATIVE names); past 45 degrees, each is its cofunction
+// (COFUNCTION) of 90 - r.
+/** @type {Record<string, string[]>} */
+const QUARTERS = { sin: ['sin', 'cos', 'sin', 'cos'], cos: ['cos', 'sin', 'cos', 'sin'], tan: ['tan', 'cot', 'tan', 'cot'] };
+/** @type {Record<string, number[]>} */
+const NEGATIVE = { sin: [2, 3], cos: [1, 2], tan: [1, 3] };
+/** @type {Record<string, string>} */
+const COFUNCTION = { sin: 'cos', cos: 'sin', tan: 'cot', cot: 'tan' };
+/** @param {string} name @param {Decimal} x @param {number} precision */
+function degrees(name, x, precision) {
+  const D = context(precision);
+  const a = x.mod(360).plus(360).mod(360);      // 0 <= a < 360, exactly
+  const quarter = a.divToInt(90).toNumber();     // 0..3
+  let r = a.minus(90 * quarter);                 // 0 <= r < 90
+  let fn = QUARTERS[name][quarter];
+  if (r.gt(45)) {
+    r = new Exact(90).minus(r);
+    fn = COFUNCTION[fn];
+  }
+  const angle = new D(r).times(D.acos(-1)).div(180);
+  const v = fn === 'cot' ? new D(1).div(FUNCTIONS.tan.of(D, angle)) : FUNCTIONS[fn].of(D, angle);
+  return NEGATIVE[name].includes(quarter) ? v.neg() : v;
+}
+
+// round(f(x) x 10^places), as a BigInt, to the settings' own precision:
+// within a unit of the last place, which the guard digits absorb.
 /** @param {Table} table @param {Decimal} x @param {number} places */
 function scaled(table, x, places) {
   const v = value(table.name, x, table.precision + places - table.decimals);
-  return BigInt(v.times(new Decimal(10).pow(places)).toDecimalPlaces(0, Decimal.ROUND_HALF_UP).toFixed(0));
+  return BigInt(v.times(tenpow(places)).toDecimalPlaces(0, Decimal.ROUND_HALF_UP).toFixed(0));
+}
+
+// round(f(x) x 10^places), halves away from zero, as a BigInt, right to
+// the unit: f(x) is computed within 10^-(p-1) of itself, p its precision;
+// where that could put it on either side of a half, p is raised until it
+// cannot. 1/X and sqrt X can fall on a half exactly, and are then decided
+// exactly: c is a half of 1/X when c X = 1, of sqrt X when c^2 = X.
+/** @param {Table} table @param {Decimal} x @param {number} places */
+function rounded(table, x, places) {
+  const scale = tenpow(places);
+  for (let more = 0; ; more += 20) {
+    const precision = table.precision + places - table.decimals + more;
+    const y = value(table.name, x, precision).times(scale);
+    const down = y.abs().floor();
+    const half = down.plus(0.5);
+    const band = y.abs().times(tenpow(2 - precision)).plus(tenpow(-precision));
+    let up = y.abs().gte(half);
+    if (half.minus(y.abs()).abs().lte(band)) {
+      const c = half.times(tenpow(-places)).times(y.s);
+      if (table.name === 'recip')
+        up = c.times(x).abs().lte(1);                  // c <= 1/X in size: halves go up
+      else if (table.name === 'sqrt')
+        up = c.times(c).lte(x);
+      else if (more < MOSTMORE)
+        continue;
+    }
+    const size = BigInt((up ? down.plus(1) : down).toFixed(0));
+    return y.isNeg() ? -size : size;
+  }
 }
 
 // f(X) rounded to d decimals, in units of 10^-d: what a checked line shows.
@@ -163,7 +312,7 @@ export function expected(table, k) {
   table.values ??= new Map();
   let v = table.values.get(k);
   if (v === undefined) {
-    v = scaled(table, xat(table, k), table.decimals);
+    v = rounded(table, xat(table, k), table.decimals);
     table.values.set(k, v);
     if (table.values.size > KEPTVALUES)
       table.values.delete(table.values.keys().next().value);
@@ -226,7 +375,7 @@ function needed(table, g) {
 // spare, from LEASTGUARD to MOSTGUARD: each of them makes the rounding of
 // the settings, which the differences of order n magnify up to 2^n times,
 // ten times smaller, and the runs between re-sets longer.
-/** @param {Table} table @returns {{ table: Table } | { errors: Record<string, string> }} */
+/** @param {Table} table @returns {{ table: Table, errors?: undefined } | { errors: Messages, table?: undefined }} */
 function fit(table) {
   // The values' integer digits at the ends of the range (each function here
   // is monotonic or bounded on a range where it is defined).
@@ -281,10 +430,16 @@ export function rowsof(settings, order) {
   return rows;
 }
 
+// The function as the table's heading writes it, at X.
+/** @param {{ name: string }} table */
+export function written(table) {
+  return FUNCTIONS[table.name].written;
+}
+
 // The table's text for its heading: the function, the range, the decimals.
 /** @param {Table} table */
 export function heading(table) {
-  return `${FUNCTIONS[table.name].written} from X = ${table.from} to ${xat(table, table.lines - 1)} step ${table.step},` +
+  return `${FUNCTIONS[table.name].written} from X = ${xtext(table, 0)} to ${xtext(table, table.lines - 1)} step ${table.step.toFixed()},` +
     ` ${table.decimals} decimals (order ${table.order}, ${table.guard} guard digits)`;
 }
 
@@ -298,34 +453,50 @@ export function check(table, digits, k) {
 
 // The engine's run from the settings of line k, made ahead of it: next()
 // turns the rows once and tells whether the line it makes, the next one,
-// shows the function's value.
+// shows the function's value; shown is then what that line shows, in
+// units of the last decimal.
 /** @param {Table} table @param {number} k @param {{ t: bigint, d: bigint[] }} settings */
 export function ahead(table, k, settings) {
   const rows = rowsof(settings, table.order);
   let at = k;
-  return {
+  const run = {
+    shown: 0n,
     next() {
       turn(rows);
       at++;
-      return roundoff(signed(rows[7]), table.guard) === expected(table, at);
+      run.shown = roundoff(signed(rows[7]), table.guard);
+      return run.shown === expected(table, at);
     },
   };
+  return run;
 }
 
 // The table as the page keys it, step by step, each made ahead of the
-// engine: { set: k, settings } keys in the settings of line k (the first
-// line, and each re-set), { turn: k } turns the engine to line k. Re-setting,
-// a run ends just before the first line that would be off; without, one run
-// makes every line. A table that goes on after a stop starts at line from.
+// engine: { set: k, settings, why } keys in the settings of line k (the
+// first line, and each re-set), { turn: k } turns the engine to line k.
+// Re-setting, a run ends just before the first line that would be off,
+// and the re-set's why says so: { shown, want }, what the line would have
+// shown and what it must, in units of the last decimal (null at the first
+// line, and at the line from which a table goes on after a stop). Without,
+// one run makes every line.
 /** @param {Table} table @param {number} [from] */
 export function* plan(table, from = 0) {
+  let why = null;
   for (let k = from; k < table.lines;) {
     const settings = settingsat(table, k);
-    yield { set: k, settings };
+    yield { set: k, settings, why };
     const run = ahead(table, k, settings);
     let n = 1;
     while (k + n < table.lines && (run.next() || !table.reset))
       yield { turn: k + n++ };
     k += n;
+    why = { shown: run.shown, want: k < table.lines ? expected(table, k) : 0n };
   }
+}
+
+// Why the page re-set at line k, in words, from plan's why.
+/** @param {Table} table @param {number} k @param {Why} why */
+export function whyreset(table, k, why) {
+  return `re-set at X = ${xtext(table, k)}: the engine's run would have shown ${format(table, why.shown)} ` +
+    `there, and the value is ${format(table, why.want)}`;
 }

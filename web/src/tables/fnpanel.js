@@ -6,8 +6,14 @@
 // With "Re-set when needed" (#fn-reset) the page, running the engine's
 // additions ahead of it, stops before the first line that would be off,
 // keys in fresh settings computed at that line's X and goes on: each
-// re-set is a run of its own in the table. Without it, the engine runs on
-// and the table shows where it departs.
+// re-set is a run of its own in the table, its heading saying why, and
+// all the runs of the table one table in the chart, the print and the
+// CSV. Without it, the engine runs on and the table shows where it
+// departs. A hand edit of the rows leaves each line after it checked
+// against the function, off where it is, until the next re-set.
+//
+// The messages beside the fields follow the typing, so that none comes or
+// goes as a field loses the focus, and nothing moves under a click.
 //
 // The engine makes the lines between two re-sets in continuous runs
 // (Shift+F5), each stopped by a key pressed as it logs the run's last
@@ -40,6 +46,7 @@ const ESC = key('Escape');
 let job = null;  // the running table
 /** @type {{ table: Table, next: number } | null} */
 let stopped = null;  // a table stopped before its end, and its next line
+let tables = 0;  // the tables made since the page opened, for each table's id
 
 function form() {
   return {
@@ -49,45 +56,66 @@ function form() {
   };
 }
 
-// Each field's message beside it, or none; gives the table asked for, or null.
+// Each field's message beside it (what is wrong, or a note on what the
+// table will show), or none; gives the table asked for, or null.
 function readfields() {
   const read = fn.readform(form());
   const errors = read.errors || {};
+  const notes = read.notes || {};
   for (const id of FIELDS) {
-    $(`${id}-error`).textContent = errors[id] || '';
+    const message = $(`${id}-error`);
+    message.textContent = errors[id] || notes[id] || '';
+    message.classList.toggle('note', !errors[id] && !!notes[id]);
     $(id).setAttribute('aria-invalid', String(!!errors[id]));
   }
   $('fn-guard').textContent = read.table
-    ? `The settings keep ${read.table.guard} guard digits below the ${read.table.decimals} shown.` : '';
+    ? `The settings keep ${read.table.guard} guard digits below the ${read.table.decimals} shown; ` +
+      'each value is rounded to nearest, halves away from zero.' : '';
   return read.table || null;
 }
 
 // The check of a run that starts at line k: the engine's turn counter, 0
 // at the run's first line, gives each logged line's place in the table.
+// After a hand edit of the rows, the lines from the next on are a run of
+// their own, still checked.
 /** @typedef {import('../pure/fntable.js').Table} Table */
 /** @param {Table} table @param {number} k @returns {import('../operator/check.js').Checker} */
 function checker(table, k) {
+  let last = k;
   return {
     mark(digits, turns) {
       const at = k + turns;
+      last = at;
       const c = fn.check(table, digits, at);
       const sign = c.off > 0n ? '+' : '';
       return {
-        x: fn.xat(table, at).toString(),
+        x: fn.xtext(table, at),
         value: fixedvalue(digits, table),
         check: c.ok ? 'ok' : 'off',
         note: c.ok ? '' : ` by ${sign}${c.off}`,
         exact: Number(fn.format(table, fn.expected(table, at))),
       };
     },
+    handedit() {
+      const why = `the rows changed by hand after X = ${fn.xtext(table, last)}: each line checked against the function until the next re-set`;
+      section({ title: why, heading: `${fn.heading(table)}: ${why}`, checked: true, fixed: fixedof(table, 'hand') });
+      note(`The rows were changed by hand after X = ${fn.xtext(table, last)}. Each line the engine logs is still checked against ` +
+        `${fn.written(table)}, and shows "off" where its value is not the function's, until the table is re-set.`);
+    },
   };
 }
 
-// The fixed point of the table's values, as the printed table keeps it
-// for its lines (fixedvalue).
-/** @param {Table} table */
-function fixedof(table) {
-  return { decimals: table.decimals, guard: table.guard };
+// What the printed table keeps of the table for each of its runs: the
+// values' fixed point (fixedvalue), and for the print and the CSV the
+// table it belongs to (id), its heading, function, step, order and the
+// precision of its checks, and how the run began: 'set', 'reset', 'hand'
+// or 'resumed'.
+/** @param {Table} table @param {import('../pure/fntable.js').Made['run']} run @returns {import('../pure/fntable.js').Made} */
+function fixedof(table, run) {
+  return {
+    decimals: table.decimals, guard: table.guard, id: table.id, head: fn.heading(table), written: fn.written(table),
+    step: table.step.toFixed(), order: table.order, precision: table.precision, run,
+  };
 }
 
 // A line's digits as the table shows them: its value to the decimals.
@@ -101,7 +129,8 @@ export function fixedvalue(digits, fixed) {
 // with it) and the line at the counter's 0.
 /** @param {Table} table @param {number} k @returns {import('../operator/check.js').FnKnown} */
 function knownof(table, k) {
-  return { fn: /** @type {import('../pure/fntable.js').Fields} */ ({ ...table.fields }), guard: table.guard, k, echo: fn.heading(table) };
+  return { fn: /** @type {import('../pure/fntable.js').Fields} */ ({ ...table.fields }), guard: table.guard, k, echo: fn.heading(table),
+    id: table.id };
 }
 
 // The table stopped before its end, at its line next: #fn-on offers to go
@@ -111,7 +140,7 @@ function offergoon(table, next) {
   if (next >= table.lines)
     return;
   stopped = { table, next };
-  $('fn-on').textContent = `Go on from X = ${fn.xat(table, next)}`;
+  $('fn-on').textContent = `Go on from X = ${fn.xtext(table, next)}`;
   $('fn-on').hidden = false;
 }
 
@@ -127,10 +156,11 @@ export function fnresumed(known, turns) {
   if (!table || table.guard !== known.guard)
     return null;
   table.fields = known.fn;
+  table.id = known.id ?? `resumed ${++tables}`;
   const k = known.k + turns;
   return {
     echo: known.echo,
-    x: fn.xat(table, k).toString(),
+    x: fn.xtext(table, k),
     // The check of a line of the kept run, the counter at turns.
     /** @param {string} digits @param {number} at */
     markat(digits, at) {
@@ -138,9 +168,9 @@ export function fnresumed(known, turns) {
     },
     /** @param {EngineRun} run */
     start(run) {
-      section({ title: `${fn.heading(table)}: resumed at X = ${fn.xat(table, k)}`, checked: true, fixed: fixedof(table) });
+      section({ title: `${fn.heading(table)}: resumed at X = ${fn.xtext(table, k)}`, checked: true, fixed: fixedof(table, 'resumed') });
       startcheck(run, checker(table, k), null, knownof(table, k));
-      note(`The engine holds ${fn.heading(table)} from X = ${fn.xat(table, k)} on, resumed after a reload. ` +
+      note(`The engine holds ${fn.heading(table)} from X = ${fn.xtext(table, k)} on, resumed after a reload. ` +
         'Each line it logs is checked against the function; the table is not re-set.');
     },
     // Its line k is logged where the log was on.
@@ -152,17 +182,21 @@ export function fnresumed(known, turns) {
 }
 
 // Keys the settings of line k in, the log switched on (or off and on, so
-// that its first line is logged), and the check from then on. Resolves to
-// the run, or null if the engine ended.
-/** @param {Table} table @param {number} k @param {{ t: bigint, d: bigint[] }} settings @param {{ stopped: boolean }} self @param {boolean} first */
-function setat(table, k, settings, self, first) {
-  const x = fn.xat(table, k).toString();
-  const title = k === 0 ? fn.heading(table) : first ? `went on at X = ${x}` : `re-set at X = ${x}`;
+// that its first line is logged), and the check from then on; why, where
+// it is a re-set, says what the line would have shown (fntable.js's
+// plan); first, where the table goes on after a stop, says so instead.
+// Resolves to the run, or null if the engine ended.
+/**
+ * @param {Table} table @param {number} k @param {{ t: bigint, d: bigint[] }} settings
+ * @param {import('../pure/fntable.js').Why | null} why @param {{ stopped: boolean }} self @param {boolean} first
+ */
+function setat(table, k, settings, why, self, first) {
+  const reset = k > 0 && first ? `went on at X = ${fn.xtext(table, k)}` : why ? fn.whyreset(table, k, why) : '';
   section({
-    title,
-    heading: k === 0 ? fn.heading(table) : `${fn.heading(table)}: ${title}`,
+    title: reset || fn.heading(table),
+    heading: reset ? `${fn.heading(table)}: ${reset}` : fn.heading(table),
     checked: true,
-    fixed: fixedof(table),
+    fixed: fixedof(table, why ? 'reset' : 'set'),
   });
   return typing([
     () => setkeys(settingsof(settings, table.order), true),
@@ -223,7 +257,7 @@ async function tabulate(table, from, onreset) {
         await turn();
         if (self.stopped || (resets >= 0 && !run))
           break;
-        run = await setat(table, step.set, step.settings, self, resets < 0);
+        run = await setat(table, step.set, step.settings, step.why, self, resets < 0);
         if (!run)
           break;
         if (++resets)
@@ -254,6 +288,7 @@ export function setupfn() {
     box.append('This build of the page was made without npm, and so without decimal.js: it has no tables of functions.');
     return;
   }
+  box.addEventListener('input', readfields);
   box.addEventListener('change', readfields);
   const on = $('fn-on');
   // The table from its line from on; stopped before its end, it may go on.
@@ -284,6 +319,7 @@ export function setupfn() {
     if (!table)
       return;
     table.fields = form();
+    table.id = `${Date.now()}.${++tables}`;
     run(table, 0);
   });
   on.addEventListener('click', () => {
