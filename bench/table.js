@@ -198,24 +198,34 @@ async function enginelimit(browser, base, n) {
   await page.setContent('<!doctype html><title>limit</title>');
   await page.addScriptTag({ url: base + 'vantor.js' });
   const ms = await page.evaluate((n) => new Promise((resolve) => {
-    // '1', Up, '1', F5 (to RUN mode), F7 (the log on), Shift+F5.
-    const keys = [49, 0, 72, 49, 0, 63, 0, 65, 0, 88];
+    // '1', Up, '1', F5 (to RUN mode), F7 (the log on), Shift+F5, each its
+    // two codes as the engine's keyboard buffer takes them.
+    const keys = [[49, 0], [0, 72], [49, 0], [0, 63], [0, 65], [0, 88]];
     let turns = -1, start = 0;
-    const host = {
-      palmtop: false, putcell() {}, putcursor() {}, between: () => 0, pause: () => -1, bell() {}, done() {},
-      keywaiting() {
+    /** @type {any} */
+    const module = {};
+    module.host = {
+      palmtop: false, putcell() {}, putcursor() {}, pause: () => -1, bell() {}, done() {}, keyread() {},
+      // Between two turns with no key waiting: the n-th stops the run.
+      between() {
         if (turns < 0)
           start = performance.now();
-        if (++turns < n)
-          return 0;
-        resolve(performance.now() - start);
-        return 1;
+        if (++turns === n) {
+          resolve(performance.now() - start);
+          module._presskey(27, 0, 1);
+        }
+        return 0;
       },
-      readkey: () => (keys.length ? keys.shift() : new Promise(() => {})),
+      rest: () => 0,
+      waitkey: () => new Promise(() => {}),
       sleep: () => Promise.resolve(),
       logopen: () => Promise.resolve(1), logclose() {}, logwrite: () => 1,
     };
-    window.createEngine({ host });
+    module.onRuntimeInitialized = () => {
+      for (const [first, next] of keys)
+        module._presskey(first, next, 1);
+    };
+    window.createEngine(module);
   }), n);
   await context.close();
   return n / ms * 1000;
