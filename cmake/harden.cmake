@@ -11,7 +11,7 @@ endif()
 include(CheckPIESupported)
 check_pie_supported()
 
-foreach(target vantor vantorset terminaltables)
+foreach(target vantor vantorcore vantorcells32 vantorset terminaltables)
   if(NOT TARGET ${target})
     continue()
   endif()

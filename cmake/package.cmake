@@ -55,7 +55,9 @@ install(FILES ${stagedir}/README.gz ${stagedir}/changelog.gz DESTINATION ${CMAKE
 
 # archive(COMPONENT FOLDER PROGRAM...): the archive of COMPONENT, one folder
 # FOLDER with the programs, package/COMPONENT/README.TXT and the LICENSE,
-# both in CR LF lines.
+# both in CR LF lines. The archives' folders differ in more than their case,
+# so that both unpack side by side on a file system that ignores it (the
+# FAT card on which a palmtop's owner gathers the programs).
 set(archives)
 function(archive component folder)
   set(readme ${stagedir}/${component}/README.TXT)
@@ -70,7 +72,7 @@ if(TARGET vantor_com AND TARGET vantset)
   archive(dos VANTOR ${DOS_OUTPUT_DIR}/VANTOR.COM ${DOS_OUTPUT_DIR}/VANTSET.COM)
 endif()
 if(TARGET win32)
-  archive(win32 Vantor ${VANTOR_WIN32_DIR}/Vantor32.exe ${VANTOR_WIN32_DIR}/VantorSet32.exe)
+  archive(win32 Vantor32 ${VANTOR_WIN32_DIR}/Vantor32.exe ${VANTOR_WIN32_DIR}/VantorSet32.exe)
 endif()
 # The web page's folder as the build made it, for any static web host or to
 # open from disk.

@@ -31,7 +31,9 @@ set(win32flags -std=c++17 -O2 -Wall -Wextra -fno-exceptions -fno-rtti
 if(VANTOR_WERROR)
   list(APPEND win32flags -Werror)
 endif()
-set(win32link -static -static-libgcc -static-libstdc++)
+# Linked statically and stripped (-s): the static C++ library brings its
+# debugging sections along, which no user of the programs needs.
+set(win32link -static -static-libgcc -static-libstdc++ -s)
 
 file(MAKE_DIRECTORY ${VANTOR_WIN32_DIR}/obj)
 add_custom_target(win32 ALL)

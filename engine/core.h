@@ -1,10 +1,10 @@
 // What the engine core offers its ports, and nothing more: the program's
-// entry, the command keys, the picture to show, the layout chosen at start
-// and the place of its menu line, the layout chosen again for a screen that
-// changed size, the settings and the log's name that a command line gives,
-// and closing the log on a way out that is not the quit key. The core keeps
-// the rest of its state to itself (engine.h); a port includes this header,
-// which brings platform.h along.
+// entry, the command keys, the picture to show, the layout chosen at start,
+// the place of its menu line and of each command's cells on it, the layout
+// chosen again for a screen that changed size, the settings and the log's
+// name that a command line gives, and closing the log on a way out that is
+// not the quit key. The core keeps the rest of its state to itself
+// (engine.h); a port includes this header, which brings platform.h along.
 #ifndef VANTOR_CORE_H
 #define VANTOR_CORE_H
 
@@ -33,6 +33,10 @@ extern word picture[2000];
 // and the screen line of that layout's menu.
 int palmtoplayout(void);
 int menuline(void);
+// The key of the index-th command on that menu line, counted from 0 at the
+// left, with the first and last columns of the cells that stand for it (its
+// text and, after SET, RUN, LOG and BELL, the marker cell); 0 past the last.
+int menuspan(int index, int *first, int *last);
 
 // For a port whose screen has changed size, where the engine waits for a
 // key: the layout chosen again by the palmtop identification, as at start,

@@ -3,15 +3,30 @@
 // on the palmtop's cleared screen, the picture's colours on the PC.
 #include "engine.h"
 
-// Indexed by hp95: the PC layout first, then the palmtop.
-static const char *const menutexts[2] = {
-    "F1:CLALL   F2:CLROW   F3:+-  F4:SET    F5:RUN   F7:LOG   F8:BELL    F10:QUIT",
-    "CLA CLR +-  SET  RUN    LOG  BELL   QUIT",
+// The menu line of each layout, item by item from its first column: the
+// item's text with the blanks that follow it, the command's key, and whether
+// the cell right after the item's word is its marker ('*' while the mode,
+// the log or the bell it names is on). The drawn line, the marker columns
+// and the cells a port takes as a click on a command all follow from it.
+struct menuitem {
+    const char *text;
+    short key;
+    char marked;
 };
+static const struct menuitem pcmenu[] = {
+    {"F1:CLALL   ", keyf1, 0}, {"F2:CLROW   ", keyf2, 0}, {"F3:+-  ", keyf3, 0},
+    {"F4:SET    ", keyf4, 1}, {"F5:RUN   ", keyf5, 1}, {"F7:LOG   ", keyf7, 1},
+    {"F8:BELL    ", keyf8, 1}, {"F10:QUIT", keyf10, 0}, {0, 0, 0},
+};
+static const struct menuitem palmtopmenu[] = {
+    {"CLA ", keyf1, 0}, {"CLR ", keyf2, 0}, {"+-  ", keyf3, 0}, {"SET  ", keyf4, 1},
+    {"RUN    ", keyf5, 1}, {"LOG  ", keyf7, 1}, {"BELL   ", keyf8, 1}, {"QUIT", keyf10, 0},
+    {0, 0, 0},
+};
+// Indexed by hp95: the PC layout first, then the palmtop.
+static const struct menuitem *const menus[2] = {pcmenu, palmtopmenu};
 static const byte menucolumns[2] = {2, 0};
 static const byte menulines[2] = {23, 15};
-// The marker cells after the words SET, RUN, LOG and BELL.
-static const byte markercolumns[2][4] = {{37, 47, 56, 66}, {15, 20, 27, 33}};
 static const byte messagecolumns[2] = {5, 0};
 static const byte messagelines[2] = {22, 14};
 
@@ -107,9 +122,42 @@ void drawrow(int row)
     }
 }
 
-static void drawmarker(int which)
+static int wordlength(const char *text)
 {
-    setcursor(markercolumns[hp95][which], menulines[hp95]);
+    int n = 0;
+    while (text[n] && text[n] != ' ')
+        n++;
+    return n;
+}
+
+static int textlength(const char *text)
+{
+    int n = 0;
+    while (text[n])
+        n++;
+    return n;
+}
+
+int menuspan(int index, int *first, int *last)
+{
+    const struct menuitem *item = menus[hp95];
+    int column = menucolumns[hp95];
+    for (; index > 0 && item->text; index--, item++)
+        column += textlength(item->text);
+    if (!item->text)
+        return 0;
+    *first = column;
+    *last = column + wordlength(item->text) - 1 + item->marked;
+    return item->key;
+}
+
+// The marker of the command whose key is given, in the last cell of its span.
+static void drawmarker(int key)
+{
+    int first, last, i;
+    for (i = 0; menuspan(i, &first, &last) != key; i++)
+        ;
+    setcursor(last, menulines[hp95]);
     putchars('*', 1);
 }
 
@@ -120,20 +168,20 @@ static void drawmarker(int which)
 // cursor, which stays. The PC's menu ends before its screen's last column.
 void drawmenu(void)
 {
-    const char *text = menutexts[hp95];
+    const struct menuitem *item;
+    const char *text;
     setcursor(menucolumns[hp95], menulines[hp95]);
-    if (hp95) {
-        for (; text[1]; text++)
-            puttty((byte)*text);
-        putchars((byte)*text, 1);
-    } else {
-        putstr(text);
-    }
-    drawmarker(setmode ? 0 : 1);
+    for (item = menus[hp95]; item->text; item++)
+        for (text = item->text; *text; text++)
+            if (hp95 && !text[1] && !item[1].text)
+                putchars((byte)*text, 1);
+            else
+                puttty((byte)*text);
+    drawmarker(setmode ? keyf4 : keyf5);
     if (logon)
-        drawmarker(2);
+        drawmarker(keyf7);
     if (bellon)
-        drawmarker(3);
+        drawmarker(keyf8);
 }
 
 void drawmessage(const char *text)

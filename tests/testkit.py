@@ -49,6 +49,32 @@ def wait(ready, what, timeout=30.0, poll=0.05):
         time.sleep(poll)
 
 
+class Menu:
+    """The menu line as an expected screen draws it, given as its lines of
+    text: the line (the lowest with the quit command), the first column of
+    a command's word and the column of the marker cell right after it. The
+    tests read the menu's places from the screens they compare with, so
+    that only the engine writes them down."""
+
+    def __init__(self, lines):
+        self.line = max(y for y, text in enumerate(lines) if 'QUIT' in text)
+        self.text = lines[self.line]
+
+    def column(self, word):
+        at = self.text.find(word)
+        if at < 0:
+            raise Failure('no %s on the menu line %r' % (word, self.text))
+        return at
+
+    def marker(self, word):
+        return self.column(word) + len(word)
+
+    def gap(self):
+        """A blank cell between the first two commands."""
+        first = len(self.text) - len(self.text.lstrip('\u2551\xba '))
+        return self.text.index(' ', first)
+
+
 def main(cases, usage, count, at):
     """The entry of a script whose count arguments name a case of cases at
     index at (from 0): the case runs with the other arguments, and the

@@ -10,6 +10,7 @@ interface EngineHost {
   putcell(x: number, y: number, u: number, attr: number): void;
   putcursor(x: number, y: number): void;
   between(): number;
+  paced(): number;
   rest(): number | Promise<number>;
   keyread(first: number, second: number): void;
   waitkey(): Promise<void>;

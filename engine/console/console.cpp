@@ -1,5 +1,12 @@
 // The rest of the Win32 port: console set-up and its undoing, the bell and
 // the pause between the steps of a turn.
+//
+// Beside the other ports it has a video adapter of its own on the console's
+// screen buffer (adapter.cpp, no cells), the picture painted cell by cell,
+// the cursor block's arrows as 224 and a code (PORT_ARROW224), a pause of
+// Sleep(100), the console made 80x25 where it can be, and the log through
+// the C library. It lacks the palmtop layout (always the PC's) and a
+// pointer (mouse events are passed over).
 #include <stdio.h>
 #include <stdlib.h>
 

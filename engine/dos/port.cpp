@@ -3,6 +3,11 @@
 // picture copied straight into text-mode video memory, and ENGINE.LOG (or
 // the log /L named) kept with DOS handle calls, each line committed to the
 // disk before the engine goes on.
+//
+// Beside the other ports it has a real BIOS (so no cells), both layouts
+// (the palmtop found by its identification answer), the pause counted in
+// BIOS ticks (ticks.cpp) and the BIOS's keyboard buffer of 15 keys. It lacks
+// a pointer (no mouse, no touch).
 #include "../core.h"
 
 int doscall(int ax, int bx, int cx, int dx);

@@ -2,6 +2,13 @@
 // and tested, the bell and the pause; and every way out of the program that
 // is not the quit key (a signal, end of input, a hung-up terminal) leaves the
 // terminal as it was and the log closed.
+//
+// Beside the other ports it has the cells sent with the terminal's own
+// capabilities (screen.cpp), both layouts, chosen by the terminal's size,
+// clicks on the menu line, 15 keys held while the engine is busy, a resize
+// repainting the screen, a pause of 100 ms asleep and the log through the C
+// library. It lacks the picture's 16 colours on a terminal of 8 (bright is
+// bold there).
 #include <errno.h>
 #include <fcntl.h>
 #include <langinfo.h>

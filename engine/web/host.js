@@ -10,6 +10,8 @@
 //                     0 ms between pauses of none is the browser's turn: the
 //                     engine takes it between two turns of a continuous run
 //                     (or at its next key read), not in the middle of one.
+//   options.sleep     makes a pause of ms, a promise (the page's pace may
+//                     wait for a press instead); a timer where not given
 //
 // Lines and screen: where the engine pauses, each line is stored, its
 // transaction complete, before the engine goes on. Where it pauses not at
@@ -21,6 +23,7 @@
 // reload or a closed tab at any moment loses no line that the screen, the
 // table or the chart showed. A queued line that cannot be stored fails
 // the engine's next write, which says so on its screen.
+//
 // The run takes keys as the codes the engine's key read gives: press(codes)
 // for one key, keydown(event) for the physical keyboard and tap(x, y) for a
 // cell of the screen (the menu line's commands). The engine keeps them as a
@@ -158,7 +161,8 @@ function codesof(event, cp437of) {
 }
 
 /**
- * @param {{ screen: ReturnType<typeof import('./screen.js').cellscreen>, palmtop: boolean, pause?: () => number }} options
+ * @param {{ screen: ReturnType<typeof import('./screen.js').cellscreen>, palmtop: boolean, pause?: () => number,
+ *   sleep?: (ms: number) => Promise<void> }} options
  * @returns {EngineRun}
  */
 export function startengine(options) {
@@ -175,6 +179,7 @@ export function startengine(options) {
   let quick = false;   // the last pause was none: lines are queued
   let due = false;     // the browser's turn is due, between two turns
   let failed = false;  // a queued line could not be stored
+  let presenting = 0;  // screens shown once the lines before them are stored
   let until = 0;       // the lines to be written before stopafter's key
   /** @type {string[] | null} */
   let rested = null;   // the screen's lines between two turns, their lines all stored
@@ -238,12 +243,26 @@ export function startengine(options) {
   function present(at) {
     const shot = screen.snapshot();
     const text = at ? screen.senttext() : null;
+    presenting++;
     return store().then(() => {
+      presenting--;
       if (text && !failed)
         rested = text;
       screen.show(shot);
       engine.emit('shown', run);
     });
+  }
+
+  // The cells sent shown at once where the engine pauses, and so stores
+  // each line before it goes on, with no screen still waiting for its
+  // lines and no line queued: each step of a turn shows as it is made.
+  /** @param {number} x @param {number} y */
+  function cursor(x, y) {
+    screen.cursor(x, y);
+    if (quick || presenting || enginelog.queueing())
+      return;
+    screen.show(screen.snapshot());
+    engine.emit('shown', run);
   }
 
   // Resolves once the engine waits for a key (true) or has quit (false).
@@ -273,7 +292,9 @@ export function startengine(options) {
   module.host = {
     palmtop: options.palmtop,
     putcell: screen.put,
-    putcursor: screen.cursor,
+    putcursor: cursor,
+    // Whether the engine pauses, so that each step of a turn can show.
+    paced() { return quick ? 0 : 1; },
     // Between two turns of a continuous run, with no key waiting: where it
     // is due, the browser's turn, the screen shown as it is then; where the
     // engine pauses, the rest kept at each.
@@ -308,7 +329,7 @@ export function startengine(options) {
     /** @param {number} ms */
     sleep(ms) {
       present();
-      return sleep(ms);
+      return options.sleep ? options.sleep(ms) : sleep(ms);
     },
     bell() {
       engine.emit('bell', run);

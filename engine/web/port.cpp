@@ -5,6 +5,14 @@
 // for a key, the pause and the log's writes wait on the page through
 // Asyncify, so the page never blocks: while the engine waits, the browser
 // runs.
+//
+// Beside the other ports it has the cells drawn as text in the page, both
+// layouts (the one the page's room asks for), taps on the menu line and a
+// key pad, the page's own pause (its length chosen on the page, or none),
+// every key that comes while the engine waits and 15 while it turns, and
+// the log in the browser's storage. It lacks a file system (the log is
+// downloaded from the page), and its F10 ends the engine, not the page,
+// which offers to start it again.
 #include <emscripten.h>
 
 #include "../cells/cells.h"
@@ -32,6 +40,7 @@ EM_JS(void, pagedone, (void), { Module.host.done(); });
 EM_JS(void, pagelogclose, (void), { Module.host.logclose(); });
 EM_JS(int, pagepause, (void), { return Module.host.pause(); });
 EM_JS(int, pagebetween, (void), { return Module.host.between(); });
+EM_JS(int, pagepaced, (void), { return Module.host.paced(); });
 EM_JS(int, pagerest, (void), { return Module.answer(() => Module.host.rest()); });
 // A log line is digits, read as such, without a text decoder's cost a line.
 EM_JS(int, pagelogwrite, (const char *text), {
@@ -148,8 +157,13 @@ int keywaiting(void)
     return second >= 0 || keysheld() > 0;
 }
 
+// Where the engine pauses, the screen shows each step of a turn as it is
+// made, the bell's and each pause's; at no pause, only where the page
+// takes its turn.
 void ringbell(void)
 {
+    if (pagepaced())
+        showcells();
     pagebell();
 }
 
@@ -159,6 +173,8 @@ void ringbell(void)
 // browser takes keys and draws while the engine runs on.
 void waitticks(void)
 {
+    if (pagepaced())
+        showcells();
     int ms = pagepause();
     if (ms >= 0) {
         showcells();

@@ -353,6 +353,11 @@ export const enginelog = {
     queued.push(text + '\r\n');
   },
 
+  // Whether lines are queued, not yet handed to a transaction.
+  queueing() {
+    return queued.length > 0;
+  },
+
   // The lines queued so far, stored in one transaction once those handed
   // to one before are. Resolves to the lines stored, in their order (none
   // where none was queued), or to null where they could not be.

@@ -18,6 +18,9 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import testkit  # noqa: E402
+
 SKIP = 77
 
 # Second codes of the extended keys, as DOS function 08h hands them out
@@ -28,12 +31,10 @@ EXTENDED.update(SF5=88, UP=72, LEFT=75, RIGHT=77, DOWN=80)
 MODULUS = 10 ** 31
 
 # Where each layout puts its elements: the row grid, the counter, the
-# message place, the menu markers (SET, RUN, LOG, BELL) and the menu line.
+# message place; the menu is read from the fixture.
 LAYOUTS = {
-    'pc': dict(x=18, y=7, counter=(39, 20), message=(5, 22),
-               marks=(37, 47, 56, 66), menu=23, fixture='pc.screen'),
-    'hp': dict(x=3, y=4, counter=(24, 13), message=(0, 14),
-               marks=(15, 20, 27, 33), menu=15, fixture='hp95.screen'),
+    'pc': dict(x=18, y=7, counter=(39, 20), message=(5, 22), fixture='pc.screen'),
+    'hp': dict(x=3, y=4, counter=(24, 13), message=(0, 14), fixture='hp95.screen'),
 }
 
 
@@ -175,8 +176,9 @@ def expected(base, layout, rows=None, turns=0, setmode=1, logon=0, bellon=1,
     for r, value in (rows or {}).items():
         screen.text(lay['x'] + 3, lay['y'] + r, digits(value))
     screen.text(*lay['counter'], '%d     ' % turns if turns else '0      ')
-    for flag, column in zip((setmode, not setmode, logon, bellon), lay['marks']):
-        screen.text(column, lay['menu'], '*' if flag else ' ')
+    menu = testkit.Menu([base.read(0, y, 80) for y in range(25)])
+    for flag, word in zip((setmode, not setmode, logon, bellon), ('SET', 'RUN', 'LOG', 'BELL')):
+        screen.text(menu.marker(word), menu.line, '*' if flag else ' ')
     if message:
         screen.text(*lay['message'], message)
     return screen

@@ -156,6 +156,30 @@ std::string screendiff(const screen &expected)
     return out.str();
 }
 
+menuplace menuof(bool palmtop)
+{
+    screen s = loadscreen(palmtop ? "hp95.screen" : "pc.screen");
+    for (int y = 24; y >= 0; y--) {
+        // the menu's line is the lowest with the quit command; on the PC it
+        // stands inside the frame, between the frame's blanks
+        std::string line((const char *)s.chars[y], palmtop ? 40 : 80);
+        if (line.find("QUIT") == std::string::npos)
+            continue;
+        int first = (int)line.find_first_not_of(" \xba");
+        int last = (int)line.find_last_not_of(" \xba");
+        return {y, first, line.substr(first, last + 1 - first)};
+    }
+    throw std::runtime_error("fixture: no menu line");
+}
+
+int menuplace::marker(const std::string &word) const
+{
+    std::size_t at = text.find(word);
+    if (at == std::string::npos)
+        throw std::runtime_error("menu: no " + word + " in \"" + text + "\"");
+    return first + (int)(at + word.size());
+}
+
 std::string digits31(const std::string &value)
 {
     return std::string(31 - value.size(), '0') + value;

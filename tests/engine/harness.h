@@ -34,6 +34,16 @@ struct screen {
 };
 screen loadscreen(const std::string &name);
 
+// The menu line as a layout's expected start screen draws it: its line, its
+// text from the first column to the last of the menu, and the column of the
+// marker cell right after one of its words (SET, RUN, LOG, BELL).
+struct menuplace {
+    int line, first;
+    std::string text;
+    int marker(const std::string &word) const;
+};
+menuplace menuof(bool palmtop);
+
 // Every cell that differs from the expected screen, one line each.
 std::string screendiff(const screen &expected);
 

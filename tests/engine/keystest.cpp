@@ -183,15 +183,6 @@ TEST_F(keys, modechangesputtheoperatorcursorwheretheysay)
 
 TEST_F(keys, themenumarksmodeandbell)
 {
-    const std::string menu =
-        "F1:CLALL   F2:CLROW   F3:+-  F4:SET    F5:RUN   F7:LOG   F8:BELL    F10:QUIT";
-    auto marked = [&](bool set, bool bell) {
-        std::string m = menu;
-        m[(set ? 37 : 47) - 2] = '*';
-        if (bell)
-            m[66 - 2] = '*';
-        return m;
-    };
     struct {
         std::vector<key> keys;
         bool set, bell;
@@ -204,21 +195,30 @@ TEST_F(keys, themenumarksmodeandbell)
         {{F5}, false, true},
         {{shiftF5}, false, true},
     };
-    for (auto &c : cases) {
-        sim::reset();
-        type(c.keys);
-        EXPECT_EQ(run(), -1);
-        EXPECT_EQ(text(2, 23, 76), marked(c.set, c.bell));
-        EXPECT_EQ(bellon, c.bell);
-        EXPECT_EQ(setmode, c.set);
+    for (bool layout : {false, true}) {
+        SCOPED_TRACE(layout ? "HP 95LX" : "PC");
+        const menuplace menu = menuof(layout);
+        auto marked = [&](bool set, bool bell) {
+            std::string m = menu.text;
+            for (char &c : m)
+                if (c == '*')
+                    c = ' ';
+            m[menu.marker(set ? "SET" : "RUN") - menu.first] = '*';
+            if (bell)
+                m[menu.marker("BELL") - menu.first] = '*';
+            return m;
+        };
+        for (auto &c : cases) {
+            sim::reset();
+            if (layout)
+                palmtop();
+            type(c.keys);
+            EXPECT_EQ(run(), -1);
+            EXPECT_EQ(text(menu.first, menu.line, (int)menu.text.size()), marked(c.set, c.bell));
+            EXPECT_EQ(bellon, c.bell);
+            EXPECT_EQ(setmode, c.set);
+        }
     }
-
-    // the palmtop's menu
-    sim::reset();
-    palmtop();
-    type({F4, F8});
-    EXPECT_EQ(run(), -1);
-    EXPECT_EQ(text(0, 15, 40), "CLA CLR +-  SET  RUN*   LOG  BELL   QUIT");
 }
 
 TEST_F(keys, otherkeysdonothingbutputthecursorback)

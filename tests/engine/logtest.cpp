@@ -79,13 +79,14 @@ TEST_F(log_, onoffonwritesthesameTtwiceandappends)
 
 TEST_F(log_, themenumarksthelog)
 {
+    const menuplace menu = menuof(false);
     type({F7});
     EXPECT_EQ(run(), -1);
-    EXPECT_EQ(grid.chars[23][56], '*');
+    EXPECT_EQ(text(menu.marker("LOG"), menu.line, 1), "*");
     sim::reset();
     type({F7, F7});
     EXPECT_EQ(run(), -1);
-    EXPECT_EQ(grid.chars[23][56], ' ');
+    EXPECT_EQ(text(menu.marker("LOG"), menu.line, 1), " ");
 }
 
 TEST_F(log_, afilethatcannotbeopenedisreportedandtriedagain)
@@ -102,7 +103,8 @@ TEST_F(log_, afilethatcannotbeopenedisreportedandtriedagain)
         int column = palmtop ? 0 : 5, line_ = palmtop ? 14 : 22;
         EXPECT_EQ(text(column, line_, 31), "Could not open file ENGINE.LOG!");
         EXPECT_EQ(logon, 1);
-        EXPECT_EQ(text(palmtop ? 27 : 56, palmtop ? 15 : 23, 1), "*");
+        const menuplace menu = menuof(palmtop);
+        EXPECT_EQ(text(menu.marker("LOG"), menu.line, 1), "*");
         // the turn made while the file could not be opened logged nothing
         EXPECT_EQ(readlog(), line(digits31("0")));
 
@@ -113,7 +115,7 @@ TEST_F(log_, afilethatcannotbeopenedisreportedandtriedagain)
         EXPECT_EQ(press({}, palmtop), -1);
         EXPECT_EQ(logon, 0);
         EXPECT_EQ(logfile, nullptr);
-        EXPECT_EQ(text(palmtop ? 27 : 56, palmtop ? 15 : 23, 1), " ");
+        EXPECT_EQ(text(menu.marker("LOG"), menu.line, 1), " ");
         std::filesystem::remove_all("ENGINE.LOG");
     }
 }
@@ -133,7 +135,8 @@ TEST_F(log_, alinethatcannotbewrittenendsthelogandsaysso)
         EXPECT_EQ(text(column, line_, 32), "Could not write file ENGINE.LOG!");
         EXPECT_EQ(logon, 0);
         EXPECT_EQ(logfile, nullptr);
-        EXPECT_EQ(text(palmtop ? 27 : 56, palmtop ? 15 : 23, 1), " ");
+        const menuplace menu = menuof(palmtop);
+        EXPECT_EQ(text(menu.marker("LOG"), menu.line, 1), " ");
         // the turns went on, and only the line before the failure is kept
         EXPECT_EQ(turns, 2);
         EXPECT_EQ(readlog(), line(digits31("0")));
@@ -147,5 +150,6 @@ TEST_F(log_, alinethatcannotbewrittenendsthelogandsaysso)
     EXPECT_EQ(run(), -1);
     EXPECT_EQ(text(5, 22, 32), "Could not write file ENGINE.LOG!");
     EXPECT_EQ(logon, 0);
-    EXPECT_EQ(grid.chars[23][56], ' ');
+    const menuplace menu = menuof(false);
+    EXPECT_EQ(text(menu.marker("LOG"), menu.line, 1), " ");
 }

@@ -35,6 +35,7 @@ TEST_F(screens, themenuneverteletypesintothescreenslastcell)
         EXPECT_EQ(press({F4, F4, F8, F8, F7, F7, F4, F8, F8, F4}, palmtop), -1);
         EXPECT_EQ(screendiff(expected), "");
         int columns = palmtop ? 40 : 80, lines = palmtop ? 16 : 25;
+        const menuplace menu = menuof(palmtop);
         int x = 0, y = 0, menus = 0;
         for (const event &e : machine.record) {
             if (e.what != kind::video || e.interrupt != 0x10)
@@ -49,7 +50,7 @@ TEST_F(screens, themenuneverteletypesintothescreenslastcell)
                     y++;
                 }
             }
-            menus += e.ah == 0x02 && e.dh == (palmtop ? 15 : 23) && e.dl == (palmtop ? 0 : 2);
+            menus += e.ah == 0x02 && e.dh == menu.line && e.dl == menu.first;
         }
         EXPECT_EQ(menus, 11);
     }
@@ -121,13 +122,14 @@ TEST_F(screens, thepicturegoestothesegmentofthevideomode)
 TEST_F(screens, thepictureisshownonceandnevertouchedagain)
 {
     screen expected = loadscreen("pc.screen");
+    const int menuy = menuof(false).line;
     type({F1, F5, F5, F4, F1, chr('7'), F3, F2, F8, F8});
     EXPECT_EQ(run(), -1);
     EXPECT_EQ(count(kind::picture), 1);
     for (int y = 0; y < 25; y++)
         for (int x = 0; x < 80; x++) {
             bool ongrid = y >= 7 && y <= 14 && x >= 18 && x <= 52;
-            bool written = ongrid || y == 20 || y == 23;
+            bool written = ongrid || y == 20 || y == menuy;
             if (!written) {
                 EXPECT_EQ(grid.chars[y][x], expected.chars[y][x]) << x << "," << y;
             }
@@ -310,9 +312,11 @@ TEST_F(screens, menucellsgivetheirkeys)
         SCOPED_TRACE(palmtop ? "HP 95LX" : "PC");
         sim::reset();
         start(palmtop);
-        // the menu text and the frame's blank field beside it
-        int line = palmtop ? 15 : 23, first = palmtop ? 0 : 2, width = palmtop ? 40 : 80;
-        std::string drawn = std::string(first, ' ') + text(first, line, palmtop ? 40 : 76);
+        // the menu text and the frame's blank field beside it, as wide on
+        // either side
+        const menuplace menu = menuof(palmtop);
+        int line = menu.line, first = menu.first, width = palmtop ? 40 : 80;
+        std::string drawn = std::string(first, ' ') + text(first, line, width - 2 * first);
         int word = -1, key = 0;
         bool marked = false;
         for (int x = first; x < (int)drawn.size(); x++) {

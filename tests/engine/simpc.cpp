@@ -15,6 +15,7 @@ void reset()
     machine.record.clear();
     machine.keyreads = 0;
     machine.atkeyread.clear();
+    machine.everykeyread = nullptr;
     machine.readlimit = 10000000;
     cellsopen(0x4F);
     std::memset(grid.chars, '.', sizeof grid.chars);
@@ -218,6 +219,8 @@ int readkey(void)
     auto hook = machine.atkeyread.find(machine.keyreads++);
     if (hook != machine.atkeyread.end())
         hook->second();
+    if (machine.everykeyread)
+        machine.everykeyread();
     if (machine.keys.empty()) {
         note(kind::keyread, -1);
         throw outofkeys();

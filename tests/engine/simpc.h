@@ -71,6 +71,7 @@ struct pc {
     std::vector<event> record;
     long keyreads;
     std::map<long, std::function<void()>> atkeyread;  // run before read n (from 0)
+    void (*everykeyread)();  // run before every read, after its atkeyread
     long readlimit;       // tick reads allowed, so a pause that never ends fails
 };
 

@@ -23,6 +23,7 @@
 #undef main
 
 #include "exact.h"
+#include "quarantine.h"
 
 // The calculator's program-wide state as it is at program start. Every
 // static of the calculator belongs here: one that is left out carries one

@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "quarantine.h"
 #include "simpc.h"
 
 // ENGINE.LOG through the ports' own log code, in a directory of the
@@ -184,9 +185,9 @@ void checklog()
 }
 
 // Whether the screen shows the text at (column, line).
-bool shows(int column, int line, const std::string &text)
+bool shows(int column, int line, const char *text)
 {
-    return memcmp(&grid.chars[line][column], text.data(), text.size()) == 0;
+    return memcmp(&grid.chars[line][column], text, strlen(text)) == 0;
 }
 
 void check(bool running)
@@ -209,8 +210,9 @@ void check(bool running)
     checklog();
     if (!running) {
         for (int y = 0; y < gridlines; y++)
-            if (!shows(0, y, std::string(gridcolumns, ' ')))
-                fail("the quit screen is not clear", sim::text(0, y, gridcolumns));
+            for (int x = 0; x < gridcolumns; x++)
+                if (grid.chars[y][x] != ' ')
+                    fail("the quit screen is not clear", sim::text(0, y, gridcolumns));
         if (grid.curx != 0 || grid.cury != 0)
             fail("the cursor is not home after the quit");
         if (logfile)
@@ -225,16 +227,28 @@ void check(bool running)
     if (!parked)
         fail("the screen's cursor is off its place", std::to_string(x) + "," + std::to_string(y));
     for (int r = 0; r < 8; r++)
-        if (!shows(xorigin, yorigin + r, std::string(1, labels[r]) + ":")
+        if (grid.chars[yorigin + r][xorigin] != labels[r] || grid.chars[yorigin + r][xorigin + 1] != ':'
             || !shows(xorigin + 3, yorigin + r, rows[r]))
             fail("a row on the screen is not the row", sim::text(0, yorigin + r, gridcolumns));
     // The count, and the blank after it.
-    std::string counter = "Turns: " + std::to_string((long)turns) + " ";
+    char counter[32];
+    snprintf(counter, sizeof counter, "Turns: %ld ", (long)turns);
     if (!shows(xorigin + 14, counterline(), counter))
         fail("the counter is not the count", sim::text(0, counterline(), gridcolumns) + counter);
     for (const auto &line : l.menu[setmode][logon][bellon])
-        if (!shows(0, line.first, line.second))
+        if (!shows(0, line.first, line.second.c_str()))
             fail("the menu is not the state", sim::text(0, line.first, gridcolumns));
+}
+
+// The checks before every key read, one function for the whole input rather
+// than a hook of its own for each read, which the input allocated and freed.
+long inputholdpolls;
+
+void beforeread()
+{
+    machine.record.clear();
+    machine.holdpolls = inputholdpolls;
+    check(true);
 }
 
 void leave()
@@ -271,12 +285,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         machine.ticks = ticksperday - (data[0] >> 5);
     for (size_t i = 1; i < size; i++)
         machine.keys.push_back(data[i]);
-    for (long n = 0; n < (long)size; n++)
-        machine.atkeyread[n] = [holdpolls] {
-            machine.record.clear();
-            machine.holdpolls = holdpolls;
-            check(true);
-        };
+    inputholdpolls = holdpolls;
+    machine.everykeyread = beforeread;
     int status = sim::run();
     if (status != 0 && status != -1)
         fail("exit status", std::to_string(status));

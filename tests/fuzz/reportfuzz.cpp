@@ -11,6 +11,7 @@
 
 #include <string>
 
+#include "quarantine.h"
 #include "simpc.h"
 
 using namespace sim;

@@ -12,6 +12,7 @@ or when the build made no such package.
 import gzip
 import os
 import re
+import struct
 import subprocess
 import sys
 import tempfile
@@ -55,20 +56,27 @@ EXAMPLE_KEYS = ['Left', 'Left', '1', '0', '0', 'Up', 'Left', '1', '9', 'Up', '2'
 # 95LX.
 USERDOC = ['Left Left 1 0 0', 'Up Left 1 9', 'Up 2', 'ENGINE.LOG', '31 digits', '33 bytes a line',
            'after every turn']
+# The DOS one also names the transfer software and its settings, the way to
+# the palmtop's DOS prompt and the way back for ENGINE.LOG.
 USERDOCS = {'README': USERDOC + ['vantorset', 'Shift+F5', 'F10', 'Ctrl+Z', 'man vantor'],
-            'dos': USERDOC + ['HP 95LX', 'memory card', 'serial link', 'DOS prompt'],
+            'dos': USERDOC + ['HP 95LX', 'memory card', 'serial link', 'DOS prompt', 'Kermit',
+                              '9600 baud', '8 data bits', 'no parity', '1 stop bit', 'Terminate All',
+                              'COPY C:\\VANTOR\\ENGINE.LOG A:', 'send C:\\VANTOR\\ENGINE.LOG'],
             'win32': USERDOC}
+# The widest line of each: the DOS one reads whole on the palmtop's screen of
+# 40 columns.
+WIDTHS = {'README': 79, 'dos': 40, 'win32': 79}
 
 
 def userdoc(text, which):
-    """A user's document says what USERDOCS asks, in lines of at most 79
-    columns, with no word of the build's."""
+    """A user's document says what USERDOCS asks, in lines no wider than
+    its WIDTHS, with no word of the build's."""
     text = text.replace('\r\n', '\n')
     words = ' '.join(text.split())
     missing = [w for w in USERDOCS[which] if w not in words]
     check(not missing, '%s: the document does not say %s' % (which, missing))
-    wide = [line for line in text.split('\n') if len(line) > 79]
-    check(not wide, '%s: lines wider than 79 columns: %s' % (which, wide))
+    wide = [line for line in text.split('\n') if len(line) > WIDTHS[which]]
+    check(not wide, '%s: lines wider than %d columns: %s' % (which, WIDTHS[which], wide))
     check(not re.search(r'cmake|test\.sh|build/', text), '%s: a developer\'s document' % which)
 
 
@@ -252,9 +260,22 @@ def dosname(path):
 
 
 # Each archive: its folder and its programs, which the build makes in the
-# folder of the archive's name.
+# folder of the archive's name. The folders differ in more than case, so
+# that the archives unpack side by side where case is not told apart.
 ARCHIVES = {'dos': ('VANTOR', ['VANTOR.COM', 'VANTSET.COM']),
-            'win32': ('Vantor', ['Vantor32.exe', 'VantorSet32.exe'])}
+            'win32': ('Vantor32', ['Vantor32.exe', 'VantorSet32.exe']),
+            'web': ('vantor-web', [])}
+
+
+def pesections(data):
+    """A PE program's section names and its COFF symbol count, from its
+    headers. A long section name (.debug_info, say) stands as /N, an offset
+    into the string table after the symbols."""
+    at = struct.unpack_from('<I', data, 0x3C)[0]
+    check(data[at:at + 4] == b'PE\0\0', 'not a PE program')
+    count, _, _, symbols, optional = struct.unpack_from('<HIIIH', data, at + 6)
+    table = at + 24 + optional
+    return [data[table + 40 * i:table + 40 * i + 8].rstrip(b'\0').decode() for i in range(count)], symbols
 
 
 def archive(build, version, which):
@@ -292,6 +313,13 @@ def archive(build, version, which):
                 kind = run('file', '-b', os.path.join(tmp, folder, name))
                 check(kind.startswith('PE32 executable (console) Intel 80386'),
                       '%s: %s' % (name, kind))
+                with open(os.path.join(tmp, folder, name), 'rb') as f:
+                    data = f.read()
+                sections, symbols = pesections(data)
+                debug = [n for n in sections if n.startswith(('/', '.debug'))]
+                check(not debug and symbols == 0, '%s is not stripped: %d symbols, sections %s' % (
+                    name, symbols, sections))
+                print('%s: %d bytes, sections %s' % (name, len(data), ' '.join(sections)))
 
 
 def webarchive(build, version):
@@ -300,26 +328,30 @@ def webarchive(build, version):
     web = os.path.join(build, 'web')
     if not os.path.exists(os.path.join(web, 'index.html')):
         raise Skip('no web page in this build')
+    folder = ARCHIVES['web'][0]
     path = os.path.join(build, 'dist', 'vantor-%s-web.zip' % version)
     with zipfile.ZipFile(path) as z:
         names = sorted(n for n in z.namelist() if not n.endswith('/'))
         built = files(web)
         other = [n for n in built if os.path.splitext(n)[1] not in ('.html', '.css', '.js', '.png', '.webmanifest')]
         check(not other, 'the web page\'s folder holds files that are no part of a page: %s' % other)
-        want = sorted(['vantor-web/' + n for n in built] + ['vantor-web/LICENSE'])
+        want = sorted(['%s/%s' % (folder, n) for n in built] + [folder + '/LICENSE'])
         check(names == want, '%s holds %s, the build %s' % (path, names, built))
         for name in built:
             with open(os.path.join(web, name), 'rb') as f:
-                check(z.read('vantor-web/' + name) == f.read(), '%s is not the built file' % name)
+                check(z.read('%s/%s' % (folder, name)) == f.read(), '%s is not the built file' % name)
         with open(os.path.join(SOURCE, 'LICENSE'), 'rb') as f:
-            check(z.read('vantor-web/LICENSE') == f.read(), 'the web archive: LICENSE differs')
+            check(z.read(folder + '/LICENSE') == f.read(), 'the web archive: LICENSE differs')
 
 
 def archives(build, version):
     """The DOS, Windows and web archives: their files and nothing else, the
-    programs as built, 8.3 names for DOS, README.TXT in CR LF."""
+    programs as built, 8.3 names for DOS, README.TXT in CR LF, each in a
+    folder of its own whatever the case, the Windows programs stripped."""
+    folders = [f.lower() for f, _ in ARCHIVES.values()]
+    check(len(set(folders)) == len(folders), 'archives share a folder: %s' % folders)
     skipped = []
-    for which in list(ARCHIVES) + ['web']:
+    for which in ARCHIVES:
         try:
             if which == 'web':
                 webarchive(build, version)

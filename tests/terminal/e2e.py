@@ -21,6 +21,7 @@ import subprocess
 import sys
 import tempfile
 import termios
+import time
 import unicodedata
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -29,6 +30,10 @@ import testkit  # noqa: E402
 from testkit import Failure, check  # noqa: E402
 
 TIMEOUT = 120.0  # seconds for any one awaited screen, generous for a loaded machine
+# A wrong screen that stays the same this long while the program waits for a
+# key, with every byte sent to it read, is the screen it will keep: far over
+# the 25 to 50 ms the program waits for the rest of a key's bytes.
+SETTLED = 2.0
 
 
 def fixture(name):
@@ -124,30 +129,59 @@ class Pane:
     def wait(self, ready, what, timeout=TIMEOUT):
         return testkit.wait(ready, what, timeout)
 
+    def waiting(self):
+        """Whether the program waits for a key and every byte sent to it has
+        been read: blocked in poll or select (its kernel's wait channel says
+        so) with nothing in the terminal's input. Its screen then changes
+        only when a key comes. False where the system does not say."""
+        try:
+            with open('/proc/%d/wchan' % self.pid()) as f:
+                wchan = f.read()
+            return ('poll' in wchan or 'select' in wchan) and self.queued() == 0
+        except OSError:
+            return False
+
+    def until(self, ready, what):
+        """Polls the screen until ready(screen, cursor) holds, and returns
+        that screen; fails at once when a screen for which it does not has
+        stayed SETTLED seconds while the program waits for a key."""
+        shown = [None, 0.0]  # a screen and cursor while waiting, since when
+
+        def poll():
+            screen, at = self.screen(), self.cursor()
+            if ready(screen, at):
+                return screen
+            now = time.monotonic()
+            if not self.waiting():
+                shown[:] = None, now
+            elif shown[0] != (screen, at):
+                shown[:] = (screen, at), now
+            elif now - shown[1] >= SETTLED:
+                raise Failure('the program has waited for a key with this screen for %g s' % SETTLED)
+            return None
+        return self.wait(poll, what)
+
     def expect(self, expected, what, cursor=None):
         """Waits until the screen is expected, line by line (and the cursor
-        at cursor); fails with the lines that differ."""
+        at cursor); fails with the lines that differ, as soon as a wrong
+        screen has stayed while the program waits for a key."""
         expected = [line.rstrip() for line in expected]
         expected += [''] * (self.lines - len(expected))
         try:
-            self.wait(lambda: self.screen() == expected and
-                      (cursor is None or self.cursor() == cursor), what)
-        except Failure:
+            self.until(lambda screen, at: screen == expected and (cursor is None or at == cursor), what)
+        except Failure as failure:
             got = self.screen()
             diff = ['line %2d expected |%s|\n        got      |%s|' % (i, e, g)
                     for i, (e, g) in enumerate(zip(expected, got)) if e != g]
-            raise Failure('%s: screen differs\n%s\ncursor %s, expected %s' % (
-                what, '\n'.join(diff), self.cursor(), cursor))
+            raise Failure('%s: screen differs (%s)\n%s\ncursor %s, expected %s' % (
+                what, failure, '\n'.join(diff), self.cursor(), cursor))
 
     def marked(self, x, y, mark, what):
         """Waits until the screen shows the character mark at (x, y), and
         returns that screen. A key whose one effect is such a mark (F8 and
         the bell's marker) is a barrier: once the mark shows, every key sent
         before it has been acted on."""
-        def ready():
-            screen = self.screen()
-            return screen if screen[y][x:x + 1].ljust(1) == mark else None
-        return self.wait(ready, what)
+        return self.until(lambda screen, at: screen[y][x:x + 1].ljust(1) == mark, what)
 
     def queued(self):
         """The bytes that the terminal holds for the program, not yet read."""
@@ -262,9 +296,22 @@ def keyin_square(pane):
     pane.keys('4', 'Up', '3', 'Up', '2')
 
 
-# Where each layout puts the first digit of row 0 and the turn counter.
-PC = {'digits': (21, 7), 'counter': (39, 20)}
-PALMTOP = {'digits': (6, 4), 'counter': (24, 13)}
+# Where each layout puts the first digit of row 0 and the turn counter, and
+# its menu line as the expected start-up screen draws it.
+PC = {'digits': (21, 7), 'counter': (39, 20), 'menu': testkit.Menu(fixture('pc-start.txt'))}
+PALMTOP = {'digits': (6, 4), 'counter': (24, 13),
+           'menu': testkit.Menu(fixture('palmtop-start.txt'))}
+
+
+# The PC layout's bell marker, as a place to wait for.
+PCBELL = (PC['menu'].marker('BELL'), PC['menu'].line)
+
+
+def marks(screen, layout, **words):
+    """The screen with the menu's marker after each word given on or off."""
+    menu = layout['menu']
+    for word, on in words.items():
+        overlay(screen, menu.marker(word), menu.line, '*' if on else ' ')
 
 
 def square(screen, layout, n, counter=True):
@@ -291,13 +338,12 @@ def pc(vantor):
         pane.expect(screen, 'digits keyed in', cursor=(51, 12))
 
         pane.keys('F7')
-        overlay(screen, 56, 23, '*')
+        marks(screen, PC, LOG=True)
         pane.expect(screen, 'F7: log on')
         pane.wait(lambda: os.path.exists(pane.path('ENGINE.LOG')), 'ENGINE.LOG')
 
         pane.keys('F5')
-        overlay(screen, 37, 23, ' ')
-        overlay(screen, 47, 23, '*')
+        marks(screen, PC, SET=False, RUN=True)
         pane.expect(screen, 'F5 in SET mode: RUN mode, no turn', cursor=(51, 14))
 
         for n in (1, 2):
@@ -329,8 +375,7 @@ def palmtop(vantor):
         pane.expect(screen, 'digits keyed in', cursor=(36, 9))
 
         pane.keys('F5')
-        overlay(screen, 15, 15, ' ')
-        overlay(screen, 20, 15, '*')
+        marks(screen, PALMTOP, SET=False, RUN=True)
         pane.expect(screen, 'F5 in SET mode', cursor=(36, 11))
         pane.keys('F5')
         square(screen, PALMTOP, 1)
@@ -340,11 +385,12 @@ def palmtop(vantor):
         pane.wait(lambda: re.search(r'Turns: ([4-9]|\d\d)', pane.screen()[13]),
                   'continuous running to pass 3 turns')
         pane.keys('F10', 'F8')
-        got = pane.marked(33, 15, ' ', 'F8 after the F10 that stops the run')
+        got = pane.marked(PALMTOP['menu'].marker('BELL'), PALMTOP['menu'].line, ' ',
+                          'F8 after the F10 that stops the run')
         check(pane.alive(), 'F10 that stops the run quit the program')
         n = int(got[13].split()[1])
         square(screen, PALMTOP, n)
-        overlay(screen, 33, 15, ' ')
+        marks(screen, PALMTOP, BELL=False)
         pane.expect(screen, 'after %d turns' % n, cursor=(36, 11))
 
         pane.keys('F10')
@@ -387,23 +433,21 @@ def keys(vantor):
             pane.keys(key)
         pane.expect(screen, 'keys that do nothing', cursor=(51, 14))
         pane.keys('F8')
-        overlay(screen, 66, 23, ' ')
+        marks(screen, PC, BELL=False)
         pane.expect(screen, 'F8: bell off')
         pane.keys('F8')
-        overlay(screen, 66, 23, '*')
+        marks(screen, PC, BELL=True)
         pane.expect(screen, 'F8: bell on')
         check(pane.tmux('display-message', '-p', '#{window_bell_flag}').strip() == '0',
               'a bell before any was due')
         pane.keys('F4')
-        overlay(screen, 37, 23, ' ')
-        overlay(screen, 47, 23, '*')
+        marks(screen, PC, SET=False, RUN=True)
         pane.expect(screen, 'F4: RUN mode')
         pane.keys('F1')
         pane.wait(lambda: pane.tmux('display-message', '-p', '#{window_bell_flag}').strip() == '1',
                   'the bell of F1 in RUN mode')
         pane.keys('F4')
-        overlay(screen, 37, 23, '*')
-        overlay(screen, 47, 23, ' ')
+        marks(screen, PC, SET=True, RUN=False)
         pane.expect(screen, 'F4: SET mode', cursor=(51, 14))
         pane.keys('F10')
         check(pane.status() == 0, 'exit status %d' % pane.status())
@@ -453,7 +497,7 @@ def signals(vantor):
         pane.expect(fixture('pc-start.txt'), 'ignored: start-up')
         os.kill(pane.pid(), signal.SIGHUP)
         pane.keys('F8')
-        pane.marked(66, 23, ' ', 'ignored: F8 after SIGHUP')
+        pane.marked(*PCBELL, ' ', 'ignored: F8 after SIGHUP')
         check(pane.alive(), 'ignored: SIGHUP ended the program')
         pane.keys('F10')
         check(pane.status() == 0, 'ignored: exit status %d' % pane.status())
@@ -528,25 +572,24 @@ def resizerun(vantor):
         keyin_square(pane)
         pane.keys('F7', 'F5', 'S-F5')
         pane.wait(lambda: turnsof(pane.screen()[20]) >= 2, 'continuous running')
-        menu = fixture('palmtop-start.txt')[15]
-        menu = menu[:15] + ' ' + menu[16:20] + '*' + menu[21:27] + '*' + menu[28:]
+        running = fixture('palmtop-start.txt')
+        marks(running, PALMTOP, SET=False, RUN=True, LOG=True)
+        line = PALMTOP['menu'].line
+        menu = running[line]
         def turned(line, n):
             shown = re.search(r'Turns: (\d+)', line)
             return shown and int(shown.group(1)) >= n
         for cols, lines, ready, what in (
-                (40, 16, lambda s: s[15] == menu and turned(s[13], 4), 'the palmtop layout, running'),
+                (40, 16, lambda s: s[line] == menu and turned(s[13], 4), 'the palmtop layout, running'),
                 (30, 10, lambda s: s == SMALL + [''] * 9, 'one line, running on'),
                 (80, 25, lambda s: turned(s[20], 8), 'the PC layout again, running')):
             pane.tmux('resize-window', '-x', str(cols), '-y', str(lines))
             pane.lines = lines
             pane.wait(lambda: ready(pane.screen()), what)
         pane.keys('Up', 'F8')
-        n = turnsof(pane.marked(66, 23, ' ', 'F8 after the key that stops the run')[20])
+        n = turnsof(pane.marked(*PCBELL, ' ', 'F8 after the key that stops the run')[20])
         square(screen, PC, n)
-        overlay(screen, 37, 23, ' ')
-        overlay(screen, 47, 23, '*')
-        overlay(screen, 56, 23, '*')
-        overlay(screen, 66, 23, ' ')
+        marks(screen, PC, SET=False, RUN=True, LOG=True, BELL=False)
         pane.expect(screen, 'stopped after %d turns' % n, cursor=(51, 14))
         pane.keys('F10')
         check(pane.status() == 0, 'exit status %d' % pane.status())
@@ -682,20 +725,17 @@ def family(vantor, name):
         pane.expect(screen, name + ': digits keyed in', cursor=(51, 12))
         pane.raw(UNKNOWN)
         pane.raw(F8)
-        overlay(screen, 66, 23, ' ')
+        marks(screen, PC, BELL=False)
         pane.expect(screen, name + ': an unknown sequence, then F8', cursor=(51, 12))
 
         pane.raw(keys['F4'])
-        overlay(screen, 37, 23, ' ')
-        overlay(screen, 47, 23, '*')
+        marks(screen, PC, SET=False, RUN=True)
         pane.expect(screen, name + ': F4 to RUN mode', cursor=(51, 14))
         pane.raw(keys['F4'])
-        overlay(screen, 37, 23, '*')
-        overlay(screen, 47, 23, ' ')
+        marks(screen, PC, SET=True, RUN=False)
         pane.expect(screen, name + ': F4 to SET mode')
         pane.raw(keys['F5'])
-        overlay(screen, 37, 23, ' ')
-        overlay(screen, 47, 23, '*')
+        marks(screen, PC, SET=False, RUN=True)
         pane.expect(screen, name + ': F5 to RUN mode', cursor=(51, 14))
         pane.raw(keys['F5'])
         square(screen, PC, 1)
@@ -708,9 +748,10 @@ def family(vantor, name):
             pane.raw(keys['Up'])
             pane.raw(F8)
             bell = '*' if bell == ' ' else ' '
-            n = turnsof(pane.marked(66, 23, bell, name + ': F8 after the stopping key')[20])
+            n = turnsof(pane.marked(PC['menu'].marker('BELL'), PC['menu'].line, bell,
+                                     name + ': F8 after the stopping key')[20])
             square(screen, PC, n)
-            overlay(screen, 66, 23, bell)
+            marks(screen, PC, BELL=bell == '*')
             pane.expect(screen, name + ': stopped after %d turns' % n, cursor=(51, 14))
         pane.raw(F10)
         check(pane.status() == 0, name + ': exit status %d' % pane.status())
@@ -734,30 +775,29 @@ def mouse(vantor):
     layouts and both mouse encodings (xterm's SGR reports in the PC layout,
     the older X10 reports under screen in the palmtop's); clicks on the rows
     and between the menu's items do nothing."""
-    cases = (('xterm', 80, 25, 'pc-start.txt', PC, 23, (61, 43), (66, 37, 47), (11, 30), (51, 14)),
-             ('screen-256color', 40, 16, 'palmtop-start.txt', PALMTOP, 15, (31, 18), (33, 15, 20),
-              (22, 3), (36, 11)))
-    for term, cols, lines, start, layout, menu, items, markers, between, home in cases:
+    cases = (('xterm', 80, 25, 'pc-start.txt', PC, (51, 14)),
+             ('screen-256color', 40, 16, 'palmtop-start.txt', PALMTOP, (36, 11)))
+    for term, cols, lines, start, layout, home in cases:
         pane = Pane(vantor, cols, lines, term=term)
         try:
             screen = fixture(start)
             pane.expect(screen, term + ': start-up', cursor=home)
-            f8, f5 = items
-            bell, setmark, runmark = markers
-            click(pane, f8, menu)
-            overlay(screen, bell, menu, ' ')
+            menu = layout['menu']
+            # the last cell of each word, the one next to a marker's
+            f8, f5 = menu.marker('BELL') - 1, menu.marker('RUN') - 1
+            click(pane, f8, menu.line)
+            marks(screen, layout, BELL=False)
             pane.expect(screen, term + ': a click on F8, the bell off')
-            for x, y in ((between[0], menu), (between[1], layout['digits'][1] + 7),
-                         (f5, menu - 1), (f5, menu + 1)):
+            for x, y in ((menu.gap(), menu.line), (layout['digits'][0] + 9, layout['digits'][1] + 7),
+                         (f5, menu.line - 1), (f5, menu.line + 1)):
                 click(pane, x, y)
-            click(pane, f8, menu)
-            overlay(screen, bell, menu, '*')
+            click(pane, f8, menu.line)
+            marks(screen, layout, BELL=True)
             pane.expect(screen, term + ': clicks beside the commands, then on F8', cursor=home)
-            click(pane, f5, menu)
-            overlay(screen, setmark, menu, ' ')
-            overlay(screen, runmark, menu, '*')
+            click(pane, f5, menu.line)
+            marks(screen, layout, SET=False, RUN=True)
             pane.expect(screen, term + ': a click on F5, RUN mode', cursor=home)
-            click(pane, f5, menu)
+            click(pane, f5, menu.line)
             overlay(screen, layout['counter'][0], layout['counter'][1], '1')
             pane.expect(screen, term + ': a click on F5, one turn', cursor=home)
             pane.raw(F10)
@@ -814,10 +854,10 @@ def burst(vantor):
             for key in keys:  # each acted on before the next is sent
                 pane.keys(key, 'F8')
                 bell = '*' if bell == ' ' else ' '
-                spaced = pane.marked(66, 23, bell, what + ', sent one at a time')
+                spaced = pane.marked(*PCBELL, bell, what + ', sent one at a time')
             if bell == ' ':
                 pane.keys('F8')
-                spaced = pane.marked(66, 23, '*', what + ': the bell back on')
+                spaced = pane.marked(*PCBELL, '*', what + ': the bell back on')
             cursor = pane.cursor()
             check((spaced, cursor) != (start, (51, 14)), what + ': the keys one at a time changed nothing')
             pane.keys('F1')
@@ -920,12 +960,11 @@ def vt100(vantor):
         pane.expect(screen, 'vt100: start-up', cursor=(51, 14))
         keyin_square(pane)
         pane.keys('F7')
-        overlay(screen, 56, 23, '*')
+        marks(screen, PC, LOG=True)
         square(screen, PC, 0, counter=False)
         pane.expect(screen, 'vt100: F7, the log on')
         pane.keys('F5', 'F5')
-        overlay(screen, 37, 23, ' ')
-        overlay(screen, 47, 23, '*')
+        marks(screen, PC, SET=False, RUN=True)
         square(screen, PC, 1)
         pane.expect(screen, 'vt100: F5 to RUN mode and a turn', cursor=(51, 14))
         pane.keys('S-F5')
@@ -974,8 +1013,7 @@ def reportof(coefs, x):
 def runscreen(coefs, x, turns):
     """The PC layout in RUN mode after turns turns from the settings at x."""
     screen = fixture('pc-start.txt')
-    overlay(screen, 37, 23, ' ')
-    overlay(screen, 47, 23, '*')
+    marks(screen, PC, SET=False, RUN=True)
     d, t = settings(coefs, x + turns)
     for k, v in enumerate(d, 1):
         overlay(screen, 21, 7 + 7 - k, '%031d' % (v % 10 ** 31))
@@ -994,7 +1032,7 @@ def tabulates(pane, coefs, x, turns, logname, what):
         pane.keys('F5')
         if n in (1, turns):
             screen = runscreen(coefs, x, n)
-            overlay(screen, 56, 23, '*')
+            marks(screen, PC, LOG=True)
             pane.expect(screen, what + ': turn %d' % n, cursor=(51, 14))
     pane.keys('F10')
     check(pane.status() == 0, what + ': exit status %d' % pane.status())

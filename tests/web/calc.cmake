@@ -5,7 +5,7 @@
 # (settings) are tested in node alone.
 
 find_program(VANTOR_NODE node)
-foreach(name calc logpanel exact method fntable published ticks settings)
+foreach(name calc logpanel exact method fntable published ticks settings values)
   if(VANTOR_NODE)
     add_test(NAME web.${name} COMMAND ${VANTOR_NODE} ${CMAKE_CURRENT_LIST_DIR}/${name}.test.js)
   else()

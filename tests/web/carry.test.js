@@ -188,15 +188,16 @@ test('carries', { concurrency: 2 }, async (t) => {
       assert.equal(line.test(named), wrong.includes(k), `${k} named when rounded: ${named}`);
     }
 
-    // The exact carry: every turn ok, from a fresh counter at X = 100.
+    // The exact carry: every turn ok, from a fresh counter at X = 100,
+    // whose T is logged as the carry switches the log off and on.
     await page.click('#calc-carry-exact');
     await typed(page, 2);
     const exactrows = rowsof(Object.fromEntries(Object.entries(exact).map(([k, v]) => [k, String(v)])));
     assert.deepEqual(await h.rows(page), exactrows);
     await turn(page, 6);
-    const after = (await lines(page, 12)).slice(6);
+    const after = (await lines(page, 13)).slice(6);
     assert.deepEqual(after.map((l) => [l.x, l.digits, l.check]),
-      after.map((l, i) => [String(x0 + 1 + i), row31(y(x0 + 1 + i)), 'ok']));
+      after.map((l, i) => [String(x0 + i), row31(y(x0 + i)), 'ok']));
     await h.closepage(page);
   });
 

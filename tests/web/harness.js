@@ -65,6 +65,7 @@ async function browsepage(browser, url, options = {}) {
     hasTouch: !!options.touch,
     isMobile: !!options.touch,
     reducedMotion: options.reducedMotion || 'no-preference',
+    ...(options.colorScheme && { colorScheme: options.colorScheme }),
   });
   context.setDefaultTimeout(WAIT);
   if (options.init)

@@ -64,7 +64,7 @@ test('the keyboard', { concurrency: true }, async (t) => {
     const lines = await h.screenlines(page);
     assert.deepEqual(lines.slice(12, 15), [row('2', '2'), row('1', '19'), trow('100')]);
     await h.keys(page, 'F5');  // SET mode to RUN mode, no turn
-    assert.match(await h.screenline(page, 23), /F4:SET {4}F5:RUN\* /);
+    assert.match(await h.screenline(page, 23), /F4:SET +F5:RUN\* /);
     for (const [n, t] of [[1, '121'], [2, '144'], [3, '169']]) {
       await h.keys(page, 'F5');
       assert.equal(await h.screenline(page, 14), trow(t));

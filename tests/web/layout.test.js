@@ -48,7 +48,7 @@ test('layout', { concurrency: true }, async (t) => {
     assert.ok(screen.width > viewport.width / 2, `the screen takes most of the width (${screen.width})`);
     assert.ok(pad.right <= viewport.width, 'the pad is within the width');
     assert.ok(screen.height <= viewport.height, 'the whole screen fits the height');
-    const small = await page.$$eval('#pad button', (buttons) => buttons.map((b) => b.getBoundingClientRect())
+    const small = await page.$$eval('#pad button', (buttons) => buttons.filter((b) => b.checkVisibility()).map((b) => b.getBoundingClientRect())
       .filter((b) => b.width < 44 || b.height < 44).length);
     assert.equal(small, 0, 'every button of the pad is a target of 44 by 44 pixels');
     await h.closepage(page);

@@ -107,9 +107,9 @@ test('the table of differences', { concurrency: true }, async (t) => {
       history.push([n, rows]);
     }
     table = await tableat(page, 6);
-    assert.deepEqual(values(table), expected(history.slice(-6), 2), 'the latest six lines after the edit');
-    assert.deepEqual(table.map((line) => Object.values(line.cells).some((c) => c.sum)), [false, false, false, false, false, true],
-      'the sums on the latest line only, after the oldest lines left');
+    assert.deepEqual(values(table), expected(history, 2), 'the whole run, the edit in it');
+    assert.deepEqual(table.map((line) => Object.values(line.cells).some((c) => c.sum)), [false, false, false, false, false, false, true],
+      'the sums on the latest line only');
     // F1 starts the table afresh.
     await h.keys(page, 'F4', 'F1');
     table = await tableat(page, 0);
@@ -168,9 +168,9 @@ test('the table of differences', { concurrency: true }, async (t) => {
     let rows = [0n, 0n, 0n, 0n, 0n, 2n, 1n, 1n];
     for (let n = 0; n <= turns; n++, rows = turn(rows))
       history.push([n, rows]);
-    assert.deepEqual(values(table), expected(history.slice(-6), 2), 'the latest six turns');
-    assert.equal(table[5].cells[0].value, String((turns + 1) ** 2));
-    assert.equal(table[5].cells[0].sum, `= ${turns ** 2} + ${2 * turns + 1}`);
+    assert.deepEqual(values(table), expected(history, 2), 'every turn from the first');
+    assert.equal(table.at(-1).cells[0].value, String((turns + 1) ** 2));
+    assert.equal(table.at(-1).cells[0].sum, `= ${turns ** 2} + ${2 * turns + 1}`);
     await h.closepage(page);
   });
 
@@ -270,11 +270,13 @@ test('the work kept across a reload', { concurrency: true }, async (t) => {
     assert.equal(await page.isHidden('#resume-offer'), true);
     assert.deepEqual(await h.rows(page), rows, 'the rows as before');
     assert.match((await h.screenlines(page)).join('\n'), /RUN\*/);
-    assert.deepEqual(await checks(page), marks.concat([['6', 'ok']]), 'every line\'s X and check as before, T again');
+    // Every line's X and check as before, and the log on again as it was:
+    // T at X = 6 logged at once, the resumed run's first line.
+    await page.waitForFunction((n) => document.querySelectorAll('#log-table tbody tr[data-check]').length === n, marks.length + 1);
+    assert.deepEqual(await checks(page), marks.concat([['6', 'ok']]), 'every line\'s X and check as before');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
-    // The log on again, as it was, which logs T once more at X = 6; the
-    // counter starts again at 0, and the next turn is X = 7, checked.
     assert.match((await h.screenlines(page)).join('\n'), /LOG\*/);
+    // The counter starts again at 0, and the next turn is X = 7, checked.
     await h.keys(page, 'F5');
     await page.waitForFunction(() => document.querySelectorAll('#log-table tbody tr[data-check]').length === 9);
     assert.deepEqual((await checks(page)).slice(-2), [['6', 'ok'], ['7', 'ok']]);
@@ -305,8 +307,9 @@ test('the work kept across a reload', { concurrency: true }, async (t) => {
     await page.click('#resume');
     await page.waitForSelector('#calc-report[data-typed="1"]', { state: 'attached' });
     await h.idle(page);
-    assert.deepEqual((await lines()).slice(0, -1), before, 'every line\'s X, value and check as before');
-    await h.keys(page, 'F5');
+    await page.waitForFunction((n) => document.querySelectorAll('#log-table tbody tr[data-check]').length === n, before.length + 1);
+    assert.deepEqual(await lines(), before.concat([log10(1004)]), 'every line\'s X, value and check as before, and T logged again');
+    await h.keys(page, 'F5');  // the log on again, as it was
     await page.waitForFunction(() => document.querySelectorAll('#log-table tbody tr[data-check]').length === 7);
     assert.deepEqual((await lines()).slice(-2), [1004, 1005].map(log10));
     await h.closepage(page);

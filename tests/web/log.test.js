@@ -222,7 +222,7 @@ test('ENGINE.LOG', { concurrency: true }, async (t) => {
       await page.focus('#screen');
       await h.keys(page, 'F7');
       assert.match(await message(page), said);
-      assert.match(await h.screenline(page, 23), /F7:LOG {3}F8/);
+      assert.match(await h.screenline(page, 23), /F7:LOG +F8/);
       assert.equal(await page.getAttribute('#log-download', 'data-lines'), '0');
       await h.closepage(page);
     });

@@ -83,7 +83,8 @@ function turned(rows) {
 const reading = (rows, turns, mode, marker = -1) => ({ rows: rows.map(digits), turns, set: mode === 'SET', marker });
 
 test('the history of the rows through turns, a turn\'s middle, edits and a cleared engine', async () => {
-  const { follow, stepof } = await load('differences.js');
+  const { follow: whole, stepof } = await load('differences.js');
+  const follow = (h, seen) => whole(h, seen, 6);  // the latest six kept
   // Y = X^2 - 3 from X = 0: d2 = 2, d1 = -1, T = -3.
   let rows = [0n, 0n, 0n, 0n, 0n, 2n, -1n, -3n];
   let h = follow([], reading(rows, 0, 'SET'));
@@ -128,7 +129,8 @@ test('the history of the rows through turns, a turn\'s middle, edits and a clear
 });
 
 test('turns between two readings: filled in where the rows read are those turns, afresh where not', async () => {
-  const { follow, lastaddition } = await load('differences.js');
+  const { follow: whole, lastaddition, KEEP } = await load('differences.js');
+  const follow = (h, seen) => whole(h, seen, 6);  // the latest six kept
   // Y = X^3 from X = 0, read at turn 2 and next after a run of 7 turns.
   let rows = [0n, 0n, 0n, 0n, 6n, -6n, 1n, 0n];
   const at = [];
@@ -157,6 +159,13 @@ test('turns between two readings: filled in where the rows read are those turns,
   assert.deepEqual(follow(h, reading(edited, 9, 'RUN')).map((e) => [e.turns, e.turned]), [[9, false]]);
   // A run longer than is worth turning again starts afresh.
   assert.equal(follow(h, reading(at[9], 100002, 'RUN')).length, 1);
+  // As the page keeps it: the whole run from its first X, up to KEEP lines.
+  let all = whole([], reading(at[0], 0, 'SET'));
+  for (let n = 1; n <= 40; n++)
+    all = whole(all, reading(at[n], n, 'RUN'));
+  assert.deepEqual(all.map((e) => e.turns), at.map((_, n) => n));
+  assert.ok(KEEP >= 100);
+  assert.equal(whole(all, reading(at[40], 40 + 1200, 'RUN'), 5).length, 1, 'turns missed: afresh');
 });
 
 test('the columns worth showing', async () => {

@@ -70,13 +70,15 @@ async function fntable(page, fields, lines) {
 const LOG10 = { 'fn-name': 'log10', 'fn-from': '1000', 'fn-step': '1', 'fn-decimals': '7', 'fn-order': '3', 'fn-lines': '5' };
 const SIN = { 'fn-name': 'sin', 'fn-from': '0', 'fn-step': '0.5', 'fn-decimals': '10', 'fn-order': '7', 'fn-lines': '6' };
 
-// Each case: what it does, the lines it stores, and the checked lines among them.
+// Each case: what it does, the lines it stores, and the checked lines
+// among them. Each run after the first, the log on already, logs its
+// first line as the page switches the log off and on.
 const CASES = [
   ['a function table, then a lesson\'s polynomial, then another function table', async (page) => {
     await fntable(page, LOG10, 5);
-    await lesson(page, 'squares', 11);
-    await fntable(page, SIN, 17);
-  }, 17],
+    await lesson(page, 'squares', 12);
+    await fntable(page, SIN, 18);
+  }, 18],
   ['a lesson\'s polynomial, then a function table with re-sets', async (page) => {
     await lesson(page, 'cubes', 7);
     await fntable(page, { ...LOG10, 'fn-order': '2', 'fn-lines': '20' }, 27);
@@ -94,8 +96,8 @@ const CASES = [
     await page.waitForSelector('#calc-report[data-typed="2"]', { state: 'attached' });
     await page.focus('#screen');
     await h.keys(page, 'F5', 'F5');
-    await h.stored(page, 10);
-  }, 10],
+    await h.stored(page, 11);
+  }, 11],
 ];
 
 test('Resume after runs of different kinds', { concurrency: true }, async (t) => {
@@ -107,13 +109,16 @@ test('Resume after runs of different kinds', { concurrency: true }, async (t) =>
       await kept(page, checked);
       const before = await table(page);
       assert.equal(before.lines.filter((line) => line[2]).length, checked);
+      // Every line and section as before the reload, and the log on again
+      // as it was: T logged at once, the resumed run's first line.
       await reloadresume(page, 1);
-      // The log on again, as it was, logs T once more, in the resumed run.
+      await kept(page, checked + 1);
       const resumed = await table(page);
       assert.deepEqual(resumed.lines, before.lines.concat([before.lines.at(-1)]), 'every line as before the reload, T again');
       assert.deepEqual(resumed.sections.slice(0, -1), before.sections, 'every section as before the reload');
+      assert.equal(resumed.lines.at(-1)[2], 'ok', 'the resumed run\'s first line checked');
 
-      // A turn more, then two reloads in a row.
+      // A turn more, in the resumed run, then two reloads in a row.
       await page.focus('#screen');
       await h.keys(page, 'F5');
       await kept(page, checked + 2);
@@ -121,6 +126,7 @@ test('Resume after runs of different kinds', { concurrency: true }, async (t) =>
       assert.deepEqual(again.lines.slice(0, -2), before.lines);
       assert.deepEqual(again.lines.slice(-2).map((line) => line[2]), ['ok', 'ok'], 'the resumed run checked');
       await reloadresume(page, 2);
+      await kept(page, checked + 3);
       const twice = await table(page);
       assert.deepEqual(twice.lines, again.lines.concat([again.lines.at(-1)]), 'as before the two reloads, T again');
       assert.deepEqual(twice.sections.slice(0, -1), again.sections);

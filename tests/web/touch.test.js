@@ -21,6 +21,14 @@ async function cellpoint(page, x, y) {
   return [box.x + (x + 0.5) * box.width / columns, box.y + (y + 0.5) * box.height / lines];
 }
 
+// The column of a word on a line of the screen as it is shown: the menu's
+// places are the engine's to say, so the tests find them where it draws them.
+async function wordcolumn(page, y, word) {
+  const x = (await h.screenline(page, y)).indexOf(word);
+  assert.ok(x >= 0, `no ${word} on line ${y}`);
+  return x;
+}
+
 async function tapcell(page, x, y) {
   const [px, py] = await cellpoint(page, x, y);
   await page.touchscreen.tap(px, py);
@@ -50,7 +58,7 @@ function box(page, selector) {
 test('touch and pointer', { concurrency: true }, async (t) => {
   await t.test('a phone: every command on the key pad, each a target of 44 by 44 pixels', async () => {
     const page = await h.openpage(env.browser, env.base, { viewport: h.PHONE, touch: true });
-    const small = await page.$$eval('#pad button', (buttons) => buttons
+    const small = await page.$$eval('#pad button', (buttons) => buttons.filter((b) => b.checkVisibility())
       .map((b) => [b.textContent, b.getBoundingClientRect()])
       .filter(([, r]) => r.width < 44 || r.height < 44).map(([text]) => text));
     assert.deepEqual(small, []);
@@ -68,7 +76,7 @@ test('touch and pointer', { concurrency: true }, async (t) => {
       ['F4', async () => assert.match(await menu(page), /SET\*/)],
       ['F5', async () => assert.match(await menu(page), /RUN\*/)],
       ['F7', async () => assert.match(await menu(page), /LOG\*/)],
-      ['F8', async () => assert.match(await menu(page), /BELL {2}/)],
+      ['F8', async () => assert.match(await menu(page), /BELL +/)],
     ];
     for (const label of ['↑', '4', '↓', '5'])  // row 1 = 4, T = 5
       await tappad(page, label);
@@ -93,7 +101,7 @@ test('touch and pointer', { concurrency: true }, async (t) => {
     const screen = await box(page, '#screen');
     assert.ok(screen.left >= 0 && screen.right <= sideways.width, JSON.stringify(screen));
     // The menu line's RUN, tapped where it is shown.
-    const [x, y] = await cellpoint(page, 45, 23);
+    const [x, y] = await cellpoint(page, await wordcolumn(page, 23, 'RUN'), 23);
     await page.touchscreen.tap(x, y);
     await h.idle(page);
     assert.match(await h.screenline(page, 23), /F5:RUN\*/);
@@ -155,13 +163,14 @@ test('touch and pointer', { concurrency: true }, async (t) => {
       '   T: 0000000000000000000000000000100',
     ]);
     // RUN on the menu line (F5): into RUN mode, then one turn.
-    await tapcell(page, 18, 15);
+    const run = await wordcolumn(page, 15, 'RUN');
+    await tapcell(page, run + 1, 15);
     assert.match(await h.screenline(page, 15), /RUN\*/);
-    await tapcell(page, 20, 15);  // the marker's cell belongs to RUN too
+    await tapcell(page, run + 3, 15);  // the marker's cell belongs to RUN too
     assert.equal(await h.screenline(page, 11), '   T: 0000000000000000000000000000121');
     // Tapping where no command stands does nothing.
     await tapcell(page, 10, 5);
-    await tapcell(page, 22, 15);
+    await tapcell(page, run + 4, 15);
     assert.match(await h.screenline(page, 13), /Turns: 1$/);
     // Shift+F5 on the pad runs until the next key, a pad digit here.
     await page.tap('#pad button[data-key="Shift+F5"]');
@@ -177,10 +186,10 @@ test('touch and pointer', { concurrency: true }, async (t) => {
 
   await t.test('a desktop: the menu clicked with the mouse', async () => {
     const page = await h.openpage(env.browser, env.base);
-    await page.mouse.click(...await cellpoint(page, 45, 23));  // F5:RUN
+    await page.mouse.click(...await cellpoint(page, await wordcolumn(page, 23, 'RUN'), 23));
     await h.idle(page);
     assert.match(await h.screenline(page, 23), /F5:RUN\*/);
-    await page.mouse.click(...await cellpoint(page, 52, 23));  // F7:LOG
+    await page.mouse.click(...await cellpoint(page, await wordcolumn(page, 23, 'LOG'), 23));
     await h.idle(page);
     assert.match(await h.screenline(page, 23), /F7:LOG\*/);
     await page.waitForSelector('#log-download[data-lines="1"]');

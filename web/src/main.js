@@ -9,9 +9,9 @@
 // what they all use, and pure/ what touches no page (node tests it alone).
 // The page is set up in this order:
 //
-//   1. the remembered folds of the help, the method's panel and the
-//      machine's, at once,
-//      so a folded one never shows open first (fold.js);
+//   1. the theme and the view chosen (look.js), and the remembered folds
+//      of the help, the method's panel and the machine's, at once, so that
+//      the page never shows otherwise first (fold.js);
 //   and once the whole page is parsed, its programs' scripts included:
 //   2. the printed table (log/table.js), which the engine's log fills;
 //   3. the pace kept from the last visit (pace.js), before the engine's
@@ -30,16 +30,20 @@
 //   7. the calculator panel and its first run (calc.js);
 //   8. the example's button, the lessons and the address's answers
 //      (guide.js, lessons.js), which the operator types into the
-//      calculator;
+//      calculator, Start from values (values.js), which it types into
+//      the engine, and the links to a state of the engine, the address's
+//      among them (links.js);
 //   9. the service worker, once the page has loaded (offline.js).
 
 import * as calc from './calc/calc.js';
 import * as table from './log/table.js';
 import * as guide from './method/guide.js';
 import { setuplessons } from './method/lessons.js';
+import { setuplinks } from './method/links.js';
+import { setupvalues } from './method/values.js';
 import { methodpanel } from './method/method.js';
 import { setupwheels } from './method/wheels.js';
-import { knownrun, setupcheck } from './operator/check.js';
+import { keptrun, knownrun, setupcheck } from './operator/check.js';
 import { setupreport } from './operator/report.js';
 import { setupturns } from './operator/turns.js';
 import { setuppace } from './panel/pace.js';
@@ -47,9 +51,11 @@ import * as panel from './panel/panel.js';
 import { setupresume } from './panel/resume.js';
 import { $ } from './shared/dom.js';
 import { foldable } from './shared/fold.js';
+import { setuplook } from './shared/look.js';
 import { keepoffline } from './shared/offline.js';
-import { setupfn } from './tables/fnpanel.js';
+import { fnlines, setupfn } from './tables/fnpanel.js';
 
+setuplook();
 foldable('help', 'vantor-help-folded');
 foldable('method', 'vantor-method-folded');
 foldable('wheels', 'vantor-wheels-folded');
@@ -57,7 +63,7 @@ document.addEventListener('DOMContentLoaded', () => {
   table.setup();
   setuppace();
   setupresume();
-  methodpanel(/** @type {HTMLDetailsElement} */ ($('method')), $('screen'), knownrun);
+  methodpanel(/** @type {HTMLDetailsElement} */ ($('method')), $('screen'), () => knownrun() || fnlines(keptrun()));
   panel.setup();
   setupwheels();
   setupcheck();
@@ -67,5 +73,7 @@ document.addEventListener('DOMContentLoaded', () => {
   calc.setup();
   guide.setup();
   setuplessons();
+  setupvalues();
+  setuplinks();
   keepoffline();
 });

@@ -99,7 +99,7 @@ test('the keyboard', { concurrency: true }, async (t) => {
     await keyinsquares(page);
     assert.deepEqual((await page.lines()).slice(12, 15), [row('2', '2'), row('1', '19'), trow('100')]);
     await page.keys('F5');  // SET mode to RUN mode, no turn
-    assert.match(await page.line(23), /F4:SET {4}F5:RUN\* /);
+    assert.match(await page.line(23), /F4:SET +F5:RUN\* /);
     for (const [n, value] of [[1, '121'], [2, '144'], [3, '169']]) {
       await page.keys('F5');
       assert.equal(await page.line(14), trow(value));

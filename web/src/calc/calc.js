@@ -138,9 +138,11 @@ function finish(state, status, message) {
     append(message, 'stderr');
   output.dataset.state = 'ended';
   output.dataset.status = String(status);
-  const again = document.getElementById('calc-again');
-  if (again && document.activeElement === input)
-    again.focus();
+  // The focus leaves the input line for the panel itself, not for a
+  // button: one Enter more after the last answer then does nothing.
+  const panel = document.getElementById('calc');
+  if (panel && document.activeElement === input)
+    panel.focus({ preventScroll: true });
   input.disabled = true;
   if (hooks.onfinish)
     hooks.onfinish(status, state.answered);

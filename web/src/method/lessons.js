@@ -8,9 +8,11 @@
 // fetched, so every lesson works offline.
 
 import { key } from '../../../engine/web/keys.js';
+import { keptrun } from '../operator/check.js';
 import { answer } from '../operator/report.js';
 import { seen } from '../panel/panel.js';
 import { $, field } from '../shared/dom.js';
+import { currentview } from '../shared/look.js';
 
 // answers: the calculator's dialogue (the order, the coefficients from
 // X^0 up, the first X); turns: how many the lesson makes.
@@ -61,15 +63,21 @@ export const LESSONS = [
     id: 'logs', title: 'A table of logarithms',
     fn: { 'fn-name': 'log10', 'fn-from': '1000', 'fn-step': '1', 'fn-decimals': '7', 'fn-order': '3', 'fn-lines': '12' },
     watch: 'log10 X from X = 1000, to 7 decimals, as a table maker set an engine: the page works out the ' +
-      'logarithms exactly, with guard digits below the 7 shown, and keys in their differences to the 3rd. ' +
-      'From there the engine makes each logarithm by addition, and every line is checked against the true one.',
+      'logarithms to 17 decimals, the 7 shown and 10 guard digits below them, and keys in their differences ' +
+      "to the 3rd. From there the engine makes each logarithm by addition. Its polynomial parts from the " +
+      'logarithm in the guard digits (at X = 1001 T holds 3.00043407748193486, the logarithm is ' +
+      '3.00043407747931864), and every line, rounded to 7 decimals, is checked against the true one.',
   },
   {
     id: 'sines', title: 'A table of sines',
     fn: { 'fn-name': 'sin', 'fn-from': '0', 'fn-step': '1', 'fn-decimals': '7', 'fn-order': '4', 'fn-lines': '15' },
-    watch: 'sin X from 0 to 14 degrees, to 7 decimals, from differences to the 4th. The curve bends ' +
-      "down, so the 2nd difference is negative, held as its ten's complement, and the 1st shrinks at " +
-      'each turn; every line is checked against the true sine.',
+    watch: 'sin X from 0 to 14 degrees, to 7 decimals, from differences to the 4th. The 2nd difference ' +
+      'keyed at X = 0 is +0.0000053: the backward differences at 0 degrees reach back to -1 and -2, where ' +
+      'the sine is negative. After one turn it is about 0, and from X = 2 on it is negative, held as its ' +
+      "ten's complement, as the curve bends down and the 1st difference shrinks at each turn. A polynomial " +
+      'of order 4 soon parts from the sine, so the page re-sets the engine before the first line that ' +
+      'would be off, here four times, at X = 3, 6, 9 and 13: it keys in fresh settings computed there, ' +
+      'starting with F1, which sets the turn counter back to 0. Every line is checked against the true sine.',
   },
 ];
 
@@ -93,11 +101,32 @@ export function lessonkeys(lesson, seen) {
   return keys;
 }
 
+/** @type {{ id: string, known: any } | null} */
+let last = null;  // the lesson started last: known its run once carried
+
 // Has the calculator answer a lesson's dialogue, its report carried into
 // the engine and then the lesson's keys typed.
 /** @param {PolyLesson} lesson */
 export function tabulate(lesson) {
-  answer(lesson.answers, () => lessonkeys(lesson, seen()));
+  last = { id: lesson.id, known: null };
+  const mine = last;
+  answer(lesson.answers, () => {
+    mine.known = keptrun();
+    return lessonkeys(lesson, seen());
+  });
+}
+
+// The lesson whose run the engine holds (the check of its lines going on),
+// or null.
+export function currentlesson() {
+  const run = keptrun();
+  if (!last || !run)
+    return null;
+  const chosen = lesson(last.id);
+  if ('fn' in chosen)
+    return 'fn' in run && Object.entries(/** @type {Record<string, string>} */ (chosen.fn))
+      .every(([id, value]) => /** @type {Record<string, unknown>} */ (run.fn)[id.slice(3)] === value) ? chosen.id : null;
+  return run === last.known ? chosen.id : null;
 }
 
 // A table of a function: the form's fields as the lesson gives them
@@ -113,16 +142,21 @@ function tabulatefn(lesson) {
   form.requestSubmit();
 }
 
-// Starts the lesson of that id; the note below the lessons says what to
-// watch while it runs.
-/** @param {string} id */
-function teach(id) {
+// Starts the lesson of that id, with turns in place of its own where given
+// (a link's); the note below the lessons says what to watch while it runs.
+// The engine and the table come into view: in the class view the engine's
+// panel from its top, in the page's view the screen.
+/** @param {string} id @param {number} [turns] */
+export function teach(id, turns) {
   const chosen = lesson(id);
   $('lesson-note').textContent = chosen.title + ': ' + chosen.watch;
-  if (chosen.fn)
+  if (chosen.fn) {
+    last = { id, known: null };
     tabulatefn(chosen);
-  else
-    tabulate(chosen);
+  } else {
+    tabulate(turns === undefined ? chosen : { ...chosen, turns });
+  }
+  $(currentview() === 'class' ? 'engine' : 'screen-room').scrollIntoView({ block: 'start' });
 }
 
 // The lessons' buttons, each with what it shows beside it.

@@ -28,8 +28,19 @@ const NAMES = ['T', '1st difference', '2nd difference', '3rd difference', '4th d
   '5th difference', '6th difference', '7th difference'];
 const rowname = (/** @type {number} */ k) => 'row ' + LABELS[k];
 
+// A value as written, in units of 10^-places where places is given (a
+// table of a function's fixed point): 1.25, -0.5.
+/** @param {bigint} v @param {number} [places] */
+function written(v, places) {
+  if (!places)
+    return v.toString();
+  const digits = (v < 0n ? -v : v).toString().padStart(places + 1, '0');
+  return (v < 0n ? '-' : '') + digits.slice(0, -places) + '.' + digits.slice(-places);
+}
+
 // A sum of signed values as written: 5 + 3, 5 − 3.
-const added = (/** @type {bigint} */ a, /** @type {bigint} */ b) => a + (b < 0n ? ' \u2212 ' + -b : ' + ' + b);
+/** @param {bigint} a @param {bigint} b @param {number} [places] */
+const added = (a, b, places) => written(a, places) + (b < 0n ? ' \u2212 ' + written(-b, places) : ' + ' + written(b, places));
 
 // An element's text set where it is another: setting it anew, even to the
 // same text, would give the element a new text node to lay out.
@@ -55,12 +66,15 @@ function element(tag, text, cls) {
 // The panel in box (#method), reading the engine's screen as said above;
 // known() gives what the page knows of the engine's run (check.js), whose
 // x0 is the X at which the counter stands at 0, or null: the lines are
-// then numbered by the counter.
+// then numbered by the counter. A table of a function's run gives besides
+// xof(turns), the X at that count, and places, the decimals of its fixed
+// point, in which the values are shown.
 /**
  * @typedef {import('../pure/differences.js').Entry} Entry
- * @typedef {{ tr: HTMLTableRowElement, entry: Entry | null, x: number | null, latest: boolean }} Line
+ * @typedef {{ tr: HTMLTableRowElement, entry: Entry | null, x: number | string | null, latest: boolean }} Line
+ * @typedef {{ x0: number | string, xof?: (turns: number) => string, places?: number }} Known
  * @param {HTMLDetailsElement} box @param {HTMLElement} screen
- * @param {() => import('../operator/check.js').PolyKnown | null} known
+ * @param {() => Known | null} known
  */
 export function methodpanel(box, screen, known) {
   const table = /** @type {HTMLTableElement} */ (box.querySelector('table'));
@@ -89,7 +103,7 @@ export function methodpanel(box, screen, known) {
   /** @type {Line[]} */
   let lines = [];  // per row element of the body
 
-  /** @param {number | null} from @param {number[]} shown */
+  /** @param {number | string | null} from @param {number[]} shown */
   function headrow(from, shown) {
     const head = element('tr');
     const first = element('th', from === null ? 'Turn' : 'X');
@@ -123,14 +137,14 @@ export function methodpanel(box, screen, known) {
   // One line's numbers into its row; the latest line's new numbers as the
   // sums they are: the number above plus the one to the right (the top
   // row adds nothing).
-  /** @param {Line} line @param {Entry} entry @param {number} x @param {boolean} latest */
-  function fillrow(line, entry, x, latest) {
+  /** @param {Line} line @param {Entry} entry @param {number | string} x @param {boolean} latest @param {number} [places] */
+  function fillrow(line, entry, x, latest, places) {
     const [th, ...cells] = /** @type {HTMLElement[]} */ ([...line.tr.children]);
     retext(th, String(x));
     const before = latest && entry.turned ? history[history.length - 2] : null;
     for (const td of cells) {
       const k = rowof(Number(td.dataset.row));
-      const value = signedof(entry.rows[k]).toString();
+      const value = written(signedof(entry.rows[k]), places);
       if (td.dataset.value !== value) {
         td.dataset.value = value;
         retext(/** @type {Element} */ (td.firstElementChild), value);
@@ -138,19 +152,22 @@ export function methodpanel(box, screen, known) {
       if (line.x !== x)
         td.dataset.x = String(x);
       const sum = before && k > 0
-        ? '= ' + added(signedof(before.rows[k]), signedof(entry.rows[k - 1])) : '';
+        ? '= ' + added(signedof(before.rows[k]), signedof(entry.rows[k - 1]), places) : '';
       retext(/** @type {Element} */ (td.lastElementChild), sum);
     }
     Object.assign(line, { entry, x, latest });
   }
 
-  // Whether it made new cells, which have no marks yet.
-  /** @param {number | null} from */
-  function drawtable(from) {
+  // The rows it made, which have no marks yet, or true where it made the
+  // whole table anew.
+  /** @param {Known | null} run @returns {HTMLTableRowElement[] | true} */
+  function drawtable(run) {
+    const from = run ? run.x0 : null;
     const shown = orders(history);
     const body = table.tBodies[0];
     const now = (from === null) + ':' + shown.join();
-    const made = now !== shape || lines.length < history.length;
+    /** @type {HTMLTableRowElement[] | true} */
+    const made = now !== shape ? true : [];
     if (now !== shape) {
       table.createTHead().replaceChildren(headrow(from, shown));
       body.replaceChildren();
@@ -169,13 +186,15 @@ export function methodpanel(box, screen, known) {
       const line = emptyrow(shown);
       body.append(line.tr);
       lines.push(line);
+      if (made !== true)
+        made.push(line.tr);
     }
     history.forEach((entry, i) => {
-      const x = from === null ? entry.turns : from + entry.turns;
+      const x = !run ? entry.turns : run.xof ? run.xof(entry.turns) : Number(run.x0) + entry.turns;
       const latest = i === history.length - 1;
       const line = lines[i];
       if (line.entry !== entry || line.x !== x || line.latest !== latest)
-        fillrow(line, entry, x, latest);
+        fillrow(line, entry, x, latest, run ? run.places : undefined);
     });
     return made;
   }
@@ -183,9 +202,11 @@ export function methodpanel(box, screen, known) {
   // The column of the engine's current row marked, as the row being added
   // while a turn's marker stands beside it: classes alone, so a turn's
   // steps cost the table no new cells.
-  function marktable() {
+  // Only the rows given, where given: new rows of a long table.
+  /** @param {Element[]} [rows] */
+  function marktable(rows = [table]) {
     const current = String(highlighted());
-    for (const el of /** @type {NodeListOf<HTMLElement>} */ (table.querySelectorAll('[data-row], [data-order]'))) {
+    for (const el of /** @type {HTMLElement[]} */ (rows.flatMap((row) => [...row.querySelectorAll('[data-row], [data-order]')]))) {
       const on = (el.dataset.row ?? el.dataset.order) === current;
       el.classList.toggle('current', on);
       el.classList.toggle('adding', adding && on);
@@ -236,7 +257,7 @@ export function methodpanel(box, screen, known) {
   // numbering is another, the marks of its columns and the addition.
   /** @type {Entry[] | null} */
   let drawnlines = null;
-  /** @type {number | null | undefined} */
+  /** @type {number | string | null | undefined} */
   let drawnx0;
   let drawnmarks = '';
   /** @type {string | null} */
@@ -248,8 +269,11 @@ export function methodpanel(box, screen, known) {
     const x0 = run ? run.x0 : null;
     const marks = highlighted() + ':' + adding;
     if (drawnlines !== history || drawnx0 !== x0) {
-      if (drawtable(x0))
+      const made = drawtable(run);
+      if (made === true)
         drawnmarks = '';
+      else if (made.length && marks === drawnmarks)
+        marktable(made);
       drawnlines = history;
       drawnx0 = x0;
     }

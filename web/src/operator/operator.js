@@ -136,6 +136,13 @@ export function settingsof(settings, order) {
   return [settings.t].concat(settings.d.slice(1, order + 1));
 }
 
+// The log switched on so that T is logged now, as the first line of what
+// follows: F7 where it is off, and where it is on already F7 twice (off,
+// and on again, which logs T), so that no first line is lost.
+export function logfromhere() {
+  return seen().log ? [key('F7'), key('F7')] : [key('F7')];
+}
+
 // Gives the engine the screen's focus once the page has typed, so the
 // keyboard's next key goes on from there.
 /** @param {EngineRun | null} run */
@@ -148,17 +155,13 @@ export function focusscreen(run) {
 // Keys rows back into the engine (each engine row's 31 digits, the 7th
 // difference first), in SET mode or then leaving it, and then has
 // recheck(run), where given, check its lines from then on, the counter
-// starting at 0 again; with log, the log switched on after.
-/** @param {string[]} rows @param {boolean} set @param {((run: EngineRun) => void) | null} recheck @param {boolean} [log] */
-export function rekey(rows, set, recheck, log = false) {
+// starting at 0 again; the keys recheck gives are typed after.
+/** @param {string[]} rows @param {boolean} set @param {((run: EngineRun) => number[][]) | null} recheck */
+export function rekey(rows, set, recheck) {
   stopcheck(null);
   const values = rows.slice().reverse().map((digits) => BigInt(digits));
   return typing([
     () => setkeys(values, !set),
-    (run) => {
-      if (recheck)
-        recheck(run);
-      return log && !seen().log ? [key('F7')] : [];
-    },
+    (run) => (recheck ? recheck(run) : []),
   ]).then(focusscreen);
 }

@@ -12,13 +12,11 @@
 // automation.
 
 import { engine } from '../../../engine/web/host.js';
-import { key } from '../../../engine/web/keys.js';
 import * as calc from '../calc/calc.js';
-import { seen } from '../panel/panel.js';
 import * as exact from '../pure/exact.js';
 import { $ } from '../shared/dom.js';
 import { checkpoly, stopcheck } from './check.js';
-import { focusscreen, setkeys, settingsof, typing, typingnow } from './operator.js';
+import { focusscreen, logfromhere, setkeys, settingsof, typing, typingnow } from './operator.js';
 
 /**
  * @typedef {import('../pure/exact.js').Settings} Settings
@@ -31,11 +29,11 @@ let report = null;  // the complete report: printed and exact settings, the poly
 let auto = null;    // what follows the carry of the next report, when it is carried unasked
 let typed = 0;      // the typings done
 
-// F7 where the log is off and #carry-log asks for it on, so the checked
-// table fills from the carried T on.
+// The log on from the carried T, where #carry-log asks for it, so the
+// checked table fills from there (off and on again where it is on).
 function logkeys() {
   const box = /** @type {HTMLInputElement | null} */ ($('carry-log'));
-  return box && box.checked && !seen().log ? [key('F7')] : [];
+  return box && box.checked ? logfromhere() : [];
 }
 
 // Carries the report's printed settings, or the page's exact ones, F5

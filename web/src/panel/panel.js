@@ -19,15 +19,17 @@ import { isfkey, keycodes } from '../../../engine/web/keys.js';
 import { cellscreen } from '../../../engine/web/screen.js';
 import { enginelog } from '../../../engine/web/storage.js';
 import * as table from '../log/table.js';
+import { knownrun } from '../operator/check.js';
+import { typingnow } from '../operator/operator.js';
 import { description, news } from '../pure/news.js';
 import { readscreen } from '../pure/reading.js';
 import { $, keepskeys } from '../shared/dom.js';
-import { pause } from './pace.js';
+import { currentpace, pause, quickerthanbuilt, sleep, step, stepwise } from './pace.js';
 
 const LEGIBLE = 12;  // px: the smallest font size the screen is drawn at
 const MARGIN = 8;    // px of the window's height left beside the screen
-const QUIET = 350;   // ms from one lit bell mark to the next: under 3 a second
-const BELLMARK = 150;  // ms the bell's mark stays lit
+const QUIET = 700;   // ms from one lit bell mark to the next, a dark gap between
+const BELLMARK = 600;  // ms the bell's mark stays lit, long enough to be seen
 const still = window.matchMedia('(prefers-reduced-motion: reduce)');
 const touch = window.matchMedia('(pointer: coarse)');
 
@@ -78,6 +80,7 @@ function size(space, cell) {
   const cellpx = Math.max(3, Math.min(bywidth, byheight));
   element.style.fontSize = cellpx / cell.width + 'px';
   element.style.setProperty('--cell', cellpx + 'px');
+  framed = [];
 }
 
 function fit() {
@@ -160,6 +163,7 @@ function logstate(state) {
 // the user asked for reduced motion. data-bells counts the bells and
 // data-flashes the marks lit, for tests and automation.
 function bellmark() {
+  rang++;
   const box = $('screen-room');
   box.dataset.bells = String(++bells);
   const now = performance.now();
@@ -173,15 +177,42 @@ function bellmark() {
 
 // Once the engine waits for a key: the live region says what changed on
 // the screen since it last spoke (nothing at the first wait, which is the
-// start-up screen), and the screen's description says all it shows, as
-// rows and values.
+// start-up screen), with X where the page knows it and the bell where it
+// rang, and the screen's description says all it shows, as rows and
+// values. While the page types (a report keyed in), it waits and says the
+// whole change once the typing is done; after a turn at the quick paces
+// or in a series of turns (Turn N times, a table of a function) it speaks
+// at most once in SPEAKING ms, and a turn's news held back is said once
+// that time is over, so that such turns are heard once a second and once
+// at their end.
+const SPEAKING = 1000;
+let spoke = -Infinity, rang = 0;
+/** @type {ReturnType<typeof setTimeout> | undefined} */
+let holding;
 function tell() {
-  const now = seen();
+  clearTimeout(holding);
+  holding = undefined;
+  const known = knownrun();
+  /** @type {import('../pure/news.js').Seen} */
+  const now = { ...seen(), rang: rang > 0 };
+  if (known && now.turns !== null)
+    now.x = known.x0 + now.turns;
+  $('screen-words').textContent = description(now);
+  if (typingnow() || run.state() !== 'waiting')
+    return;
+  const wait = spoke + SPEAKING - performance.now();
+  const series = $('turn-go')?.dataset.state === 'turning' || !!$('fn')?.dataset.state;
+  if (said && now.turns !== said.turns && wait > 0 && (quickerthanbuilt() || series)) {
+    holding = setTimeout(tell, wait);
+    return;
+  }
   const told = news(said, now);
   said = now;
-  if (told)
+  rang = 0;
+  if (told) {
     say(told);
-  $('screen-words').textContent = description(now);
+    spoke = performance.now();
+  }
 }
 
 /** @param {string} text */
@@ -203,15 +234,16 @@ function start() {
   said = null;
   refused = null;
   $('engine-again').hidden = true;
-  run = startengine({ screen, palmtop, pause });
+  run = startengine({ screen, palmtop, pause: paused, sleep: (ms) => sleep(ms, addszero) });
   element.focus({ preventScroll: true });
   element.scrollIntoView({ block: 'nearest' });
 }
 
 // The engine's keys reach it wherever the focus is, except in a text
-// field, which keeps its keys; on a button, a link or a summary (which
-// folds and opens its details) Enter and Space keep their meaning (Tab is
-// no key of the engine). The browser's own meaning
+// box or a list, which keeps its keys; on a button, a checkbox, a link or
+// a summary (which folds and opens its details) Enter and Space keep their
+// meaning, and on a table's scrolling box the arrows scroll it (Tab is no
+// key of the engine). The browser's own meaning
 // of F1 to F10 is cancelled everywhere, so no key of the engine reloads
 // the page.
 /** @param {KeyboardEvent} event */
@@ -224,7 +256,17 @@ function onkey(event) {
       event.preventDefault();
     return;
   }
-  if (target.matches('button, a[href], summary') && (event.key === 'Enter' || event.key === ' '))
+  if (target.matches('button, input, a[href], summary') && (event.key === 'Enter' || event.key === ' '))
+    return;
+  // Space is Step at the step pace, and no key of the engine's then.
+  if (event.key === ' ' && currentpace() === 'step') {
+    event.preventDefault();
+    step();
+    return;
+  }
+  // A scrolling box with the focus (a table's lines) keeps the keys that
+  // scroll it.
+  if (target.matches('.scrolls') && /^(Arrow|Page|Home$|End$)/.test(event.key))
     return;
   run.keydown(event);
 }
@@ -259,6 +301,50 @@ function skiplink() {
     const target = input && !input.disabled ? input : $('calc');
     target.focus();
   });
+}
+
+// The row being added marked as a whole, for the back of a room: a frame
+// (#screen-mark, class.css) over the screen's line where the turn's marker
+// stands, at each pause, at the paces whose steps can be followed (slow
+// and step: as built, a step lasts a tenth of a second), gone
+// once the engine waits. It is a layer of its own over the screen, moved
+// and shown by its transform and opacity alone, so that a step costs the
+// screen no paint; data-line is the line it frames.
+let marked = -1;
+/** @type {{ width: string, height: string, transform: string }[]} */
+let framed = [];  // per line, the frame's place and size, found once a size of the screen
+/** @param {number} y */
+function markadding(y) {
+  if (marked === y)
+    return;
+  marked = y;
+  const mark = $('screen-mark');
+  if (y < 0) {
+    mark.style.opacity = '0';
+    delete mark.dataset.line;
+    return;
+  }
+  if (!framed[y]) {
+    const line = /** @type {HTMLElement} */ (element.children[y]);
+    framed[y] = { width: line.offsetWidth + 'px', height: line.offsetHeight + 'px',
+      transform: `translate(${element.offsetLeft + line.offsetLeft}px, ${element.offsetTop + line.offsetTop}px)` };
+  }
+  Object.assign(mark.style, framed[y]);
+  mark.style.opacity = '1';
+  mark.dataset.line = String(y);
+}
+
+function paused() {
+  if (stepwise())
+    markadding([...element.children].findIndex((line) => /\d{31}_/.test(line.textContent)));
+  return pause();
+}
+
+// Whether the step the marker stands beside adds 0: the row above it is 0.
+function addszero() {
+  const shown = seen();
+  const above = shown.marker >= 1 ? shown.rows[shown.marker - 1] : null;
+  return above !== null && /^0+$/.test(above);
 }
 
 function keypad() {
@@ -300,6 +386,8 @@ export function setup() {
   engine.on('log', logstate);
   engine.on('bell', bellmark);
   engine.on('waiting', tell);
+  engine.on('typed', tell);
+  engine.on('waiting', () => markadding(-1));
   engine.on('ended', ended);
   document.addEventListener('keydown', onkey);
   element.addEventListener('click', (event) => {

@@ -10,25 +10,31 @@
 // After a reload the table shows its runs and every line's X and check at
 // once (a function table's lines their values to its decimals), whatever
 // is chosen next. Where the work is more than a fresh engine,
-// #resume-offer says what it was: "Resume" (#resume) keys the rows back
-// in, in the mode they were in, and the log on where it was (the engine
-// then logs T again, as it does whenever the log is switched on); the
-// counter starts again at 0, and X goes on from the run the page knows,
-// its lines checked, in a run of their own. Where more lines are stored
-// than the work knew of (the page went as the engine ran on), those are
-// turns the engine made: the rows are turned on as many times first. A
-// function table's run goes on as the engine turns, checked, and the
-// table offers to go on to its last line. "Start afresh" forgets the
-// rows, and so does using the engine before choosing.
+// #resume-offer says what it was: "Resume" (#resume) puts the table's runs
+// and checks back and keys the rows back in, in the mode they were in,
+// with the log as it was (switched on again, it logs T at once, the first
+// line of the resumed run) and the calculator's transcript (its answers
+// typed again); the counter starts again at 0, as only turns move it, and
+// the offer says so; X goes on from the run the page knows, its lines
+// checked, in a run of their own. Where more lines are stored than the
+// work knew of (the page went as the engine ran on), those are turns the
+// engine made: the rows are turned on as many times first. A function
+// table's re-sets do not go on: its run goes on as the engine turns,
+// checked, and the table offers to go on to its last line. "Start afresh"
+// forgets it, and so does using the engine before choosing. The same is
+// offered once the engine has quit (F10), the work kept as the quit key is
+// read.
 //
 // Work kept before the table's runs were kept has no sections: its lines
 // keep the one run they are shown in, a function table's lines from its
 // first on one of their own, in its fixed point.
 
 import { engine } from '../../../engine/web/host.js';
+import { key } from '../../../engine/web/keys.js';
+import * as calc from '../calc/calc.js';
 import * as table from '../log/table.js';
 import { checkpoly, keptrun } from '../operator/check.js';
-import { rekey } from '../operator/operator.js';
+import { logfromhere, rekey } from '../operator/operator.js';
 import { readlines } from '../pure/reading.js';
 import { digits, signedof, turn } from '../pure/tens.js';
 import { $ } from '../shared/dom.js';
@@ -40,12 +46,13 @@ import { currentrun, logready } from './panel.js';
 const KEPT = 'vantor-work';
 const QUIET = 500;  // ms after a wait before the work is kept: a burst of waits keeps it once
 const ZERO = '0'.repeat(31);
+const QUITS = [String(key('F10')), '196'];  // F10, and the character of its code
 
 /**
  * @typedef {import('../operator/check.js').Known & { first?: number }} KeptRun
  * @typedef {[number, number, number | string, string, string?]} PackedMark
  * @typedef {{ rows: string[], set: boolean, turns: number, log?: boolean, stored?: number, run: KeptRun | null,
- *   marks: PackedMark[], sections?: import('../log/lines.js').KeptSection[] }} Work
+ *   marks: PackedMark[], sections?: import('../log/lines.js').KeptSection[], quit?: boolean }} Work
  * @typedef {{ x: string, check: string, exact?: string }} Check
  */
 /** @type {Work | null} */
@@ -187,8 +194,10 @@ function what(work) {
   const run = fn ? fn.echo + ' at X = ' + fn.x : poly ? poly.echo + ' at X = ' + (poly.x0 + work.turns)
     : 'rows keyed by hand, T = ' + signedof(work.rows[7]);
   const lines = unpackmarks(work.marks).filter(Boolean).length;
-  return 'Before the page was reloaded the engine held ' + run + ', in ' + (work.set ? 'SET' : 'RUN') +
-    ' mode, after ' + work.turns + (work.turns === 1 ? ' turn' : ' turns') + (lines ? ', with ' + lines + ' checked lines.' : '.');
+  return (work.quit ? 'Before it quit the engine held ' : 'Before the page was reloaded the engine held ') + run + ', in ' +
+    (work.set ? 'SET' : 'RUN') + ' mode, after ' + work.turns + (work.turns === 1 ? ' turn' : ' turns') +
+    (lines ? ', with ' + lines + ' checked lines.' : '.') + (work.log ? ' The log was on.' : '') +
+    (work.turns ? ' Resume keys the rows back in, but the turn counter starts again at 0: only turns move it.' : '');
 }
 
 // The table put back once it shows the stored lines (the offer standing
@@ -201,10 +210,13 @@ function resume() {
     const kept = /** @type {Work} */ (offered);
     const work = caughtup(kept);
     const fn = work.run && work.run.fn && fnresumed(work.run, work.turns);
-    // The lines stored beyond those the work knew of, checked as the run's.
+    const poly = work.run && !work.run.fn && { ...work.run, x0: work.run.x0 + work.turns };
+    // The table as kept (after a quit it may show a later run), then the
+    // lines stored beyond those the work knew of, checked as the run's.
+    table.putback(keptsections(kept), unpackmarks(kept.marks), fixedvalue);
     if (fn && work.stored !== kept.stored) {
       const lines = enginelog.lines();
-      /** @type {({ x: string, check: string, exact?: string } | null)[]} */
+      /** @type {(Check | null)[]} */
       const marks = [];
       for (let i = /** @type {number} */ (kept.stored); i < lines.length; i++) {
         const m = fn.markat(lines[i].slice(0, 31), kept.turns + 1 + i - /** @type {number} */ (kept.stored));
@@ -212,10 +224,20 @@ function resume() {
       }
       table.putback(null, marks, fixedvalue);
     }
-    const poly = work.run && !work.run.fn && { ...work.run, x0: work.run.x0 + work.turns };
-    const recheck = fn ? fn.start : poly ? (/** @type {EngineRun} */ run) => checkpoly(run, poly) : null;
+    // The check as before, then the log as it was: switched on, it logs T
+    // at once, the first line of the resumed run.
+    const recheck = (/** @type {EngineRun} */ run) => {
+      if (fn)
+        fn.start(run);
+      else if (poly)
+        checkpoly(run, poly);
+      return work.log ? logfromhere() : [];
+    };
+    // The calculator's transcript given back: its answers typed again.
+    if (poly && poly.poly && Array.isArray(poly.poly.words))
+      calc.answer(poly.poly.words.map(String));
     withdraw();
-    return rekey(work.rows, work.set, recheck, work.log).then(() => {
+    return rekey(work.rows, work.set, recheck).then(() => {
       if (fn)
         fn.goon(!!work.log);
     });
@@ -223,13 +245,15 @@ function resume() {
 }
 
 // Once the engine waits for a key: the work kept soon after, or, while the
-// offer stands, the offer withdrawn where the engine is fresh no more.
+// offer stands, the offer withdrawn where the engine is fresh no more (its
+// rows, mode or counter: the table and the check may still show the run
+// before a quit).
 function waited() {
   if (offered) {
     // The table shows the kept lines' checks already: the engine's own
     // state tells whether it was used.
     const work = now();
-    if (!work || fresh({ ...work, marks: [] }))
+    if (!work || fresh({ ...work, run: null, marks: [] }))
       return;
     withdraw();
   }
@@ -237,14 +261,20 @@ function waited() {
     keeping = setTimeout(keep, QUIET);
 }
 
-// Before the engine first starts: the kept work read, and offered.
+/** @param {Work} work */
+function offer(work) {
+  offered = work;
+  $('resume-what').textContent = what(work);
+  $('resume-offer').hidden = false;
+}
+
+// Before the engine first starts: the kept work read, and offered; and
+// again once the engine has quit, the work kept as the quit key was read,
+// so that neither a quit nor the fresh engine started after it loses it.
 export function setupresume() {
   const work = load();
-  if (work && !fresh(work)) {
-    offered = work;
-    $('resume-what').textContent = what(offered);
-    $('resume-offer').hidden = false;
-  }
+  if (work && !fresh(work))
+    offer(work);
   // Once the page is set up, its first read of the stored lines begun.
   if (work)
     Promise.resolve().then(logready).then(() => {
@@ -257,5 +287,17 @@ export function setupresume() {
     keep();
   });
   engine.on('waiting', waited);
+  engine.on('key', (/** @type {number[]} */ codes) => {
+    if (QUITS.includes(String(codes)))
+      keep();
+  });
+  engine.on('ended', () => {
+    if (keeping !== null)
+      clearTimeout(keeping);
+    keeping = null;
+    const kept = load();
+    if (kept && !fresh(kept))
+      offer({ ...kept, quit: true });
+  });
   window.addEventListener('pagehide', keep);
 }

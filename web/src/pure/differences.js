@@ -12,7 +12,7 @@
 
 import { digits, turn } from './tens.js';
 
-const KEEP = 6;  // the lines of the table shown, the latest last
+export const KEEP = 1000;  // the lines of the table kept, from the run's first, the latest last
 const LONG = 10000;  // the most turns between two readings filled in
 
 // Engine row k holds order n (0 for T, n for the n-th difference).
@@ -61,13 +61,14 @@ function turnrows(rows, n, each) {
 // entries between, where they end in the rows read; where they do not, the
 // rows were changed between (keys typed ahead), and the entry read is no
 // turn, or, after more than one turn, starts afresh. So does a counter set
-// back (F1), or moved on by more than LONG.
+// back (F1), or moved on by more than LONG. At most keep entries are kept,
+// the latest.
 /**
  * @typedef {import('./reading.js').Seen} Seen
- * @typedef {{ turns: number, rows: string[], turned: boolean }} Entry
- * @param {Entry[]} history @param {Seen} seen @returns {Entry[]}
+ * @typedef {{ turns: number, rows: string[], turned: boolean, top?: number }} Entry
+ * @param {Entry[]} history @param {Seen} seen @param {number} [keep] @returns {Entry[]}
  */
-export function follow(history, seen) {
+export function follow(history, seen, keep = KEEP) {
   if (seen.turns === null || seen.rows.includes(null))
     return history;
   const last = history[history.length - 1];
@@ -83,12 +84,12 @@ export function follow(history, seen) {
   /** @type {Entry[]} */
   const made = [];
   turnrows(last.rows, n, (i, values) => {
-    if (n - i < KEEP)
+    if (n - i < keep)
       made.push({ turns: last.turns + i, rows: values.map(digits), turned: true });
   });
   if (String(made[made.length - 1].rows) === String(entry.rows))
-    return history.concat(made).slice(-KEEP);
-  return n === 1 ? history.concat(entry).slice(-KEEP) : [entry];
+    return history.concat(made).slice(-keep);
+  return n === 1 ? history.concat(entry).slice(-keep) : [entry];
 }
 
 // Row k's addition: its old value and the new value of row k - 1 above.
@@ -118,15 +119,27 @@ export function lastaddition(history) {
   return addition(7, history[history.length - 2].rows[7], latest.rows[6]);
 }
 
+// The highest difference that is not 0 in an entry, found once an entry.
+/** @param {Entry} entry @returns {number} */
+function topof(entry) {
+  if (entry.top === undefined) {
+    entry.top = 0;
+    let top = 0;
+    entry.rows.forEach((text, k) => {
+      if (k < 7 && !/^0*$/.test(text))
+        top = Math.max(top, orderof(k));
+    });
+    entry.top = top;
+  }
+  return entry.top;
+}
+
 // The columns worth showing: T and the differences up to the highest one
 // that is not 0 anywhere in the history, at least the first.
 /** @param {Entry[]} history */
 export function orders(history) {
   let top = 1;
   for (const entry of history)
-    entry.rows.forEach((text, k) => {
-      if (k < 7 && BigInt(text) !== 0n)
-        top = Math.max(top, orderof(k));
-    });
+    top = Math.max(top, topof(entry));
   return Array.from({ length: top + 1 }, (_, n) => n);
 }

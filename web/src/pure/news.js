@@ -2,12 +2,14 @@
 // the last time the engine waited (the live region's news), and what the
 // screen shows as a whole, as rows and values rather than the box drawing
 // (the screen's description). Both come from readings of the screen
-// (reading.js), as a sighted user sees it.
+// (reading.js), as a sighted user sees it, with what the page knows
+// beside it: x, the X of T where the page knows it, and rang, whether the
+// bell rang since the reading before.
 
 import { LABELS } from './reading.js';
 import { negated, signedof } from './tens.js';
 
-/** @typedef {import('./reading.js').Seen} Seen */
+/** @typedef {import('./reading.js').Seen & { x?: number | null, rang?: boolean }} Seen */
 
 const ZERO = '0'.repeat(31);
 const rowname = (/** @type {number} */ k) => 'row ' + LABELS[k];
@@ -18,6 +20,7 @@ const value = (/** @type {string} */ digits) => signedof(digits).toString();
 function words(seen) {
   return {
     mode: seen.set ? 'SET mode' : 'RUN mode',
+    x: seen.x === undefined || seen.x === null ? '' : 'X ' + seen.x,
     t: seen.rows[7] ? 'T ' + value(seen.rows[7]) : '',
     turns: seen.turns === null ? '' : 'turns ' + seen.turns,
     log: seen.log ? 'log on' : 'log off',
@@ -66,6 +69,8 @@ export function news(before, now) {
   for (const what in shown)
     if (shown[what] !== old[what] && shown[what] && !(what === 't' && setting))
       said.push(shown[what]);
+  if (now.rang)
+    said.push('bell');
   said.push(...edited);
   const a = before.cursor, b = now.cursor;
   if (now.set && b && (!before.set || !a || a.row !== b.row || a.place !== b.place || edited.length))

@@ -5,6 +5,9 @@
 
 /** @type {Record<string, { ms: number, offered: string }>} */
 export const PACES = {
+  // Each pause waits for a press of Step (pace.js): its ms, the longest
+  // it could be taken for, only places it first.
+  step: { ms: 3600000, offered: 'step' },
   slow: { ms: 600, offered: 'slow' },
   built: { ms: 100, offered: 'as built' },
   quick: { ms: 10, offered: 'quick' },

@@ -14,8 +14,9 @@ export function field(id) {
 }
 
 // Whether the element a key goes to keeps its keys for itself: a text
-// field or a select.
+// field or a select (a checkbox keeps only Enter and Space, as a button).
 /** @param {EventTarget | null} target */
 export function keepskeys(target) {
-  return target instanceof HTMLElement && (target.isContentEditable || target.matches('input, textarea, select'));
+  return target instanceof HTMLElement
+    && (target.isContentEditable || target.matches('input:not([type="checkbox"]), textarea, select'));
 }

@@ -30,7 +30,7 @@
 import { key } from '../../../engine/web/keys.js';
 import { section } from '../log/table.js';
 import { note, startcheck } from '../operator/check.js';
-import { setkeys, settingsof, typing } from '../operator/operator.js';
+import { logfromhere, setkeys, settingsof, typing } from '../operator/operator.js';
 import { guardkeys } from '../operator/turns.js';
 import { seen } from '../panel/panel.js';
 import * as fn from '../pure/fntable.js';
@@ -144,6 +144,30 @@ function offergoon(table, next) {
   $('fn-on').hidden = false;
 }
 
+// What the method's table knows of a function table's run (known, as
+// knownof makes it): x0, a name of the run, xof(turns), the X of the line
+// at that count, and places, the decimals of its fixed point; or null.
+// Made once a run.
+/** @type {{ known: any, run: { x0: string, xof: (turns: number) => string, places: number } | null }} */
+let lined = { known: null, run: null };
+/** @param {any} known */
+export function fnlines(known) {
+  if (!known || !known.fn)
+    return null;
+  if (lined.known !== known) {
+    const table = fn.readform(known.fn).table;
+    lined = {
+      known,
+      run: table && table.guard === known.guard ? {
+        x0: `${known.echo}:${known.k}`,
+        xof: (/** @type {number} */ turns) => fn.xat(table, known.k + turns).toString(),
+        places: table.decimals + table.guard,
+      } : null,
+    };
+  }
+  return lined.run;
+}
+
 // A function table's run as kept (knownof), turns turns on from its line k:
 // { echo, x (now), markat(digits, turns) (a line's check), start(run) (the
 // check from line k + turns on), goon(logged) (the offer to go on to the
@@ -191,6 +215,7 @@ export function fnresumed(known, turns) {
  * @param {import('../pure/fntable.js').Why | null} why @param {{ stopped: boolean }} self @param {boolean} first
  */
 function setat(table, k, settings, why, self, first) {
+  const x = fn.xat(table, k).toString();
   const reset = k > 0 && first ? `went on at X = ${fn.xtext(table, k)}` : why ? fn.whyreset(table, k, why) : '';
   section({
     title: reset || fn.heading(table),
@@ -202,7 +227,10 @@ function setat(table, k, settings, why, self, first) {
     () => setkeys(settingsof(settings, table.order), true),
     (run) => {
       startcheck(run, checker(table, k), () => { self.stopped = true; }, knownof(table, k));
-      return seen().log ? [key('F7'), key('F7')] : [key('F7')];
+      note(`The engine holds ${fn.heading(table)}, keyed in by this page ` +
+        (k === 0 ? `from X = ${x}` : `again at X = ${x}`) + '. Each line it logs shows its X and its check ' +
+        'against the function' + (table.reset ? ', and the page re-sets the engine before a line that would be off.' : '.'));
+      return logfromhere();
     },
   ], true);
 }
