@@ -2,9 +2,19 @@
 // What a table costs the page, in headless Chromium (Debian's, driven by
 // playwright-core from web/node_modules).
 //
-//     node bench/table.js [WEBDIR] [TURNS]
+//     node bench/table.js [WEBDIR] [TURNS] [speed]
 //
-// WEBDIR is the built page (default build/web). Prints:
+// WEBDIR is the built page (default build/web); "speed" prints the first
+// figures alone. Prints:
+// - lines a second at no pause, in a continuous run (Shift+F5) of Y = X
+//   from 1, the log on and off, to 1,000, 10,000 and 100,000 lines (from
+//   the key until the screen's counter, or the stored lines, reach the
+//   count); the engine's own limit beside them, turns a second with
+//   nothing drawn and nothing stored (the engine's program alone in the
+//   page, given a host that shows and keeps nothing); and each figure as
+//   a ratio to that limit;
+// - a function table at no pause: log10 from 1000 by 1, 7 decimals, order
+//   3, 10,000 and 100,000 lines, from the click on Tabulate to its end;
 // - the wall time of an F5 turn at each pace (#pace), the median of TURNS;
 // - the main thread's time per F5 turn (Chromium's own task durations)
 //   with 10, 10,000 and 100,000 lines stored in ENGINE.LOG, the log on
@@ -30,6 +40,8 @@ const root = path.resolve(__dirname, '..');
 const webdir = path.resolve(process.argv[2] || path.join(root, 'build', 'web'));
 const TURNS = Number(process.argv[3] || 10);
 const SIZES = [10, 10000, 100000];
+const RUNS = [1000, 10000, 100000];
+const SPEEDONLY = process.argv[4] === 'speed';
 const { chromium } = createRequire(path.join(root, 'web', 'package.json'))('playwright-core');
 
 function median(values) {
@@ -139,6 +151,121 @@ function started(page, n) {
   }), n + 1);
 }
 
+// A fresh page at no pause, Y = X from 1 in RUN mode, the log on if asked;
+// the lines a second of a continuous run to n lines: the time from
+// Shift+F5 until the screen's counter (log off) or the stored lines (log
+// on) reach n, looked at each frame.
+async function runspeed(browser, base, n, log) {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
+  await context.addInitScript(() => localStorage.setItem('vantor-pace', 'none'));
+  const page = await context.newPage();
+  await page.goto(base);
+  await page.waitForSelector('#screen[data-state="waiting"]');
+  await page.focus('#screen');
+  const cdp = await context.newCDPSession(page);
+  for (const [code, name] of [[49, '1'], [38, 'ArrowUp'], [49, '1'], [116, 'F5']].concat(log ? [[118, 'F7']] : []))
+    await key(cdp, code, name);
+  await page.waitForSelector('#screen[data-state="waiting"]');
+  const ms = await page.evaluate(([n, log]) => new Promise((resolve) => {
+    const screen = document.getElementById('screen');
+    const download = document.getElementById('log-download');
+    const count = () => (log ? Number(download.dataset.lines) - 1
+      : Number((/Turns: (\d+)/.exec(screen.textContent) || [0, 0])[1]));
+    const start = performance.now();
+    const look = () => {
+      if (count() >= n) {
+        const took = performance.now() - start;
+        screen.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true, cancelable: true }));
+        resolve(took * n / count());
+      } else {
+        requestAnimationFrame(look);
+      }
+    };
+    screen.dispatchEvent(new KeyboardEvent('keydown', { key: 'F5', shiftKey: true, bubbles: true, cancelable: true }));
+    requestAnimationFrame(look);
+  }), [n, log]);
+  await context.close();
+  return n / ms * 1000;
+}
+
+// The engine's own limit: its program alone in a page, given a host that
+// draws nothing and stores nothing, turned n times in a continuous run at
+// no pause without a wait; turns a second.
+async function enginelimit(browser, base, n) {
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  await page.goto(base + 'vantor.js');
+  await page.setContent('<!doctype html><title>limit</title>');
+  await page.addScriptTag({ url: base + 'vantor.js' });
+  const ms = await page.evaluate((n) => new Promise((resolve) => {
+    // '1', Up, '1', F5 (to RUN mode), F7 (the log on), Shift+F5, each its
+    // two codes as the engine's keyboard buffer takes them.
+    const keys = [[49, 0], [0, 72], [49, 0], [0, 63], [0, 65], [0, 88]];
+    let turns = -1, start = 0;
+    /** @type {any} */
+    const module = {};
+    module.host = {
+      palmtop: false, putcell() {}, putcursor() {}, pause: () => -1, bell() {}, done() {}, keyread() {},
+      // Between two turns with no key waiting: the n-th stops the run.
+      between() {
+        if (turns < 0)
+          start = performance.now();
+        if (++turns === n) {
+          resolve(performance.now() - start);
+          module._presskey(27, 0, 1);
+        }
+        return 0;
+      },
+      rest: () => 0,
+      waitkey: () => new Promise(() => {}),
+      sleep: () => Promise.resolve(),
+      logopen: () => Promise.resolve(1), logclose() {}, logwrite: () => 1,
+    };
+    module.onRuntimeInitialized = () => {
+      for (const [first, next] of keys)
+        module._presskey(first, next, 1);
+    };
+    window.createEngine(module);
+  }), n);
+  await context.close();
+  return n / ms * 1000;
+}
+
+// A function table at no pause, from the click to its end: lines a second.
+async function tablespeed(browser, base, lines) {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
+  await context.addInitScript(() => localStorage.setItem('vantor-pace', 'none'));
+  const page = await context.newPage();
+  await page.goto(base);
+  await page.waitForSelector('#screen[data-state="waiting"]');
+  await page.fill('#fn-from', '1000');
+  await page.fill('#fn-lines', String(lines));
+  const start = Date.now();
+  await page.click('#fn-go');
+  await page.waitForSelector('#fn:not([data-state])', { timeout: 0 });
+  const s = (Date.now() - start) / 1000;
+  const note = await page.textContent('#fn-note');
+  await context.close();
+  return { s, note };
+}
+
+async function speeds(browser, base) {
+  const limit = await enginelimit(browser, base, 1000000);
+  console.log(`the engine's own limit, nothing drawn and nothing stored: ${limit.toFixed(0)} turns a second`);
+  for (const n of RUNS) {
+    const off = await runspeed(browser, base, n, false);
+    const on = await runspeed(browser, base, n, true);
+    console.log(`no pause, a continuous run to ${n} lines: log off ${off.toFixed(0)} lines a second `
+      + `(${(off / limit).toFixed(3)} of the limit), log on ${on.toFixed(0)} (${(on / limit).toFixed(3)}); `
+      + `a logged turn costs ${(off / on).toFixed(2)} x an unlogged one`);
+  }
+  for (const n of [10000, 100000]) {
+    const { s, note } = await tablespeed(browser, base, n);
+    console.log(`a table of log10 from 1000, 7 decimals, order 3, ${n} lines at no pause: ${s.toFixed(1)} s, `
+      + `${(n / s).toFixed(0)} lines a second (${note})`);
+  }
+}
+
 // The start from the line records alone, then the starts once the page has
 // made its blocks of the lines: { first, times }.
 async function startcost(browser, base, n) {
@@ -162,6 +289,11 @@ async function startcost(browser, base, n) {
 (async () => {
   const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true });
   const base = await serve(webdir);
+  await speeds(browser, base);
+  if (SPEEDONLY) {
+    await browser.close();
+    return;
+  }
 
   for (const [pace, name] of [['slow', 'slow'], ['built', 'as built'], ['quick', 'quick'], ['none', 'no pause']]) {
     const times = await pacecost(browser, base, pace);

@@ -9,6 +9,9 @@ interface EngineHost {
   palmtop: boolean;
   putcell(x: number, y: number, u: number, attr: number): void;
   putcursor(x: number, y: number): void;
+  between(): number;
+  paced(): number;
+  rest(): number | Promise<number>;
   keyread(first: number, second: number): void;
   waitkey(): Promise<void>;
   pause(): number;
@@ -16,7 +19,7 @@ interface EngineHost {
   bell(): void;
   logopen(): Promise<number>;
   logclose(): void;
-  logwrite(text: string): Promise<number>;
+  logwrite(text: string): number | Promise<number>;
   done(): void;
 }
 
@@ -34,6 +37,8 @@ interface EngineRun {
   press(codes: number[]): boolean;
   type(codes: number[]): void;
   settled(): Promise<boolean>;
+  stopafter(lines: number): void;
+  rested(): string[] | null;
   state(): 'running' | 'waiting' | 'ended';
   hold(on: boolean): void;
   keydown(event: KeyboardEvent): void;

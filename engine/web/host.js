@@ -6,9 +6,24 @@
 //   options.screen    a cellscreen, 80x25 or the palmtop's 40x16
 //   options.palmtop   the identification answers as the HP 95LX
 //   options.pause     gives each pause of a turn in ms, or below 0 for none
-//                     (the page's pace); 100 ms where not given
+//                     (the page's pace); 100 ms where not given. A pause of
+//                     0 ms between pauses of none is the browser's turn: the
+//                     engine takes it between two turns of a continuous run
+//                     (or at its next key read), not in the middle of one.
 //   options.sleep     makes a pause of ms, a promise (the page's pace may
 //                     wait for a press instead); a timer where not given
+//
+// Lines and screen: where the engine pauses, each line is stored, its
+// transaction complete, before the engine goes on. Where it pauses not at
+// all (no pause), its lines are queued and stored together each time the
+// engine lets the browser have its turn, in one transaction, while it runs
+// on. Either way the screen shows what the engine sent only once every
+// line written before it is stored (screen.js's snapshots), and `stored`
+// is told of each line then, in order, before the screen shows it: a
+// reload or a closed tab at any moment loses no line that the screen, the
+// table or the chart showed. A queued line that cannot be stored fails
+// the engine's next write, which says so on its screen.
+//
 // The run takes keys as the codes the engine's key read gives: press(codes)
 // for one key, keydown(event) for the physical keyboard and tap(x, y) for a
 // cell of the screen (the menu line's commands). The engine keeps them as a
@@ -33,7 +48,8 @@
 //   ended (run)          the quit screen is shown
 //   key (codes, run)     the engine reads the first code of a key, the
 //                        screen then showing all that the key before it did
-//   shown (run)          the screen is brought up to date
+//   shown (run)          the screen is brought up to date, every line
+//                        written before it stored
 //   stored (line, run)   a line's 31 digits are stored in ENGINE.LOG
 //   log (state, run)     what became of the engine's open of ENGINE.LOG:
 //                        "open", "elsewhere" (another tab writes it) or
@@ -46,7 +62,7 @@
 //
 // hearbell() lets the bell sound from the user's first key or tap on.
 
-import { eventcodes } from './keys.js';
+import { eventcodes, key } from './keys.js';
 import { enginelog } from './storage.js';
 import { emitter } from '../../web/src/shared/emitter.js';
 
@@ -55,6 +71,24 @@ import { emitter } from '../../web/src/shared/emitter.js';
 const PRESSED = 0;
 const TYPED = 1;
 const KEPT = 2;
+
+// A wait of 0 ms that the browser does not stretch, as it does a timer's
+// after a few in a row.
+/** @type {(() => void)[]} */
+const yields = [];
+const channel = new MessageChannel();
+channel.port1.onmessage = () => { yields.shift()?.(); };
+/** @param {number} ms @returns {Promise<void>} */
+function sleep(ms) {
+  return new Promise((wake) => {
+    if (ms > 0) {
+      setTimeout(wake, ms);
+    } else {
+      yields.push(wake);
+      channel.port2.postMessage(0);
+    }
+  });
+}
 
 export const engine = emitter();
 
@@ -144,6 +178,13 @@ export function startengine(options) {
   let held = null;     // the user's keys while the page types
   /** @type {'running' | 'waiting' | 'ended'} */
   let state = 'running';
+  let quick = false;   // the last pause was none: lines are queued
+  let due = false;     // the browser's turn is due, between two turns
+  let failed = false;  // a queued line could not be stored
+  let presenting = 0;  // screens shown once the lines before them are stored
+  let until = 0;       // the lines to be written before stopafter's key
+  /** @type {string[] | null} */
+  let rested = null;   // the screen's lines between two turns, their lines all stored
   /** @type {EngineModule} */
   const module = {};
 
@@ -186,6 +227,46 @@ export function startengine(options) {
     engine.emit(to, run);
   }
 
+  // The lines queued so far stored, each told of; where they could not
+  // be, the engine's next write fails.
+  function store() {
+    return enginelog.store().then((stored) => {
+      if (!stored)
+        failed = true;
+      else
+        stored.forEach((bytes) => { engine.emit('stored', bytes.slice(0, -2), run); });
+    });
+  }
+
+  // The screen as sent so far, shown once the lines written before it are
+  // stored. Resolves once it shows. Between two turns (at), the screen's
+  // lines are kept then as the rest the engine last came to.
+  /** @param {boolean} [at] */
+  function present(at) {
+    const shot = screen.snapshot();
+    const text = at ? screen.senttext() : null;
+    presenting++;
+    return store().then(() => {
+      presenting--;
+      if (text && !failed)
+        rested = text;
+      screen.show(shot);
+      engine.emit('shown', run);
+    });
+  }
+
+  // The cells sent shown at once where the engine pauses, and so stores
+  // each line before it goes on, with no screen still waiting for its
+  // lines and no line queued: each step of a turn shows as it is made.
+  /** @param {number} x @param {number} y */
+  function cursor(x, y) {
+    screen.cursor(x, y);
+    if (quick || presenting || enginelog.queueing())
+      return;
+    screen.show(screen.snapshot());
+    engine.emit('shown', run);
+  }
+
   // Resolves once the engine waits for a key (true) or has quit (false).
   function settled() {
     if (state !== 'running')
@@ -213,24 +294,44 @@ export function startengine(options) {
   module.host = {
     palmtop: options.palmtop,
     putcell: screen.put,
-    putcursor(x, y) {
-      screen.cursor(x, y);
-      engine.emit('shown', run);
+    putcursor: cursor,
+    // Whether the engine pauses, so that each step of a turn can show.
+    paced() { return quick ? 0 : 1; },
+    // Between two turns of a continuous run, with no key waiting: where it
+    // is due, the browser's turn, the screen shown as it is then; where the
+    // engine pauses, the rest kept at each.
+    between() { return due || !quick ? 1 : 0; },
+    rest() {
+      present(true);
+      if (!quick)
+        return 0;
+      due = false;
+      return sleep(0).then(() => 0);
     },
     keyread(first, second) {
       engine.emit('key', first === 0 ? [0, second] : [first], run);
     },
     waitkey() {
+      due = false;
       const read = new Promise((resolve) => { waiting = () => resolve(undefined); });
-      now('waiting');
+      present(true).then(() => {
+        if (waiting && state === 'running')
+          now('waiting');
+      });
       return read;
     },
     pause() {
-      return options.pause ? options.pause() : 100;
+      const ms = options.pause ? options.pause() : 100;
+      quick = ms <= 0;
+      if (ms !== 0)
+        return ms;
+      due = true;
+      return -1;
     },
-    /** @param {number} ms @returns {Promise<void>} */
+    /** @param {number} ms */
     sleep(ms) {
-      return options.sleep ? options.sleep(ms) : new Promise((wake) => setTimeout(wake, ms));
+      present();
+      return options.sleep ? options.sleep(ms) : sleep(ms);
     },
     bell() {
       engine.emit('bell', run);
@@ -245,15 +346,25 @@ export function startengine(options) {
       });
     },
     logclose: enginelog.close,
+    /** @param {string} text */
     logwrite(text) {
-      return enginelog.add(text).then((stored) => {
-        if (stored)
-          engine.emit('stored', text, run);
-        return stored ? 1 : 0;
+      if (failed) {
+        failed = false;
+        return 0;
+      }
+      enginelog.queue(text);
+      if (until && --until === 0)
+        type(key('Escape'));
+      if (quick)
+        return 1;
+      return store().then(() => {
+        const ok = !failed;
+        failed = false;
+        return ok ? 1 : 0;
       });
     },
     done() {
-      now('ended');
+      present().then(() => { now('ended'); });
     },
   };
   /** @type {EngineRun} */
@@ -262,6 +373,21 @@ export function startengine(options) {
     type,
     settled,
     state() { return state; },
+
+    // The screen's lines of text where the engine last stood between two
+    // turns (or waited for a key) with every line it wrote stored, or null
+    // before it first did.
+    rested() {
+      return rested;
+    },
+
+    // A key (Esc) pressed as the engine writes its n-th line from now, as an
+    // operator watching the log would press it to stop a continuous run
+    // there; 0 presses none.
+    /** @param {number} n */
+    stopafter(n) {
+      until = n;
+    },
 
     hold(on) {
       const kept = held;

@@ -19,6 +19,18 @@
 
 // The page's side of each call. Those that wait return a promise and are
 // named in the link's ASYNCIFY_IMPORTS.
+// Module.answer asks the page once for those that may answer at once with
+// a number or later with a promise (only a promise unwinds the engine's
+// stack): when the stack is wound back after a wait, the call is made again
+// and gives the answer awaited, without asking.
+EM_JS(void, pageanswers, (void), {
+    Module.answer = function (ask) {
+        if (Asyncify.state === Asyncify.State.Rewinding)
+            return Asyncify.handleSleep(function () {});
+        var now = ask();
+        return typeof now === 'number' ? now : Asyncify.handleSleep(function (wake) { now.then(wake); });
+    };
+});
 EM_JS(int, pagepalmtop, (void), { return Module.host.palmtop ? 1 : 0; });
 EM_JS(void, pagecell, (int x, int y, int u, int attr), { Module.host.putcell(x, y, u, attr); });
 EM_JS(void, pagecursor, (int x, int y), { Module.host.putcursor(x, y); });
@@ -27,11 +39,17 @@ EM_JS(void, pagebell, (void), { Module.host.bell(); });
 EM_JS(void, pagedone, (void), { Module.host.done(); });
 EM_JS(void, pagelogclose, (void), { Module.host.logclose(); });
 EM_JS(int, pagepause, (void), { return Module.host.pause(); });
+EM_JS(int, pagebetween, (void), { return Module.host.between(); });
+EM_JS(int, pagepaced, (void), { return Module.host.paced(); });
+EM_JS(int, pagerest, (void), { return Module.answer(() => Module.host.rest()); });
+// A log line is digits, read as such, without a text decoder's cost a line.
+EM_JS(int, pagelogwrite, (const char *text), {
+    var digits = String.fromCharCode.apply(null, HEAPU8.subarray(text, HEAPU8.indexOf(0, text)));
+    return Module.answer(() => Module.host.logwrite(digits));
+});
 EM_ASYNC_JS(void, pagewaitkey, (void), { await Module.host.waitkey(); });
 EM_ASYNC_JS(void, pagesleep, (int ms), { await Module.host.sleep(ms); });
 EM_ASYNC_JS(int, pagelogopen, (void), { return await Module.host.logopen(); });
-EM_ASYNC_JS(int, pagelogwrite, (const char *text),
-            { return await Module.host.logwrite(UTF8ToString(text)); });
 
 // The second code of a key whose first code has been read; the keys not
 // yet read wait in the cells' keyboard buffer.
@@ -63,7 +81,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE int typedkey(int u)
     return cp437of((unsigned int)u);
 }
 
-// Sends the cells that changed since the last wait, then the cursor.
+// Sends the cells that changed since they were last sent, then the cursor:
+// where the browser can show them, before a wait and where the page takes
+// its turn between two turns.
 static void showcells(void)
 {
     for (int y = 0; y < gridlines; y++) {
@@ -93,6 +113,7 @@ int videocall(int interrupt, union vregs *request, union vregs *reply)
 // The page before the engine: a blank screen in light grey on black.
 void consoleopen(void)
 {
+    pageanswers();
     cellsopen(0x07);
 }
 
@@ -123,15 +144,26 @@ int readkey(void)
     return c;
 }
 
+// Between two turns of a continuous run, with no key waiting, the page may
+// take its turn.
 int keywaiting(void)
 {
-    showcells();
+    if (second >= 0 || keysheld() > 0)
+        return 1;
+    if (pagebetween()) {
+        showcells();
+        pagerest();
+    }
     return second >= 0 || keysheld() > 0;
 }
 
+// Where the engine pauses, the screen shows each step of a turn as it is
+// made, the bell's and each pause's; at no pause, only where the page
+// takes its turn.
 void ringbell(void)
 {
-    showcells();
+    if (pagepaced())
+        showcells();
     pagebell();
 }
 
@@ -141,10 +173,13 @@ void ringbell(void)
 // browser takes keys and draws while the engine runs on.
 void waitticks(void)
 {
-    showcells();
+    if (pagepaced())
+        showcells();
     int ms = pagepause();
-    if (ms >= 0)
+    if (ms >= 0) {
+        showcells();
         pagesleep(ms);
+    }
 }
 
 void showpicture(int)

@@ -8,10 +8,15 @@
 // of its own, with the class "cursor".
 //
 // The engine's port sends the cells that changed and then the cursor, which
-// ends an update: each line with a changed cell, or that the cursor entered
-// or left, is drawn again then, and the browser lays out and paints that line
-// alone. Where the line's runs keep their colours and lengths, as when digits
-// change, only their text changes; otherwise the line's spans are made anew.
+// ends an update. The screen keeps what was sent apart from what it shows:
+// snapshot() takes the cells sent so far, show(shot) draws them. The port's
+// side (host.js) shows each snapshot once the log's lines written before it
+// are stored, so the page never shows a turn whose line could still be
+// lost. Each line with a changed cell, or that the cursor entered or left,
+// is drawn again then, and the browser lays out and paints that line
+// alone. Where the line's runs keep their colours and lengths, as when
+// digits change, only their text changes; otherwise the line's spans are
+// made anew.
 //
 // The cursor shows while the engine waits for a key, lit at once and then
 // blinking, BLINK ms lit and BLINK ms dark (the class "dark"); it stays lit
@@ -64,17 +69,28 @@ function runspan(run) {
   return span;
 }
 
+// What the screen was sent, to be shown: the lines sent to (each its y,
+// characters and attributes) and the cursor.
+/** @typedef {{ lines: [number, string[], number[]][], x: number, y: number }} Shot */
+
 /** @param {HTMLElement} element @param {number} columns @param {number} lines */
 export function cellscreen(element, columns, lines) {
   /** @type {string[][]} */
-  const chars = [];   // per line, its characters, one string a cell
+  const sentchars = [];  // per line, its characters as sent, one string a cell
   /** @type {number[][]} */
-  const attrs = [];   // per line, its attributes
+  const sentattrs = [];  // per line, its attributes as sent
+  /** @type {boolean[]} */
+  const dirty = [];      // per line, whether it was sent to since the last snapshot
+  let sentx = -1, senty = -1;  // the cursor as sent, -1 off the screen
+  /** @type {string[][]} */
+  const chars = [];   // per line, the characters it shows
+  /** @type {number[][]} */
+  const attrs = [];   // per line, the attributes it shows
   /** @type {Run[][]} */
   const shown = [];   // per line, the runs its element shows
   /** @type {boolean[]} */
   const changed = []; // per line, whether it changed since it was drawn
-  let cursorx = -1, cursory = -1;  // the cursor's cell, -1 off the screen
+  let cursorx = -1, cursory = -1;  // the cursor's cell shown, -1 off the screen
   let markx = -1, marky = -1;      // the cell of the cursor's run
   let running = true;
   let lit = false;                 // the cursor shows, between blinks
@@ -84,8 +100,11 @@ export function cellscreen(element, columns, lines) {
 
   element.textContent = '';
   for (let y = 0; y < lines; y++) {
-    chars.push(new Array(columns).fill(' '));
-    attrs.push(new Array(columns).fill(0x07));
+    sentchars.push(new Array(columns).fill(' '));
+    sentattrs.push(new Array(columns).fill(0x07));
+    dirty.push(false);
+    chars.push(sentchars[y].slice());
+    attrs.push(sentattrs[y].slice());
     shown.push([]);
     changed.push(true);
     element.appendChild(document.createElement('div'));
@@ -167,26 +186,57 @@ export function cellscreen(element, columns, lines) {
   }
 
   return {
-    // The cell at (x, y) shows Unicode character u in attribute attr.
+    // The cell at (x, y) is sent Unicode character u in attribute attr.
     /** @param {number} x @param {number} y @param {number} u @param {number} attr */
     put(x, y, u, attr) {
       if (x >= columns || y >= lines)
         return;
       const ch = String.fromCodePoint(u);
-      if (chars[y][x] === ch && attrs[y][x] === attr)
+      if (sentchars[y][x] === ch && sentattrs[y][x] === attr)
         return;
-      chars[y][x] = ch;
-      attrs[y][x] = attr;
-      changed[y] = true;
+      sentchars[y][x] = ch;
+      sentattrs[y][x] = attr;
+      dirty[y] = true;
     },
 
-    // The cursor to (x, y), which ends an update; off the shown cells the
-    // cursor is hidden.
+    // The cursor sent to (x, y), which ends an update; off the shown cells
+    // the cursor is hidden.
     /** @param {number} x @param {number} y */
     cursor(x, y) {
       const on = x < columns && y < lines;
-      cursorx = on ? x : -1;
-      cursory = on ? y : -1;
+      sentx = on ? x : -1;
+      senty = on ? y : -1;
+    },
+
+    // The lines as sent, one string each.
+    senttext() {
+      return sentchars.map((line) => line.join(''));
+    },
+
+    // The lines sent to since the last snapshot, and the cursor: { lines
+    // (each [y, chars, attrs]), x, y }.
+    /** @returns {Shot} */
+    snapshot() {
+      /** @type {Shot} */
+      const shot = { lines: [], x: sentx, y: senty };
+      for (let y = 0; y < lines; y++)
+        if (dirty[y]) {
+          shot.lines.push([y, sentchars[y].slice(), sentattrs[y].slice()]);
+          dirty[y] = false;
+        }
+      return shot;
+    },
+
+    // A snapshot drawn; snapshots are shown in the order they were taken.
+    /** @param {Shot} shot */
+    show(shot) {
+      for (const [y, c, a] of shot.lines) {
+        chars[y] = c;
+        attrs[y] = a;
+        changed[y] = true;
+      }
+      cursorx = shot.x;
+      cursory = shot.y;
       draw();
     },
 
@@ -210,6 +260,8 @@ export function cellscreen(element, columns, lines) {
     },
     /** @param {number} y @param {{ chars: string[], attrs: number[] }} kept */
     putline(y, kept) {
+      sentchars[y] = kept.chars.slice();
+      sentattrs[y] = kept.attrs.slice();
       chars[y] = kept.chars.slice();
       attrs[y] = kept.attrs.slice();
       changed[y] = true;

@@ -1,7 +1,11 @@
-// ENGINE.LOG in the browser's persistent storage (IndexedDB): one record per
-// line, the line's exact bytes as a string (31 digits and CR LF), in the
-// order written. A line counts as stored once its transaction is complete,
-// with strict durability, so a closed tab or a reload loses no line.
+// ENGINE.LOG in the browser's persistent storage (IndexedDB): one record
+// per line or per lines stored together, the lines' exact bytes as a
+// string (each 31 digits and CR LF), in the order written. A line counts
+// as stored once its transaction is complete, with strict durability, so a
+// closed tab or a reload loses no line. Lines written in a quick
+// succession are queued and stored together, in one transaction and one
+// record (store), so that a table runs at the speed of the machine and not
+// at that of one transaction, or one record, a line.
 //
 // One engine at a time holds the log, across every tab of the page: open
 // takes a Web Lock, close gives it back, and a tab that closes gives it back
@@ -12,14 +16,17 @@
 // that never rejects: a storage failure resolves to false.
 //
 // A long log is read at start from larger records too: a database of its
-// own (BLOCKS) keeps the lines again, BLOCK of them a record, made from
-// the stored lines once BLOCK more are stored than its records hold. The
-// line records stay what the log is: the blocks are only a quicker way to
-// read them, used while the lines they hold are those stored, which
-// reading checks (the lines are only ever added, at keys above every
-// earlier one, or all removed, so the blocks hold the lines stored as long
-// as as many lines are stored up to the last block's last key as the
-// blocks hold); otherwise they are dropped and made again.
+// own (BLOCKS) keeps the lines again, some BLOCK of them a record (the
+// lines of up to BLOCK records, at least BLOCK lines where fewer records
+// hold them), made from the stored records once BLOCK more lines are
+// stored than the blocks hold. The line records stay what the log is: the
+// blocks are only a quicker way to read them, used while the lines they
+// hold are those stored, which reading checks (the records are only ever
+// added, at keys above every earlier one, or all removed, so the blocks
+// hold the lines stored as long as as many records are stored up to the
+// last block's last key as the blocks were made of); otherwise they are
+// dropped and made again. Lines stored together are already few records:
+// blocks are made as a line is stored alone, and at start.
 
 const NAME = 'vantor';
 const STORE = 'enginelog';
@@ -30,6 +37,10 @@ const LOCK = 'vantor ENGINE.LOG';
 const opening = {};    // per database, the promise of it, or of null
 /** @type {string[]} */
 let lines = [];
+/** @type {string[]} */
+let queued = [];     // lines written and not yet handed to a transaction
+/** @type {Promise<unknown>} */
+let storing = Promise.resolve(null);  // the last transaction handed them
 let blocked = 0;     // of the lines, those the blocks hold
 let filling = false;
 /** @type {(() => void) | null} */
@@ -125,10 +136,33 @@ function result(request) {
   });
 }
 
-// The blocks, in their keys' order, each { first, last, lines } (the keys
-// of its first and last line, and its BLOCK lines): [] where none is read,
-// null where one is not whole or does not follow the one before.
-/** @typedef {{ first: IDBValidKey, last: IDBValidKey, lines: string[] }} Block */
+// The lines of line records, in their order.
+/** @param {string[]} records */
+function linesof(records) {
+  /** @type {string[]} */
+  const got = [];
+  for (const record of records) {
+    if (record.length === 33)
+      got.push(record);
+    else
+      Array.prototype.push.apply(got, record.match(/[^\n]*\n/g) || []);
+  }
+  return got;
+}
+
+// The blocks, in their keys' order, each { first, last, lines, records }
+// (the keys of its first and last record, its lines, and how many records
+// they were): [] where none is read, null where one is not whole or does
+// not follow the one before.
+/** @typedef {{ first: IDBValidKey, last: IDBValidKey, lines: string[], records?: number }} Block */
+
+// The records a block was made of: a block made before lines were stored
+// together holds one line a record.
+/** @param {Block} block */
+function recordsof(block) {
+  return block.records || block.lines.length;
+}
+
 /** @returns {Promise<Block[] | null>} */
 function readblocks() {
   return opendb(BLOCKS).then((db) => {
@@ -141,7 +175,7 @@ function readblocks() {
     if (!Array.isArray(blocks))
       return [];
     const whole = blocks.every((block, i) => {
-      return block && Array.isArray(block.lines) && block.lines.length === BLOCK && block.first <= block.last &&
+      return block && Array.isArray(block.lines) && block.lines.length > 0 && block.first <= block.last &&
         (i === 0 || block.first > blocks[i - 1].last);
     });
     return whole ? blocks : null;
@@ -165,7 +199,7 @@ function readlines(db, blocks) {
           /** @type {string[]} */
           const got = [];
           held.forEach((block) => { Array.prototype.push.apply(got, block.lines); });
-          resolve({ lines: got.concat(request.result), blocked: got.length });
+          resolve({ lines: got.concat(linesof(request.result)), blocked: got.length });
         };
         request.onerror = fail;
       };
@@ -174,7 +208,7 @@ function readlines(db, blocks) {
       const last = blocks[blocks.length - 1].last;
       const counting = store.count(IDBKeyRange.upperBound(last));
       counting.onsuccess = function () {
-        if (counting.result === blocks.length * BLOCK)
+        if (counting.result === blocks.reduce((n, block) => n + recordsof(block), 0))
           after(blocks, last);
         else
           after([], null);
@@ -187,8 +221,8 @@ function readlines(db, blocks) {
 }
 
 // Blocks made, in the background, of the stored lines that no block holds
-// yet, BLOCK at a time, each from the line records as they are; afresh,
-// every block dropped first.
+// yet, each of the next BLOCK records (or fewer holding BLOCK lines), from
+// the records as they are; afresh, every block dropped first.
 /** @param {boolean} afresh */
 function fillblocks(afresh) {
   if (filling || (!afresh && lines.length - blocked < BLOCK))
@@ -211,14 +245,17 @@ function nextblock(db, blockdb, afresh) {
     return Promise.all([result(store.getAllKeys(range, BLOCK)), result(store.getAll(range, BLOCK))]);
   }).then((got) => {
     const keys = got[0], values = got[1];
-    if (!keys || !values || keys.length < BLOCK || values.length !== keys.length)
+    if (!keys || !values || !keys.length || values.length !== keys.length)
       return null;
-    const last = keys[BLOCK - 1];
+    const held = linesof(values);
+    if (keys.length < BLOCK && held.length < BLOCK)
+      return null;
+    const last = keys[keys.length - 1];
     return result(blockdb.transaction(BLOCKS, 'readwrite').objectStore(BLOCKS)
-      .put({ first: keys[0], last, lines: values }, last)).then((done) => {
+      .put({ first: keys[0], last, lines: held, records: keys.length }, last)).then((done) => {
       if (done === null)
         return null;
-      blocked += BLOCK;
+      blocked += held.length;
       return nextblock(db, blockdb, false);
     });
   });
@@ -327,21 +364,43 @@ export const enginelog = {
     watcher = callback;
   },
 
-  // One line: its text and CR LF.
+  // One line, its text and CR LF, to be stored by the next store().
   /** @param {string} text */
-  add(text) {
-    const bytes = text + '\r\n';
-    return change((store) => { store.add(bytes); }).then((stored) => {
-      if (stored) {
-        lines.push(bytes);
-        fillblocks(false);
-      }
-      return told(stored);
-    });
+  queue(text) {
+    queued.push(text + '\r\n');
   },
 
+  // Whether lines are queued, not yet handed to a transaction.
+  queueing() {
+    return queued.length > 0;
+  },
+
+  // The lines queued so far, stored in one transaction once those handed
+  // to one before are. Resolves to the lines stored, in their order (none
+  // where none was queued), or to null where they could not be.
+  /** @returns {Promise<string[] | null>} */
+  store() {
+    const batch = queued;
+    queued = [];
+    storing = storing.then(() => {
+      if (!batch.length)
+        return batch;
+      return change((store) => { store.add(batch.join('')); }).then((stored) => {
+        if (stored) {
+          Array.prototype.push.apply(lines, batch);
+          if (batch.length === 1)
+            fillblocks(false);
+        }
+        return told(stored) ? batch : null;
+      });
+    });
+    return /** @type {Promise<string[] | null>} */ (storing);
+  },
+
+  // Every line removed, once the lines handed to a transaction before are
+  // stored.
   clear() {
-    return change((store) => { store.clear(); }).then((cleared) => {
+    const clearing = storing.then(() => change((store) => { store.clear(); })).then((cleared) => {
       if (cleared) {
         lines = [];
         blocked = 0;
@@ -349,6 +408,8 @@ export const enginelog = {
       }
       return told(cleared);
     });
+    storing = clearing.then(() => null);
+    return clearing;
   },
 
   // How many lines are stored, without copying them.

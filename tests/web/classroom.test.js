@@ -40,10 +40,16 @@ test('the class view: engine, difference table and lesson in the window', { conc
       assert.equal(await page.$eval('#view', (el) => el.value), 'class', 'the view remembered');
       let typed = 0;
       for (const id of LESSONS) {
+        // A table at no pause may start and end between two polls: its
+        // start is seen by the attribute's change.
+        await page.evaluate(() => {
+          window.tabling = false;
+          new MutationObserver(() => { window.tabling = true; })
+            .observe(document.getElementById('fn'), { attributes: true, attributeFilter: ['data-state'] });
+        });
         await page.click(`[data-lesson="${id}"]`);
         if (id === 'logs' || id === 'sines') {
-          await page.waitForSelector('#fn[data-state]', { state: 'attached' });
-          await page.waitForSelector('#fn:not([data-state])', { state: 'attached' });
+          await page.waitForFunction(() => window.tabling && !document.getElementById('fn').dataset.state);
         } else {
           await page.waitForSelector(`#calc-report[data-typed="${++typed}"]`, { state: 'attached' });
         }

@@ -262,8 +262,8 @@ test('the work kept across a reload', { concurrency: true }, async (t) => {
     await page.waitForSelector('#resume-offer:not([hidden])');
     assert.match(await page.textContent('#resume-what'), /Y=.*X\^3.* at X = 6, in RUN mode, after 6 turns, with 7 checked lines\./);
     assert.deepEqual(await h.axe(page), [], 'the offer to resume');
-    await page.waitForFunction((n) => document.querySelectorAll('#log-table tbody tr[data-line]').length === n, marks.length);
-    assert.deepEqual(await checks(page), marks.map(() => [undefined, undefined]), 'the reload lost the checks');
+    await page.waitForFunction((n) => document.querySelectorAll('#log-table tbody tr[data-check]').length === n, marks.length);
+    assert.deepEqual(await checks(page), marks, 'every line\'s X and check shown at once, before Resume');
     await page.click('#resume');
     await page.waitForSelector('#calc-report[data-typed="1"]', { state: 'attached' });
     await h.idle(page);
@@ -275,8 +275,9 @@ test('the work kept across a reload', { concurrency: true }, async (t) => {
     await page.waitForFunction((n) => document.querySelectorAll('#log-table tbody tr[data-check]').length === n, marks.length + 1);
     assert.deepEqual(await checks(page), marks.concat([['6', 'ok']]), 'every line\'s X and check as before');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
+    assert.match((await h.screenlines(page)).join('\n'), /LOG\*/);
     // The counter starts again at 0, and the next turn is X = 7, checked.
-    await h.keys(page, 'F5');  // the log on again, as it was
+    await h.keys(page, 'F5');
     await page.waitForFunction(() => document.querySelectorAll('#log-table tbody tr[data-check]').length === 9);
     assert.deepEqual((await checks(page)).slice(-2), [['6', 'ok'], ['7', 'ok']]);
     assert.match((await h.screenlines(page)).join('\n'), /Turns: 1 /);

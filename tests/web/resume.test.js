@@ -114,9 +114,8 @@ test('Resume after runs of different kinds', { concurrency: true }, async (t) =>
       await reloadresume(page, 1);
       await kept(page, checked + 1);
       const resumed = await table(page);
-      assert.deepEqual(resumed.lines.slice(0, -1), before.lines, 'every line as before the reload');
-      assert.deepEqual(resumed.sections.slice(0, before.sections.length - 1), before.sections.slice(0, -1),
-        'every section as before the reload');
+      assert.deepEqual(resumed.lines, before.lines.concat([before.lines.at(-1)]), 'every line as before the reload, T again');
+      assert.deepEqual(resumed.sections.slice(0, -1), before.sections, 'every section as before the reload');
       assert.equal(resumed.lines.at(-1)[2], 'ok', 'the resumed run\'s first line checked');
 
       // A turn more, in the resumed run, then two reloads in a row.
@@ -129,8 +128,8 @@ test('Resume after runs of different kinds', { concurrency: true }, async (t) =>
       await reloadresume(page, 2);
       await kept(page, checked + 3);
       const twice = await table(page);
-      assert.deepEqual(twice.lines.slice(0, -1), again.lines, 'as before the two reloads');
-      assert.deepEqual(twice.sections.slice(0, again.sections.length - 1), again.sections.slice(0, -1));
+      assert.deepEqual(twice.lines, again.lines.concat([again.lines.at(-1)]), 'as before the two reloads, T again');
+      assert.deepEqual(twice.sections.slice(0, -1), again.sections);
       await h.closepage(page);
     });
 });

@@ -23,7 +23,9 @@ const LABELS = '7654321T';
 // the screen shows at that moment (the port brings the screen up to date
 // before either): window.rang, the counter at each bell; window.paused,
 // the rows and the marker's row at each pause; window.waits, the rows,
-// the counter and the mode each time the engine waits for a key.
+// the counter and the mode each time the engine waits for a key;
+// window.logged, the same once each logged line's turn is done (at the
+// next pause or wait, as a table's continuous run waits only at its end).
 function recorder(module) {
   const screenlines = () => [...document.querySelectorAll('#screen > div')].map((line) => line.textContent);
   const seen = () => {
@@ -43,19 +45,34 @@ function recorder(module) {
   window.rang = [];
   window.paused = [];
   window.waits = [];
+  window.logged = [];
   const host = module.host;
-  const { bell, pause, waitkey } = host;
+  const { bell, pause, waitkey, logwrite } = host;
+  // After each line logged, the screen at the engine's next pause or wait:
+  // the turn that logged it done.
+  let logged = false;
+  const after = () => {
+    if (logged)
+      window.logged.push(seen());
+    logged = false;
+  };
   host.bell = () => {
     window.rang.push(seen().turns);
     bell();
   };
   host.pause = () => {
+    after();
     window.paused.push(seen());
     return pause();
   };
   host.waitkey = () => {
+    after();
     window.waits.push(seen());
     return waitkey();
+  };
+  host.logwrite = (text) => {
+    logged = true;
+    return logwrite(text);
   };
 }
 
@@ -135,7 +152,7 @@ test('the bell, turn by turn, as the help says', { concurrency: true }, async (t
 test('the sine lesson: its 2nd difference per X and its four re-sets, as it says', async () => {
   const page = await recording();
   const watch = await page.textContent('#lesson-sines-watch');
-  await page.selectOption('#pace', 'none');
+  await page.selectOption('#pace', 'quick');
   await page.click('[data-lesson="sines"]');
   await h.tabulated(page, 15);
   // The table's runs: the first, then one per re-set at its X.
@@ -147,7 +164,7 @@ test('the sine lesson: its 2nd difference per X and its four re-sets, as it says
   assert.equal(resets.length, 4);
   // Every wait in RUN mode after the first carry, one per X: the counter
   // starts again at 0 at each re-set (F1 clears it), as the lesson says.
-  const waits = (await page.evaluate(() => window.waits)).filter((w) => w.run && w.rows['2']);
+  const waits = (await page.evaluate(() => window.logged)).filter((w) => w.run && w.rows['2']);
   const perx = [];
   for (const w of waits) {
     const last = perx[perx.length - 1];

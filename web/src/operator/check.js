@@ -122,8 +122,9 @@ function onkey(codes, run) {
   }
 }
 
-// Once the screen is up to date after a line is stored, its counter says
-// which line of the run it is.
+// Once the screen is up to date after lines are stored, its counter says
+// which line of the run the last of them is; those stored with it, at no
+// pause, are the turns just before it.
 /** @param {EngineRun} run */
 function onshown(run) {
   if (!check || check.run !== run || !check.pending.length)
@@ -131,10 +132,11 @@ function onshown(run) {
   const n = seen().turns;
   if (n === null)
     return;
-  const lines = check.pending;
+  const { pending: lines, checker } = check;
   check.pending = [];
-  for (const line of lines)
-    line.mark(check.checker.mark(line.digits, n));
+  lines.forEach((line, i) => {
+    line.mark(checker.mark(line.digits, n - (lines.length - 1 - i)));
+  });
 }
 
 /** @param {string} digits @param {(m: Mark) => void} mark */

@@ -9,7 +9,7 @@
 // #turn-go's data-done counts the turns of the series so far, and its
 // data-state is "turning" while it runs, for tests and automation.
 
-import { key } from '../../../engine/web/keys.js';
+import { isfkey, key } from '../../../engine/web/keys.js';
 import { seen } from '../panel/panel.js';
 import { $, keepskeys } from '../shared/dom.js';
 
@@ -70,9 +70,20 @@ function stop() {
     series.stop();
 }
 
+// The keys that scroll the page, and any with Ctrl or the Command key but
+// the F keys (Ctrl+F finds, Ctrl+C copies): while the page turns the engine
+// they keep the browser's meaning, and neither reach the engine nor stop
+// the series.
+const SCROLLING = [' ', 'PageUp', 'PageDown', 'Home', 'End', 'ArrowUp', 'ArrowDown'];
+/** @param {KeyboardEvent} event */
+function browsing(event) {
+  return SCROLLING.includes(event.key) || ((event.ctrlKey || event.metaKey) && !isfkey(event.key));
+}
+
 // Whether a key event is one that stops a series: not one for a text field
 // or a select, not Tab or a lone modifier, nor Enter or Space on a button or
-// a link (which act as a click there, and a click on #turn-go stops it).
+// a link (which act as a click there, and a click on #turn-go stops it),
+// nor one that scrolls or finds.
 /** @param {KeyboardEvent} event */
 function stopping(event) {
   const target = /** @type {HTMLElement} */ (event.target);
@@ -80,7 +91,24 @@ function stopping(event) {
     return false;
   if (['Tab', 'Shift', 'Control', 'Alt', 'Meta', 'AltGraph', 'CapsLock'].includes(event.key))
     return false;
-  return !(target.matches('button, a[href]') && (event.key === 'Enter' || event.key === ' '));
+  return !browsing(event) && !(target.matches('button, a[href]') && event.key === 'Enter');
+}
+
+// While the page turns the engine (busy() true), a key that stops it does
+// only that, and one that scrolls or finds reaches the browser alone.
+/** @param {() => boolean} busy @param {() => void} stop */
+export function guardkeys(busy, stop) {
+  document.addEventListener('keydown', (event) => {
+    if (!busy())
+      return;
+    if (stopping(event)) {
+      stop();
+      event.preventDefault();
+      event.stopImmediatePropagation();
+    } else if (browsing(event)) {
+      event.stopImmediatePropagation();
+    }
+  }, true);
 }
 
 // The count asked for, or null with a message beside the field.
@@ -127,13 +155,7 @@ export function setupturns(liverun) {
     delete button.dataset.state;
     label(button, idle());
   });
-  document.addEventListener('keydown', (event) => {
-    if (series && stopping(event)) {
-      stop();
-      event.preventDefault();
-      event.stopImmediatePropagation();
-    }
-  }, true);
+  guardkeys(() => !!series, stop);
   document.addEventListener('click', (event) => {
     if (series && event.target instanceof Element && event.target.closest('#pad, #screen')) {
       stop();
@@ -142,4 +164,3 @@ export function setupturns(liverun) {
   }, true);
 }
 
-export { stopping };

@@ -18,15 +18,22 @@ import { recall, remember } from '../shared/remember.js';
 
 const KEPT = 'vantor-pace';
 const SLICE = 12;  // ms the engine runs on at no pause before the browser's turn
+const LOOK = 64;   // pauses of none between two looks at the clock
 
 let pace = 'built';
 /** @type {(() => void) | null} */
 let stepping = null;    // the wake of the pause that waits for Step
 let since = -Infinity;  // when the engine last came back from a wait
 let waited = true;      // the engine has waited since since was set
+let unlooked = 0;       // pauses of none since the clock was looked at
 
-// The pause the engine makes now, in ms, or -1 for none.
+// The pause the engine makes now, in ms, or -1 for none. At no pause the
+// clock is read every LOOK pauses only (eight a turn), as a turn takes a
+// few microseconds and reading the clock a good part of one.
 export function pause() {
+  if (!waited && PACES[pace].ms < 0 && ++unlooked < LOOK)
+    return -1;
+  unlooked = 0;
   const now = performance.now();
   if (waited) {
     waited = false;

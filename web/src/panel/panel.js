@@ -376,9 +376,17 @@ function ended() {
 export function setup() {
   element = $('screen');
   hearbell();
+  // The count shown once for the lines stored together.
+  let counting = false;
   engine.on('stored', (/** @type {string} */ line) => {
-    showlog();
     table.add(line);
+    if (!counting) {
+      counting = true;
+      queueMicrotask(() => {
+        counting = false;
+        showlog();
+      });
+    }
   });
   engine.on('log', logstate);
   engine.on('bell', bellmark);

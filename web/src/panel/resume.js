@@ -1,20 +1,29 @@
-// The work kept across a reload. Whenever the engine waits, the page keeps
-// (in the browser's storage) the rows it reads on the screen, the mode, the
-// counter, what it knows of the run (the polynomial and the X at the
-// counter's 0, or a function table's settings and its line at the
-// counter's 0), the printed table's runs and every checked line's X and
-// check. After a reload, where that work is more than a fresh engine,
-// #resume-offer says what it was: "Resume" (#resume) puts back the table's
-// runs and every line's X and check (a function table's lines their values
-// to its decimals) and keys the rows back in, in the mode they were in,
+// The work kept across a reload. Whenever the engine waits, and as the page
+// goes, the page keeps (in the browser's storage) the rows it read on the
+// screen where the engine last stood between two turns with every line it
+// logged stored (host.js's rested: never a screen in the middle of a
+// turn), the mode, the counter, the log's marker, the lines stored then,
+// what it knows of the run (the polynomial and the X at the counter's 0,
+// or a function table's settings and its line at the counter's 0), the
+// printed table's runs and every checked line's X and check.
+//
+// After a reload the table shows its runs and every line's X and check at
+// once (a function table's lines their values to its decimals), whatever
+// is chosen next. Where the work is more than a fresh engine,
+// #resume-offer says what it was: "Resume" (#resume) puts the table's runs
+// and checks back and keys the rows back in, in the mode they were in,
 // with the log as it was (switched on again, it logs T at once, the first
 // line of the resumed run) and the calculator's transcript (its answers
 // typed again); the counter starts again at 0, as only turns move it, and
 // the offer says so; X goes on from the run the page knows, its lines
-// checked, in a run of their own. A function table's re-sets do not go on:
-// its run goes on as the engine turns, checked. "Start afresh" forgets it,
-// and so does using the engine before choosing. The same is offered once
-// the engine has quit (F10), the work kept as the quit key is read.
+// checked, in a run of their own. Where more lines are stored than the
+// work knew of (the page went as the engine ran on), those are turns the
+// engine made: the rows are turned on as many times first. A function
+// table's re-sets do not go on: its run goes on as the engine turns,
+// checked, and the table offers to go on to its last line. "Start afresh"
+// forgets it, and so does using the engine before choosing. The same is
+// offered once the engine has quit (F10), the work kept as the quit key is
+// read.
 //
 // Work kept before the table's runs were kept has no sections: its lines
 // keep the one run they are shown in, a function table's lines from its
@@ -26,11 +35,13 @@ import * as calc from '../calc/calc.js';
 import * as table from '../log/table.js';
 import { checkpoly, keptrun } from '../operator/check.js';
 import { logfromhere, rekey } from '../operator/operator.js';
-import { signedof } from '../pure/tens.js';
+import { readlines } from '../pure/reading.js';
+import { digits, signedof, turn } from '../pure/tens.js';
 import { $ } from '../shared/dom.js';
+import { enginelog } from '../../../engine/web/storage.js';
 import { recall, remember } from '../shared/remember.js';
 import { fixedvalue, fnresumed } from '../tables/fnpanel.js';
-import { logready, seen } from './panel.js';
+import { currentrun, logready } from './panel.js';
 
 const KEPT = 'vantor-work';
 const QUIET = 500;  // ms after a wait before the work is kept: a burst of waits keeps it once
@@ -40,8 +51,8 @@ const QUITS = [String(key('F10')), '196'];  // F10, and the character of its cod
 /**
  * @typedef {import('../operator/check.js').Known & { first?: number }} KeptRun
  * @typedef {[number, number, number | string, string, string?]} PackedMark
- * @typedef {{ rows: string[], set: boolean, turns: number, run: KeptRun | null, marks: PackedMark[],
- *   sections?: import('../log/lines.js').KeptSection[], log?: boolean, quit?: boolean }} Work
+ * @typedef {{ rows: string[], set: boolean, turns: number, log?: boolean, stored?: number, run: KeptRun | null,
+ *   marks: PackedMark[], sections?: import('../log/lines.js').KeptSection[], quit?: boolean }} Work
  * @typedef {{ x: string, check: string, exact?: string }} Check
  */
 /** @type {Work | null} */
@@ -131,17 +142,32 @@ function keptsections(work) {
   ];
 }
 
-// What the screen and the page show now, as kept.
+// What the screen showed where the engine last stood between two turns,
+// and what the page shows now, as kept.
 /** @returns {Work | null} */
 function now() {
-  const shown = seen();
-  if (shown.rows.includes(null) || shown.turns === null)
+  const text = currentrun() && currentrun().rested();
+  const shown = text && readlines(text);
+  if (!shown || shown.rows.includes(null) || shown.turns === null)
     return null;
   return {
-    rows: /** @type {string[]} */ (shown.rows), set: shown.set, turns: shown.turns, log: shown.log, run: keptrun(),
-    marks: packmarks(table.checks()),
+    rows: /** @type {string[]} */ (shown.rows), set: shown.set, turns: shown.turns, log: shown.log,
+    stored: enginelog.count(), run: keptrun(), marks: packmarks(table.checks()),
     sections: packsections(table.sections()),
   };
+}
+
+// The work turned on for the lines stored beyond those it knew of, where
+// it was in RUN mode with the log on: each such line is a turn.
+/** @param {Work} work @returns {Work} */
+function caughtup(work) {
+  const more = work.stored === undefined || work.set || !work.log ? 0 : enginelog.count() - work.stored;
+  if (more <= 0)
+    return work;
+  const rows = work.rows.map((text) => BigInt(text));
+  for (let i = 0; i < more; i++)
+    turn(rows);
+  return { ...work, rows: rows.map(digits), turns: work.turns + more, stored: enginelog.count() };
 }
 
 function keep() {
@@ -177,28 +203,44 @@ function what(work) {
 // The table put back once it shows the stored lines (the offer standing
 // till then, so that nothing is kept meanwhile), then the rows keyed in.
 function resume() {
-  const work = offered;
-  if (!work)
+  if (!offered)
     return;
   $('resume-offer').hidden = true;
-  const fn = work.run && work.run.fn && fnresumed(work.run, work.turns);
-  const poly = work.run && !work.run.fn && { ...work.run, x0: work.run.x0 + work.turns };
-  // The check as before, then the log as it was: switched on, it logs T
-  // at once, the first line of the resumed run.
-  const recheck = (/** @type {EngineRun} */ run) => {
-    if (fn)
-      fn.start(run);
-    else if (poly)
-      checkpoly(run, poly);
-    return work.log ? logfromhere() : [];
-  };
-  // The calculator's transcript given back: its answers typed again.
-  if (poly && poly.poly && Array.isArray(poly.poly.words))
-    calc.answer(poly.poly.words.map(String));
   logready().then(() => {
+    const kept = /** @type {Work} */ (offered);
+    const work = caughtup(kept);
+    const fn = work.run && work.run.fn && fnresumed(work.run, work.turns);
+    const poly = work.run && !work.run.fn && { ...work.run, x0: work.run.x0 + work.turns };
+    // The table as kept (after a quit it may show a later run), then the
+    // lines stored beyond those the work knew of, checked as the run's.
+    table.putback(keptsections(kept), unpackmarks(kept.marks), fixedvalue);
+    if (fn && work.stored !== kept.stored) {
+      const lines = enginelog.lines();
+      /** @type {(Check | null)[]} */
+      const marks = [];
+      for (let i = /** @type {number} */ (kept.stored); i < lines.length; i++) {
+        const m = fn.markat(lines[i].slice(0, 31), kept.turns + 1 + i - /** @type {number} */ (kept.stored));
+        marks[i] = { x: m.x, check: m.check, exact: m.check === 'ok' ? undefined : m.note };
+      }
+      table.putback(null, marks, fixedvalue);
+    }
+    // The check as before, then the log as it was: switched on, it logs T
+    // at once, the first line of the resumed run.
+    const recheck = (/** @type {EngineRun} */ run) => {
+      if (fn)
+        fn.start(run);
+      else if (poly)
+        checkpoly(run, poly);
+      return work.log ? logfromhere() : [];
+    };
+    // The calculator's transcript given back: its answers typed again.
+    if (poly && poly.poly && Array.isArray(poly.poly.words))
+      calc.answer(poly.poly.words.map(String));
     withdraw();
-    table.putback(keptsections(work), unpackmarks(work.marks), fixedvalue);
-    return rekey(work.rows, work.set, recheck);
+    return rekey(work.rows, work.set, recheck).then(() => {
+      if (fn)
+        fn.goon(!!work.log);
+    });
   }).then(keep);
 }
 
@@ -208,6 +250,8 @@ function resume() {
 // before a quit).
 function waited() {
   if (offered) {
+    // The table shows the kept lines' checks already: the engine's own
+    // state tells whether it was used.
     const work = now();
     if (!work || fresh({ ...work, run: null, marks: [] }))
       return;
@@ -231,6 +275,11 @@ export function setupresume() {
   const work = load();
   if (work && !fresh(work))
     offer(work);
+  // Once the page is set up, its first read of the stored lines begun.
+  if (work)
+    Promise.resolve().then(logready).then(() => {
+      table.putback(keptsections(work), unpackmarks(work.marks || []), fixedvalue);
+    });
   $('resume').addEventListener('click', resume);
   $('resume-decline').addEventListener('click', () => {
     withdraw();

@@ -477,11 +477,12 @@ export function ahead(table, k, settings) {
 // Re-setting, a run ends just before the first line that would be off,
 // and the re-set's why says so: { shown, want }, what the line would have
 // shown and what it must, in units of the last decimal (null at the first
-// line). Without, one run makes every line.
-/** @param {Table} table */
-export function* plan(table) {
+// line, and at the line from which a table goes on after a stop). Without,
+// one run makes every line.
+/** @param {Table} table @param {number} [from] */
+export function* plan(table, from = 0) {
   let why = null;
-  for (let k = 0; k < table.lines;) {
+  for (let k = from; k < table.lines;) {
     const settings = settingsat(table, k);
     yield { set: k, settings, why };
     const run = ahead(table, k, settings);

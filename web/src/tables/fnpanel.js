@@ -15,22 +15,37 @@
 // The messages beside the fields follow the typing, so that none comes or
 // goes as a field loses the focus, and nothing moves under a click.
 //
+// The engine makes the lines between two re-sets in continuous runs
+// (Shift+F5), each stopped by a key pressed as it logs the run's last
+// line, so that it turns at the speed of the page's pace; the page runs
+// ahead of it RUN ms at a time.
+//
 // #fn-go pressed again stops the table, and so does a key for the engine
-// (as a key stops a continuous run).
-// #fn's data-state is "tabulating" while it runs, and data-resets counts
-// its re-sets, for tests and automation.
+// (as a key stops a continuous run); a hand edit of the rows stops it too.
+// Keys that scroll the page or find in it keep their meaning meanwhile.
+// A stopped table goes on from its next line with #fn-on, keyed in afresh
+// there. #fn's data-state is "tabulating" while it runs, and data-resets
+// counts its re-sets, for tests and automation.
 
+import { key } from '../../../engine/web/keys.js';
 import { section } from '../log/table.js';
 import { note, startcheck } from '../operator/check.js';
 import { logfromhere, setkeys, settingsof, typing } from '../operator/operator.js';
-import { stopping, turnonce } from '../operator/turns.js';
+import { guardkeys } from '../operator/turns.js';
+import { seen } from '../panel/panel.js';
 import * as fn from '../pure/fntable.js';
 import { $, field } from '../shared/dom.js';
 
 const FIELDS = ['fn-name', 'fn-from', 'fn-step', 'fn-decimals', 'fn-order', 'fn-lines'];
 
-/** @type {{ stopped: boolean } | null} */
+const RUN = 40;  // ms of the page's work ahead of the engine before it turns
+const SHIFTF5 = key('Shift+F5');
+const ESC = key('Escape');
+
+/** @type {{ stopped: boolean, stop: () => void } | null} */
 let job = null;  // the running table
+/** @type {{ table: Table, next: number } | null} */
+let stopped = null;  // a table stopped before its end, and its next line
 let tables = 0;  // the tables made since the page opened, for each table's id
 
 function form() {
@@ -118,6 +133,17 @@ function knownof(table, k) {
     id: table.id };
 }
 
+// The table stopped before its end, at its line next: #fn-on offers to go
+// on from there.
+/** @param {Table} table @param {number} next */
+function offergoon(table, next) {
+  if (next >= table.lines)
+    return;
+  stopped = { table, next };
+  $('fn-on').textContent = `Go on from X = ${fn.xtext(table, next)}`;
+  $('fn-on').hidden = false;
+}
+
 // What the method's table knows of a function table's run (known, as
 // knownof makes it): x0, a name of the run, xof(turns), the X of the line
 // at that count, and places, the decimals of its fixed point; or null.
@@ -143,8 +169,10 @@ export function fnlines(known) {
 }
 
 // A function table's run as kept (knownof), turns turns on from its line k:
-// { echo, x (now), start(run) (the check from line k + turns on) }, or
-// null where the fields no longer make that table.
+// { echo, x (now), markat(digits, turns) (a line's check), start(run) (the
+// check from line k + turns on), goon(logged) (the offer to go on to the
+// table's last line) }, or null where the fields no longer make that
+// table.
 /** @param {import('../operator/check.js').FnKnown} known @param {number} turns */
 export function fnresumed(known, turns) {
   const read = fn.readform(known.fn);
@@ -157,6 +185,11 @@ export function fnresumed(known, turns) {
   return {
     echo: known.echo,
     x: fn.xtext(table, k),
+    // The check of a line of the kept run, the counter at turns.
+    /** @param {string} digits @param {number} at */
+    markat(digits, at) {
+      return checker(table, known.k).mark(digits, at);
+    },
     /** @param {EngineRun} run */
     start(run) {
       section({ title: `${fn.heading(table)}: resumed at X = ${fn.xtext(table, k)}`, checked: true, fixed: fixedof(table, 'resumed') });
@@ -164,23 +197,29 @@ export function fnresumed(known, turns) {
       note(`The engine holds ${fn.heading(table)} from X = ${fn.xtext(table, k)} on, resumed after a reload. ` +
         'Each line it logs is checked against the function; the table is not re-set.');
     },
+    // Its line k is logged where the log was on.
+    /** @param {boolean} logged */
+    goon(logged) {
+      offergoon(table, logged ? k + 1 : k);
+    },
   };
 }
 
 // Keys the settings of line k in, the log switched on (or off and on, so
 // that its first line is logged), and the check from then on; why, where
 // it is a re-set, says what the line would have shown (fntable.js's
-// plan). Resolves to the run, or null if the engine ended.
+// plan); first, where the table goes on after a stop, says so instead.
+// Resolves to the run, or null if the engine ended.
 /**
  * @param {Table} table @param {number} k @param {{ t: bigint, d: bigint[] }} settings
- * @param {import('../pure/fntable.js').Why | null} why @param {{ stopped: boolean }} self
+ * @param {import('../pure/fntable.js').Why | null} why @param {{ stopped: boolean }} self @param {boolean} first
  */
-function setat(table, k, settings, why, self) {
+function setat(table, k, settings, why, self, first) {
   const x = fn.xat(table, k).toString();
-  const reset = why ? fn.whyreset(table, k, why) : '';
+  const reset = k > 0 && first ? `went on at X = ${fn.xtext(table, k)}` : why ? fn.whyreset(table, k, why) : '';
   section({
-    title: why ? reset : fn.heading(table),
-    heading: why ? `${fn.heading(table)}: ${reset}` : fn.heading(table),
+    title: reset || fn.heading(table),
+    heading: reset ? `${fn.heading(table)}: ${reset}` : fn.heading(table),
     checked: true,
     fixed: fixedof(table, why ? 'reset' : 'set'),
   });
@@ -196,31 +235,69 @@ function setat(table, k, settings, why, self) {
   ], true);
 }
 
-// The table's steps (fntable.js's plan), each once the engine has taken
-// the one before: settings keyed in, or a turn; onreset(resets) after each
-// re-set.
-/** @param {Table} table @param {(resets: number) => void} onreset */
-async function tabulate(table, onreset) {
-  const self = { stopped: false };
-  job = self;
+// The engine turned n times in a continuous run, stopped as it logs its
+// n-th line. Resolves to the turns made (fewer where a key stopped it
+// first), or null once the engine has quit.
+/** @param {EngineRun} run @param {number} n */
+async function turnrun(run, n) {
+  const before = seen().turns ?? 0;
+  run.stopafter(n);
+  const ok = run.press(SHIFTF5) && await run.settled();
+  run.stopafter(0);
+  return ok ? (seen().turns ?? before) - before : null;
+}
+
+// The table's steps (fntable.js's plan) from line from, each once the
+// engine has taken the one before: settings keyed in, or the turns to the
+// next re-set, RUN ms of them at a time; onreset(resets) after each
+// re-set. Resolves to { lines (the next line), resets, stopped }.
+/** @param {Table} table @param {number} from @param {(resets: number) => void} onreset */
+async function tabulate(table, from, onreset) {
   /** @type {EngineRun | null} */
   let run = null;
-  let lines = 0, resets = -1;
+  // Stopped by the page: a continuous run stops at a key, as by hand.
+  const self = {
+    stopped: false,
+    stop() {
+      self.stopped = true;
+      if (run)
+        run.press(ESC);
+    },
+  };
+  job = self;
+  let lines = from, resets = -1, owed = 0, since = performance.now();
+  const turn = async () => {
+    if (owed && run && !self.stopped) {
+      const done = await turnrun(run, owed);
+      if (done === null) {
+        run = null;
+      } else {
+        lines += done;
+        self.stopped ||= done < owed;
+      }
+    }
+    owed = 0;
+    since = performance.now();
+  };
   try {
-    for (const step of fn.plan(table)) {
-      if (self.stopped)
-        break;
+    for (const step of fn.plan(table, from)) {
       if (step.set !== undefined) {
-        run = await setat(table, step.set, step.settings, step.why, self);
+        await turn();
+        if (self.stopped || (resets >= 0 && !run))
+          break;
+        run = await setat(table, step.set, step.settings, step.why, self, resets < 0);
+        if (!run)
+          break;
         if (++resets)
           onreset(resets);
-      } else if (!run || !(await turnonce(run))) {
-        run = null;
+        lines++;
+      } else if (++owed && performance.now() - since > RUN) {
+        await turn();
       }
-      if (!run)
+      if (self.stopped || !run)
         break;
-      lines++;
     }
+    await turn();
   } finally {
     if (job === self)
       job = null;
@@ -241,10 +318,29 @@ export function setupfn() {
   }
   box.addEventListener('input', readfields);
   box.addEventListener('change', readfields);
-  $('fn-form').addEventListener('submit', async (event) => {
+  const on = $('fn-on');
+  // The table from its line from on; stopped before its end, it may go on.
+  /** @param {Table} table @param {number} from */
+  const run = async (table, from) => {
+    box.dataset.state = 'tabulating';
+    box.dataset.resets = '0';
+    go.textContent = 'Stop';
+    on.hidden = true;
+    stopped = null;
+    note.textContent = '';
+    note.textContent = `Tabulating ${table.lines - from} lines.`;
+    const done = await tabulate(table, from, (resets) => { box.dataset.resets = String(resets); });
+    delete box.dataset.state;
+    go.textContent = 'Tabulate';
+    note.textContent = `${done.stopped ? 'Stopped after' : 'Done:'} ${done.lines} of ${table.lines} lines, ` +
+      `${done.resets} re-set${done.resets === 1 ? '' : 's'}.`;
+    if (done.stopped && done.lines > 0)
+      offergoon(table, done.lines);
+  };
+  $('fn-form').addEventListener('submit', (event) => {
     event.preventDefault();
     if (job) {
-      job.stopped = true;
+      job.stop();
       return;
     }
     const table = readfields();
@@ -252,23 +348,12 @@ export function setupfn() {
       return;
     table.fields = form();
     table.id = `${Date.now()}.${++tables}`;
-    box.dataset.state = 'tabulating';
-    box.dataset.resets = '0';
-    go.textContent = 'Stop';
-    note.textContent = '';
-    note.textContent = `Tabulating ${table.lines} lines.`;
-    const done = await tabulate(table, (resets) => { box.dataset.resets = String(resets); });
-    delete box.dataset.state;
-    go.textContent = 'Tabulate';
-    note.textContent = `${done.stopped ? 'Stopped after' : 'Done:'} ${done.lines} of ${table.lines} lines, ` +
-      `${done.resets} re-set${done.resets === 1 ? '' : 's'}.`;
+    run(table, 0);
   });
-  document.addEventListener('keydown', (event) => {
-    if (job && stopping(event)) {
-      job.stopped = true;
-      event.preventDefault();
-      event.stopImmediatePropagation();
-    }
-  }, true);
+  on.addEventListener('click', () => {
+    if (!job && stopped)
+      run(stopped.table, stopped.next);
+  });
+  guardkeys(() => !!job, () => { job?.stop(); });
   readfields();
 }

@@ -1,0 +1,226 @@
+// Tables at the speed of the machine: at no pause the lines of a run are
+// stored together, and the screen, the table and the download never show a
+// line that is not stored, whatever stops the page; a long run keeps to a
+// bound that one transaction a line could not; reloads in the middle of a
+// function table give back a state between two turns, and the table goes
+// on right; and keys that scroll or find leave a running table alone.
+//
+//   node tests/web/fast.test.js     (VANTOR_WEB: the build's web folder)
+
+'use strict';
+
+const assert = require('node:assert/strict');
+const { test } = require('node:test');
+const h = require('./harness');
+
+const env = h.enginetests();
+
+// At no pause, with each of the store's transactions told complete 40 ms
+// late, so that the lines of a run wait to be stored for as long as the
+// engine makes hundreds more.
+const SLOWSTORE = {
+  init: () => {
+    localStorage.setItem('vantor-pace', 'none');
+    const complete = Object.getOwnPropertyDescriptor(IDBTransaction.prototype, 'oncomplete');
+    Object.defineProperty(IDBTransaction.prototype, 'oncomplete', {
+      get() { return complete.get.call(this); },
+      set(done) { complete.set.call(this, done && ((e) => setTimeout(() => done.call(this, e), 40))); },
+    });
+  },
+};
+const NOPAUSE = { init: () => { localStorage.setItem('vantor-pace', 'none'); } };
+
+// Y = X from 1 in RUN mode, the log on (its first line T = 1).
+async function counting(page) {
+  await page.focus('#screen');
+  await h.keys(page, '1', 'ArrowUp', '1', 'F5', 'F7');
+}
+
+// The store's bytes, every record joined.
+function storedbytes(page) {
+  return page.evaluate(() => new Promise((resolve, reject) => {
+    const request = indexedDB.open('vantor');
+    request.onerror = reject;
+    request.onsuccess = () => {
+      const all = request.result.transaction('enginelog').objectStore('enginelog').getAll();
+      all.onsuccess = () => {
+        resolve(all.result.join(''));
+        request.result.close();
+      };
+      all.onerror = reject;
+    };
+  }));
+}
+
+// The lines 1 to n of Y = X, as ENGINE.LOG holds them.
+function upto(n) {
+  return Array.from({ length: n }, (_, i) => String(i + 1).padStart(31, '0') + '\r\n').join('');
+}
+
+// What the page shows, looked at every frame while a continuous run goes
+// on, until stop() says so: the turns on the screen's counter, the stored
+// lines and the table's lines, each time.
+function watchrun(page, frames) {
+  return page.evaluate((frames) => new Promise((resolve) => {
+    const seen = [];
+    const look = () => {
+      const turns = Number(/Turns: (\d+)/.exec(document.getElementById('screen').textContent)[1]);
+      const stored = Number(document.getElementById('log-download').dataset.lines);
+      // The table's rows: its head, the run's heading and a row a line.
+      const rows = Number(document.getElementById('log-table').getAttribute('aria-rowcount')) - 2;
+      seen.push({ turns, stored, rows });
+      if (seen.length < frames)
+        requestAnimationFrame(look);
+      else
+        resolve(seen);
+    };
+    document.getElementById('screen').dispatchEvent(new KeyboardEvent('keydown', { key: 'F5', shiftKey: true, bubbles: true }));
+    requestAnimationFrame(look);
+  }), frames);
+}
+
+test('a fast run shows only what is stored, and its log is the same bytes', async () => {
+  const page = await h.openpage(env.browser, env.base, SLOWSTORE);
+  await counting(page);
+  const seen = await watchrun(page, 60);
+  await h.keys(page, 'Escape');
+  const last = seen[seen.length - 1];
+  assert.ok(last.turns > 1000, `the run went on (${last.turns} turns)`);
+  for (const at of seen) {
+    assert.ok(at.turns + 1 <= at.stored, `turn ${at.turns} shown with ${at.stored} lines stored`);
+    assert.ok(at.rows <= at.stored, `${at.rows} lines in the table with ${at.stored} stored`);
+  }
+  const turns = Number((await h.screenlines(page)).join('\n').match(/Turns: (\d+)/)[1]);
+  await h.stored(page, turns + 1);
+  assert.equal(await storedbytes(page), upto(turns + 1));
+  const download = await h.downloaded(page, '#log-download');
+  assert.equal(download.bytes, upto(turns + 1), 'the download gives the bytes stored');
+  await h.closepage(page);
+});
+
+test('a closed tab or a killed page loses no line it showed', async (t) => {
+  for (const how of ['closed', 'killed'])
+    await t.test(how, async () => {
+      const context = await env.browser.newContext();
+      await context.addInitScript(SLOWSTORE.init);
+      const page = await context.newPage();
+      await page.goto(env.base);
+      await h.idle(page);
+      await counting(page);
+      const seen = await watchrun(page, 20);
+      const shown = Math.max(...seen.map((at) => Math.max(at.turns + 1, at.rows)));
+      if (how === 'closed')
+        await page.close();
+      else {
+        const crashed = page.waitForEvent('crash');
+        (await context.newCDPSession(page)).send('Page.crash').catch(() => {});
+        await crashed;
+      }
+      const again = await context.newPage();
+      await again.goto(env.base);
+      await h.idle(again);
+      const stored = (await storedbytes(again)).length / 33;
+      assert.ok(stored >= shown, `${stored} lines stored, ${shown} shown`);
+      assert.equal(await storedbytes(again), upto(stored));
+      await context.close();
+    });
+});
+
+test('100,000 lines at no pause in a time one transaction a line could not keep', async () => {
+  const page = await h.openpage(env.browser, env.base, NOPAUSE);
+  await counting(page);
+  const start = Date.now();
+  await page.keyboard.press('Shift+F5');
+  await page.waitForFunction(() => Number(document.getElementById('log-download').dataset.lines) > 100000,
+    null, { timeout: 120000, polling: 200 });
+  const took = (Date.now() - start) / 1000;
+  await h.keys(page, 'Escape');
+  // Each line its own transaction took some 8 ms a line (13 minutes for
+  // 100,000); stored together they take a few seconds, more on a loaded
+  // machine.
+  assert.ok(took < 90, `100,000 lines in ${took.toFixed(1)} s`);
+  const turns = Number((await h.screenlines(page)).join('\n').match(/Turns: (\d+)/)[1]);
+  await h.stored(page, turns + 1);
+  assert.equal(await storedbytes(page), upto(turns + 1));
+  assert.equal(await page.getAttribute('#log-table', 'aria-rowcount'), String(turns + 3), 'a row a line, the run\'s heading and the table\'s head');
+  await h.closepage(page);
+});
+
+const LOG10 = { 'fn-name': 'log10', 'fn-from': '1000', 'fn-step': '1', 'fn-decimals': '7', 'fn-order': '3', 'fn-lines': '3000' };
+
+// Every checked line of the table: its X, value and check.
+async function checked(page) {
+  return (await h.csvrows(page)).filter((line) => line.check).map(({ x, value, check }) => [Number(x), value, check]);
+}
+
+// The checked lines: all ok, X going up by one but where T is logged again
+// as the log is switched on after Resume, each value log10 X to 7 decimals.
+function allright(lines) {
+  lines.forEach(([x, value, check], i) => {
+    assert.equal(check, 'ok', `X = ${x}`);
+    assert.ok(Math.abs(Number(value) - Math.log10(x)) <= 0.5e-7 + 1e-12, `X = ${x}: ${value}`);
+    if (i > 0)
+      assert.ok(x === lines[i - 1][0] + 1 || x === lines[i - 1][0], `X = ${x} after ${lines[i - 1][0]}`);
+  });
+}
+
+// Reloads once at least n lines are stored, then resumes.
+async function reloadat(page, n) {
+  await page.waitForFunction((n) => Number(document.getElementById('log-download').dataset.lines) >= n, n);
+  await page.reload();
+  await h.idle(page);
+  await page.waitForSelector('#resume-offer:not([hidden])');
+  await page.click('#resume');
+  await page.waitForSelector('#calc-report[data-typed="1"]', { state: 'attached' });
+  await h.idle(page);
+}
+
+test('reloads at random points of a fast table, then Resume, go on and turns: every line ok', async () => {
+  const page = await h.openpage(env.browser, env.base, NOPAUSE);
+  await h.tabulate(page, LOG10);
+  const first = 100 + Math.floor(Math.random() * 1500);
+  await reloadat(page, first);
+  const onward = await page.textContent('#fn-on');
+  const last = (await checked(page)).at(-1)[0];
+  assert.equal(onward, `Go on from X = ${last + 1}`);
+
+  await page.click('#fn-on');
+  await reloadat(page, first + 200 + Math.floor(Math.random() * 800));
+  // The log as it was where the engine last stood between two turns: off
+  // where that was between the re-set's switching it off and on.
+  await page.focus('#screen');
+  if (!/LOG\*/.test(await h.screenline(page, 23)))
+    await h.keys(page, 'F7');
+  await h.keys(page, 'F5', 'F5', 'F5', 'F5', 'F5');
+  const lines = await checked(page);
+  allright(lines);
+  assert.equal(lines[0][0], 1000);
+  assert.ok(lines.length >= first + 205, `${lines.length} checked lines`);
+  assert.equal(new Set(lines.map((line) => line[0])).size, lines.at(-1)[0] - 999, 'no X missing');
+  await h.closepage(page);
+});
+
+test('keys that scroll or find leave a running table alone; a stopped one goes on', async () => {
+  const page = await h.openpage(env.browser, env.base, { viewport: { width: 1280, height: 600 } });
+  await h.tabulate(page, { ...LOG10, 'fn-lines': '4' });
+  await h.stored(page, 1);
+  await page.evaluate(() => document.activeElement.blur());
+  for (const key of ['PageDown', 'Space', 'ArrowDown', 'End', 'Control+f', 'PageUp']) {
+    await page.keyboard.press(key);
+    assert.equal(await page.getAttribute('#fn', 'data-state'), 'tabulating', `${key} left the table running`);
+  }
+  assert.ok(await page.evaluate(() => window.scrollY > 0), 'the keys scrolled the page');
+  assert.equal(await page.getAttribute('#screen', 'data-state'), 'running', 'the engine turns on');
+
+  // A key of the engine stops it; it goes on from its next line, no X twice.
+  await page.keyboard.press('5');
+  await page.waitForSelector('#fn:not([data-state])', { state: 'attached' });
+  assert.match(await page.textContent('#fn-note'), /^Stopped after/);
+  await page.waitForSelector('#fn-on:not([hidden])');
+  await page.click('#fn-on');
+  await h.tabulated(page, 4);
+  const lines = await checked(page);
+  assert.deepEqual(lines.map((line) => line[0]), [1000, 1001, 1002, 1003]);
+  allright(lines);
+  await h.closepage(page);
+});
