@@ -115,12 +115,16 @@ export function sections() {
  */
 export function putback(kept, list, fixedvalue) {
   if (kept) {
+    // A run begun since, after the stored lines, goes on after the kept ones.
+    const begun = runs.filter((run) => run.start >= digits.length);
     runs.length = 0;
     if (digits.length && (!kept.length || kept[0].start !== 0))
       newrun({ title: 'ENGINE.LOG as stored' }, 0);
     for (const run of kept)
       if (run.start <= digits.length && (!runs.length || run.start >= runs[runs.length - 1].start))
         newrun(run, run.start);
+    for (const run of begun)
+      newrun(run, digits.length);
   }
   list.forEach((given, i) => {
     if (!given || i >= digits.length)
