@@ -19,8 +19,15 @@ after(() => browser.close());
 // Once every column's wheels rest on the engine's rows as the screen
 // shows them: per data-row, [figures drawn, value].
 async function columns(page) {
-  await page.until(() => [...document.querySelectorAll('#wheels .column')].every((c) => c.dataset.drawn === c.dataset.digits),
-    null, 'the wheels at rest');
+  await page.until(() => {
+    const rows = {};
+    for (const line of document.getElementById('screen').innerText.split('\n')) {
+      const m = /([1-7T]):\D?(\d{31})/.exec(line);
+      if (m)
+        rows[m[1] === 'T' ? '0' : m[1]] = m[2];
+    }
+    return [...document.querySelectorAll('#wheels .column')].every((c) => c.dataset.drawn === rows[c.dataset.row]);
+  }, null, 'the wheels at rest on the screen\'s rows');
   const rows = {};
   for (const line of await page.lines()) {
     const m = /([1-7T]):\D?(\d{31})/.exec(line);

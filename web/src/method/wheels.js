@@ -62,7 +62,7 @@ const columns = [];  // per engine row, its column (column() below)
 let drawn = null;    // the reading last drawn
 /** @type {(() => void)[]} */
 let offs = [];       // the engine's events heard while open
-let framed = false;  // a draw is asked for at the next frame
+let framed = 0;      // the next frame's draw, where one is asked for
 let draws = 0, rings = 0, turned = 0;
 let scale = 0;       // canvas pixels to an em
 /** @type {{ c: Column, p: number, from: number, to: number, start: number, ms: number }[]} */
@@ -314,7 +314,7 @@ function addition(k, old, now, rows) {
 // wheel briefly, at any pace; the first drawing after the panel opens
 // turns nothing.
 function draw() {
-  framed = false;
+  framed = 0;
   const now = seen();
   const how = manner();
   const turning = how.follow && !!drawn && now.run;
@@ -391,14 +391,15 @@ function shown() {
   if (manner().follow) {
     draw();
   } else if (!framed) {
-    framed = true;
-    requestAnimationFrame(draw);
+    framed = requestAnimationFrame(draw);
   }
 }
 
+// The engine waits: drawn now, the frame's draw asked for no longer
+// needed, so the wheels show what the screen shows as soon as it waits.
 function waited() {
   if (framed)
-    return;  // the frame's draw comes, and the wait's reading with it
+    cancelAnimationFrame(framed);
   draw();
   describe();
 }
