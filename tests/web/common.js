@@ -81,6 +81,18 @@ const fileurl = pathToFileURL(path.join(webdir, 'index.html')).href;
 // back from the colour classes of its line's run, and where the cursor is:
 // the cell of the run marked "cursor" (null while the engine runs, when it
 // is hidden).
+// Run in the page: whether every column of the machine's figure wheels has
+// come to rest on the row the engine's screen shows.
+function wheelsatrest() {
+  const rows = {};
+  for (const line of document.getElementById('screen').innerText.split('\n')) {
+    const m = /([1-7T]):\D?(\d{31})/.exec(line);
+    if (m)
+      rows[m[1] === 'T' ? '0' : m[1]] = m[2];
+  }
+  return [...document.querySelectorAll('#wheels .column')].every((c) => c.dataset.drawn === rows[c.dataset.row]);
+}
+
 function screencells() {
   let cursor = null;
   const running = document.getElementById('screen').dataset.state === 'running';
@@ -154,6 +166,6 @@ function screendiff(shown, expected) {
 }
 
 module.exports = {
-  root, webdir, fileurl, skip, needbuilt, WAIT, DESKTOP, PHONE, listen, serve, screencells,
+  root, webdir, fileurl, skip, needbuilt, WAIT, DESKTOP, PHONE, listen, serve, screencells, wheelsatrest,
   loadscreen, loadlines, screendiff,
 };

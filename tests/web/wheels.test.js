@@ -44,15 +44,7 @@ function wheels(page) {
 // Once every wheel has come to rest on the row the screen shows (a wrong
 // wheel keeps this waiting until the test's time runs out).
 function rest(page) {
-  return page.waitForFunction(() => {
-    const rows = {};
-    for (const line of document.getElementById('screen').innerText.split('\n')) {
-      const m = /([1-7T]):\D?(\d{31})/.exec(line);
-      if (m)
-        rows[m[1] === 'T' ? '0' : m[1]] = m[2];
-    }
-    return [...document.querySelectorAll('#wheels .column')].every((c) => c.dataset.drawn === rows[c.dataset.row]);
-  });
+  return page.waitForFunction(h.wheelsatrest);
 }
 
 // Every column shows the engine's row on the screen, wheel by wheel.

@@ -7,6 +7,7 @@
 
 const assert = require('node:assert/strict');
 const { test, before, after } = require('node:test');
+const c = require('../common');
 const { launch, site } = require('./drivers');
 
 let browser, served;
@@ -19,15 +20,7 @@ after(() => browser.close());
 // Once every column's wheels rest on the engine's rows as the screen
 // shows them: per data-row, [figures drawn, value].
 async function columns(page) {
-  await page.until(() => {
-    const rows = {};
-    for (const line of document.getElementById('screen').innerText.split('\n')) {
-      const m = /([1-7T]):\D?(\d{31})/.exec(line);
-      if (m)
-        rows[m[1] === 'T' ? '0' : m[1]] = m[2];
-    }
-    return [...document.querySelectorAll('#wheels .column')].every((c) => c.dataset.drawn === rows[c.dataset.row]);
-  }, null, 'the wheels at rest on the screen\'s rows');
+  await page.until(c.wheelsatrest, null, 'the wheels at rest on the screen\'s rows');
   const rows = {};
   for (const line of await page.lines()) {
     const m = /([1-7T]):\D?(\d{31})/.exec(line);
