@@ -72,8 +72,10 @@ test('Resume gives back the log, the transcript and what it cannot give back', {
     const transcript = await page.textContent('#calc-output');
     const before = await lines(page);
     await page.focus('#screen');
-    // F10 quits at once, as on every build, and the work is offered back.
+    // F10 asks first, the engine holding work; it quits, and the work is
+    // offered back.
     await page.keyboard.press('F10');
+    await page.click('#quit-ask[open] #quit-go');
     await page.waitForSelector('#screen[data-state="ended"]');
     await page.waitForSelector('#resume-offer:not([hidden])');
     const what = await page.textContent('#resume-what');

@@ -30,7 +30,7 @@
 // first on one of their own, in its fixed point.
 
 import { engine } from '../../../engine/web/host.js';
-import { key } from '../../../engine/web/keys.js';
+import { isquit } from '../../../engine/web/keys.js';
 import * as calc from '../calc/calc.js';
 import * as table from '../log/table.js';
 import { checkpoly, keptrun } from '../operator/check.js';
@@ -46,7 +46,6 @@ import { currentrun, logready } from './panel.js';
 const KEPT = 'vantor-work';
 const QUIET = 500;  // ms after a wait before the work is kept: a burst of waits keeps it once
 const ZERO = '0'.repeat(31);
-const QUITS = [String(key('F10')), '196'];  // F10, and the character of its code
 
 /**
  * @typedef {import('../operator/check.js').Known & { first?: number }} KeptRun
@@ -288,7 +287,7 @@ export function setupresume() {
   });
   engine.on('waiting', waited);
   engine.on('key', (/** @type {number[]} */ codes) => {
-    if (QUITS.includes(String(codes)))
+    if (isquit(codes))
       keep();
   });
   engine.on('ended', () => {
