@@ -104,6 +104,7 @@ test('the question before a quit', { concurrency: true }, async (t) => {
     await page.waitForSelector('#quit-ask[open]');
     assert.deepEqual(await asked(page), { open: true, focus: true });
     assert.match(await page.textContent('#quit-what'), /T = 121 and 1 turn on its counter\..*Resume/);
+    assert.deepEqual(await h.axe(page), []);
     await page.keyboard.press('F5');
     await page.keyboard.press('Escape');
     await page.waitForFunction(() => !document.getElementById('quit-ask').open);
