@@ -84,6 +84,60 @@ test('the class view: engine, difference table and lesson in the window', { conc
   });
 });
 
+// Where a lesson leaves the screen, the difference table's box (as high as
+// it grows) and its newest line, and how much of them the window holds.
+function lessonview(page) {
+  return page.evaluate(() => {
+    const box = (el) => el.getBoundingClientRect();
+    const rowsbox = document.querySelector('#method .method-rows');
+    const screen = box(document.getElementById('screen-room'));
+    const rows = box(rowsbox);
+    const newest = box(document.querySelector('#method-table tbody tr:last-child'));
+    const grown = Math.max(rows.bottom, rows.top + (parseFloat(getComputedStyle(rowsbox).maxHeight) || 0));
+    const whole = (r) => r.height > 0 && r.top >= -1 && r.bottom <= innerHeight + 1;
+    return {
+      screen: whole(screen), rows: whole(rows), newest: whole(newest),
+      bothfit: Math.max(screen.bottom, grown) - Math.min(screen.top, rows.top) <= innerHeight,
+      newestfits: Math.max(screen.bottom, newest.bottom) - Math.min(screen.top, newest.top) <= innerHeight,
+    };
+  });
+}
+
+// In either view a lesson brings the engine and the table into view: both
+// where the window holds them, else the screen and the table's newest
+// line, else the screen. The windows where both must fit say so: the class
+// view's on a desktop and on a phone held upright, the page's on a screen
+// stood upright. The method's panel, folded, opens.
+test('a lesson brings the engine and the difference table into view, in either view', { concurrency: 2 }, async (t) => {
+  const cases = [
+    [{ width: 1920, height: 1080 }, 'class', true], [{ width: 1280, height: 800 }, 'class', true],
+    [h.PHONE, 'class', true], [{ width: 667, height: 375 }, 'class', false],
+    [{ width: 1080, height: 1920 }, 'page', true], [{ width: 1920, height: 1080 }, 'page', false],
+    [{ width: 1280, height: 800 }, 'page', false], [h.PHONE, 'page', false], [{ width: 667, height: 375 }, 'page', false],
+  ];
+  for (const [viewport, view, fits] of cases)
+    await t.test(`${viewport.width}x${viewport.height}, the ${view} view`, async () => {
+      const touch = viewport.width < 800;
+      const page = await h.openpage(env.browser, env.base, { viewport, touch });
+      await page.selectOption('#pace', 'none');
+      await page.selectOption('#view', view);
+      await page.click('#method summary');  // folded
+      await page.click('[data-lesson="cubes"]');
+      await page.waitForSelector('#calc-report[data-typed="1"]', { state: 'attached' });
+      await h.idle(page);
+      assert.equal(await page.$eval('#method', (el) => el.open), true, 'the method opened');
+      const seen = await lessonview(page);
+      if (fits)
+        assert.equal(seen.bothfit, true, 'the window holds both');
+      assert.equal(seen.screen, true, `the screen whole in view: ${JSON.stringify(seen)}`);
+      if (seen.bothfit)
+        assert.equal(seen.rows, true, `the table whole in view: ${JSON.stringify(seen)}`);
+      else if (seen.newestfits)
+        assert.equal(seen.newest, true, `the newest line in view: ${JSON.stringify(seen)}`);
+      await h.closepage(page);
+    });
+});
+
 test('the light theme follows the system, and the switch overrides it', { concurrency: true }, async (t) => {
   const background = (page) => page.evaluate(() => getComputedStyle(document.body).backgroundColor);
   const screenground = (page) => page.$eval('#screen > div > span', (el) => getComputedStyle(el).backgroundColor);
