@@ -107,25 +107,34 @@ function lessonview(page) {
 // where the window holds them, else the screen and the table's newest
 // line, else the screen. The windows where both must fit say so: the class
 // view's on a desktop and on a phone held upright, the page's on a screen
-// stood upright. The method's panel, folded, opens.
+// stood upright. The method's panel, folded, opens. On a phone the wide
+// table of logarithms scrolls in its own box, never the page sideways.
 test('a lesson brings the engine and the difference table into view, in either view', { concurrency: 2 }, async (t) => {
+  const sideways = { width: 667, height: 375 };
   const cases = [
-    [{ width: 1920, height: 1080 }, 'class', true], [{ width: 1280, height: 800 }, 'class', true],
-    [h.PHONE, 'class', true], [{ width: 667, height: 375 }, 'class', false],
-    [{ width: 1080, height: 1920 }, 'page', true], [{ width: 1920, height: 1080 }, 'page', false],
-    [{ width: 1280, height: 800 }, 'page', false], [h.PHONE, 'page', false], [{ width: 667, height: 375 }, 'page', false],
+    [{ width: 1920, height: 1080 }, 'class', true, 'cubes'], [{ width: 1280, height: 800 }, 'class', true, 'cubes'],
+    [h.PHONE, 'class', true, 'cubes'], [sideways, 'class', false, 'logs'],
+    [{ width: 1080, height: 1920 }, 'page', true, 'cubes'], [{ width: 1920, height: 1080 }, 'page', false, 'cubes'],
+    [{ width: 1280, height: 800 }, 'page', false, 'cubes'], [h.PHONE, 'page', false, 'logs'],
+    [sideways, 'page', false, 'cubes'],
   ];
-  for (const [viewport, view, fits] of cases)
-    await t.test(`${viewport.width}x${viewport.height}, the ${view} view`, async () => {
-      const touch = viewport.width < 800;
+  for (const [viewport, view, fits, lesson] of cases)
+    await t.test(`${viewport.width}x${viewport.height}, the ${view} view, ${lesson}`, async () => {
+      const touch = viewport.width < 1000;
       const page = await h.openpage(env.browser, env.base, { viewport, touch });
       await page.selectOption('#pace', 'none');
       await page.selectOption('#view', view);
       await page.click('#method summary');  // folded
-      await page.click('[data-lesson="cubes"]');
-      await page.waitForSelector('#calc-report[data-typed="1"]', { state: 'attached' });
+      await page.click(`[data-lesson="${lesson}"]`);
+      if (lesson === 'logs')
+        await h.tabulated(page, 12);
+      else
+        await page.waitForSelector('#calc-report[data-typed="1"]', { state: 'attached' });
       await h.idle(page);
       assert.equal(await page.$eval('#method', (el) => el.open), true, 'the method opened');
+      if (touch)  // the page no wider than the phone (a wider one widens innerWidth too, zoomed out)
+        assert.deepEqual(await page.evaluate(() => [document.documentElement.scrollWidth, innerWidth]),
+          [viewport.width, viewport.width], 'no sideways scrolling');
       const seen = await lessonview(page);
       if (fits)
         assert.equal(seen.bothfit, true, 'the window holds both');
