@@ -61,6 +61,15 @@ test('the class view: engine, difference table and lesson in the window', { conc
           const last = document.querySelector('#method-table tbody tr:last-child').getBoundingClientRect();
           return last.top >= box.top - 1 && last.bottom <= box.bottom + 1;
         }), `the newest line in view after ${id}`);
+        // The logarithms' 17 decimals make a wide table: its sums wrap within
+        // their columns, so that T's 1st difference shows whole beside it
+        // without scrolling the box.
+        if (id === 'logs' && viewport.width === 1920)
+          assert.deepEqual(await page.evaluate(() => {
+            const box = document.querySelector('#method .method-rows').getBoundingClientRect();
+            return [...document.querySelectorAll('#method-table tbody tr:last-child td')]
+              .filter((td) => td.getBoundingClientRect().right <= box.right + 1).map((td) => td.dataset.row);
+          }).then((rows) => rows.slice(0, 2)), ['0', '1'], 'T and d1 in the box');
       }
       if (viewport.width === 1920) {
         // At least the engine's digits' size in the page's view (23 px).
