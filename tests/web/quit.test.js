@@ -145,4 +145,18 @@ test('the question before a quit', { concurrency: true }, async (t) => {
     assert.deepEqual(back.slice(0, 8), kept.slice(0, 8), 'the rows as they were');
     await h.closepage(page);
   });
+
+  await t.test('during a lesson: asked, and the page finishes typing the lesson before the quit', async () => {
+    const page = await h.openpage(env.browser, env.base);
+    await page.click('[data-lesson="cubes"]');
+    await page.waitForFunction(() => /Turns: +[1-5]\b/.test(document.getElementById('screen').textContent));
+    await page.focus('#screen');
+    await page.keyboard.press('F10');
+    await page.waitForSelector('#quit-ask[open]');
+    assert.match(await page.textContent('#quit-what'), /still typing into it, which it finishes before it quits/);
+    await page.click('#quit-go');
+    await page.waitForSelector('#screen[data-state="ended"]');
+    assert.match(await page.textContent('#resume-what'), /at X = 6, in RUN mode, after 6 turns/);
+    await h.closepage(page);
+  });
 });

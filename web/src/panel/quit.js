@@ -7,9 +7,11 @@
 // Work is what a fresh engine lacks and the user made: rows that are not
 // all 0, turns on the counter, or a run the page is still making (a
 // report or a lesson being keyed in, Turn N times, a table of a
-// function). The lines already logged are no work lost: they stay in
-// ENGINE.LOG, shown and downloadable, after a quit. Whatever the engine
-// holds is kept as the quit key is read (resume.js) and offered back.
+// function; the page finishes its typing before the quit key acts, as it
+// does before any key of the user's). The lines already logged are no
+// work lost: they stay in ENGINE.LOG, shown and downloadable, after a
+// quit. Whatever the engine holds is kept as the quit key is read
+// (resume.js) and offered back.
 
 import { signedof } from '../pure/tens.js';
 import { typingnow } from '../operator/operator.js';
@@ -31,7 +33,7 @@ function work() {
   if (shown.turns)
     parts.push(shown.turns + (shown.turns === 1 ? ' turn' : ' turns') + ' on its counter');
   if (typingnow())
-    parts.push('the keys the page is still typing into it');
+    parts.push('the keys the page is still typing into it, which it finishes before it quits');
   if ($('turn-go')?.dataset.state === 'turning')
     parts.push('Turn N times still turning');
   if ($('fn')?.dataset.state)
