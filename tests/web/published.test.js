@@ -68,10 +68,10 @@ function samex(read, x) {
   return `${whole}.${digits.slice(-places)}` === x;
 }
 
-test('a table of log10 by 1 takes the published form and gives back every line, on at most 3 pages', () => {
+test('a table of log10 by 1 takes the published form and gives back every line, on two pages', () => {
   const table = functiontable({ name: 'log10', from: '1000', step: '1', lines: '1001' }, [13, 500, 1000]);
   const { pages } = print.layout([table]);
-  assert.ok(pages.length <= 3, `${pages.length} pages`);
+  assert.equal(pages.length, 2, 'the line of 2000 closes the second page, not a third of its own');
   assert.ok(pages.every((page) => page.form === 'grid' && page.width <= print.WIDTH), 'the grid fits the page');
   const read = readgrid(pages);
   assert.equal(read.length, table.lines.length);
@@ -93,7 +93,15 @@ test('a table of log10 by 1 takes the published form and gives back every line, 
       assert.ok(group[0].head, `the group from N = ${group[0].n} prints its leading figures`);
       assert.ok(group.every((row) => Math.floor(Number(row.n) / 5) === Math.floor(Number(group[0].n) / 5)), `group from ${group[0].n}`);
     }
-  assert.ok(pages.every((page) => page.groups.flat().length <= print.ROWS));
+  const sizes = pages.map((page) => page.groups.flat().length);
+  assert.deepEqual(sizes, [print.ROWS, print.ROWS + 1], 'fifty lines a page, and the table\'s last');
+  assert.deepEqual(pages[1].groups.at(-1).map((row) => row.n), ['200']);
+  // Each column as wide on every page, the widest of its cells.
+  assert.deepEqual(pages[1].widths, pages[0].widths);
+  for (const page of pages)
+    for (const row of page.groups.flat())
+      page.widths.forEach((w, k) => assert.ok(print.gridcell(row, k).length <= w, `N = ${row.n}, column ${k}`));
+  assert.equal(new Set(pages[0].widths.slice(2, 12)).size, 1, 'the ten cells alike');
   // The running head and the page numbers on every page, the footnote on
   // the last.
   assert.deepEqual(pages.map((page) => [page.head, page.number, page.count, page.footnote]),

@@ -419,7 +419,7 @@ test('the printed table: a published table in a PDF, its figures the table\'s; t
   pages.forEach((p, i) => assert.match(p, new RegExp(`page ${i + 1} of ${pages.length}`), `page ${i + 1}`));
   assert.ok(heads.every((n, i) => n === (i < heads.indexOf(2) ? 1 : 2)), `running heads: ${heads}`);
   const firstpages = pages.filter((_, i) => heads[i] === 1);
-  assert.ok(firstpages.length <= 3, `1,001 lines on ${firstpages.length} pages`);
+  assert.ok(firstpages.length <= 2, `1,001 lines on ${firstpages.length} pages`);
   assert.ok(!pages.some((p) => /re-set at/.test(p)), 're-sets are not seen in print');
   // The figures, read back, are the table's, the lines off marked.
   for (const [lines, from, text] of [[first, 1000, firstpages.join('\n')], [second, 1, pages.filter((_, i) => heads[i] === 2).join('\n')]]) {

@@ -6,7 +6,7 @@
 // shown in print alone (see panels.css); so does the browser's own print.
 // "Download CSV" (#log-csv) gives every line with what it belongs to.
 
-import { layout, NEXTMARK, OFFMARK, WIDTH } from '../pure/published.js';
+import { gridcell, layout, NEXTMARK, OFFMARK, WIDTH } from '../pure/published.js';
 import { $ } from '../shared/dom.js';
 import { cellsof, digits, marks, runend, runs, sametable, tableof, valueof } from './lines.js';
 
@@ -123,36 +123,37 @@ function cellof(tr, text, off, className) {
   return td;
 }
 
-/** @param {HTMLTableElement} table @param {string[]} names */
-function headrow(table, names) {
+// The column heads, each column as wide as its widest cell on any of the
+// table's pages.
+/** @param {HTMLTableElement} table @param {string[]} names @param {number[]} widths */
+function headrow(table, names, widths) {
   const tr = table.createTHead().insertRow();
-  names.forEach((name) => tr.appendChild(element('th', '', name)));
+  names.forEach((name, k) => {
+    tr.appendChild(element('th', '', name)).style.minWidth = `${widths[k]}ch`;
+  });
 }
 
-/** @param {{ columns: string[], groups: import('../pure/published.js').GridRow[][] }} page */
+/** @param {{ columns: string[], widths: number[], groups: import('../pure/published.js').GridRow[][] }} page */
 function gridtable(page) {
   const table = element('table', 'grid');
-  headrow(table, page.columns);
+  headrow(table, page.columns, page.widths);
+  const kinds = ['n', 'lead', ...Array(10).fill(''), 'd'];
   for (const group of page.groups) {
     const body = table.appendChild(document.createElement('tbody'));
     for (const row of group) {
       const tr = body.insertRow();
-      cellof(tr, row.n, false, 'n');
-      cellof(tr, row.head, false, 'lead');
-      for (const cell of row.cells)
-        cellof(tr, cell ? (cell.next ? NEXTMARK : '') + cell.tail : '', !!cell && cell.off);
-      cellof(tr, row.d, false, 'd');
+      kinds.forEach((kind, k) => cellof(tr, gridcell(row, k), !!row.cells[k - 2]?.off, kind));
     }
   }
   return table;
 }
 
-/** @param {{ columns: string[], blocks: import('../pure/published.js').BlockRow[][][] }} page */
+/** @param {{ columns: string[], widths: number[], blocks: import('../pure/published.js').BlockRow[][][] }} page */
 function columntables(page) {
   const box = element('div', 'blocks');
   for (const block of page.blocks) {
     const table = box.appendChild(element('table', 'block'));
-    headrow(table, page.columns);
+    headrow(table, page.columns, page.widths);
     for (const group of block) {
       const body = table.appendChild(document.createElement('tbody'));
       for (const row of group) {
