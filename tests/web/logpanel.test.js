@@ -238,6 +238,35 @@ test('the runs of one table of a function: one series, its re-sets ringed, one t
   await page.evaluate(() => window.logpanel.watchlines(null));
 });
 
+test('a table gone on from a line the engine had passed: in print each X once, the line made again in place of the first', async () => {
+  // X 1 to 4, X = 3 logged off (3.1), the table gone on from X = 3 again
+  // (the engine's line 103 standing for its X = 3, right this time).
+  const pages = await page.evaluate(({ a, on }) => {
+    window.logpanel.reset([]);
+    window.logpanel.watchlines((digits, mark) => {
+      const n = Number(digits);
+      mark({ x: String(n % 100), value: n === 3 ? '3.1' : `${n % 100}.0`, check: n === 3 ? 'off' : 'ok', note: n === 3 ? ' by +1' : '', exact: n % 100 });
+    });
+    window.logpanel.section({ title: 'table a', checked: true, fixed: a });
+    [1, 2, 3, 4].forEach((n) => window.logpanel.add(String(n).padStart(31, '0')));
+    window.logpanel.section({ title: 'went on at X = 3', checked: true, fixed: on });
+    [103, 4].forEach((n) => window.logpanel.add(String(n).padStart(31, '0')));
+    window.logpanel.printview();
+    window.logpanel.watchlines(null);
+    return [...document.querySelectorAll('#log-print-view .print-page')].map((p) => ({
+      cells: [...p.querySelectorAll('tbody td')].map((td) => td.textContent),
+      offs: p.querySelectorAll('td.off').length,
+      footnote: p.querySelector('.footnote').textContent,
+    }));
+  }, { a: fixed('a', 'set'), on: fixed('a', 'set') });
+  assert.equal(pages.length, 1);
+  // One line, N = 0: its leading figures 1., then X = 0 to 4: none, 1.0's
+  // last figure, and 2.0 to 4.0 whole (their leading figures change).
+  assert.deepEqual(pages[0].cells.slice(0, 7), ['0', '1.', '', '0', '2.0', '3.0', '4.0']);
+  assert.equal(pages[0].offs, 0, 'the failed line made again right is not marked');
+  assert.match(pages[0].footnote, /2 lines were made again after a stop, and stand in place of the first\. .*every line agreed\./);
+});
+
 test('a long table: only the rows in view in the page, every one reached by scrolling, the chart thinned', async () => {
   const N = 20000;
   await page.evaluate((n) => {

@@ -38,9 +38,11 @@ function plural(n, one, more) {
   return `${n} ${n === 1 ? one : more}`;
 }
 
-// How a table of a function was made and checked, for its footnote.
-/** @param {number[]} rs @param {import('../pure/fntable.js').Made} fixed @param {number} offs */
-function madeof(rs, fixed, offs) {
+// How a table of a function was made and checked, for its footnote: offs
+// lines printed failed, again lines logged once more for an X the table
+// had (it went on from a line before the engine's last).
+/** @param {number[]} rs @param {import('../pure/fntable.js').Made} fixed @param {number} offs @param {number} again */
+function madeof(rs, fixed, offs, again) {
   const first = marks[runs[rs[0]].start];
   const began = (/** @type {string} */ how) => rs.filter((r) => tableof(runs[r])?.run === how);
   const resets = began('reset').length;
@@ -50,6 +52,7 @@ function madeof(rs, fixed, offs) {
     `in fixed point with ${fixed.decimals} decimals and ${fixed.guard} guard digits below them, keyed in${at}` +
     (resets ? ` and keyed in afresh ${plural(resets, 'time', 'times')}, wherever the page, turning the same additions ahead of the engine, saw that the next line would be off` : '') +
     '. ' + (hand.length ? `The rows were changed by hand at X = ${hand.map((m) => m.x).join(', ')}. ` : '') +
+    (again ? `${plural(again, 'line was', 'lines were')} made again after a stop, and ${again === 1 ? 'stands' : 'stand'} in place of the first. ` : '') +
     `Every line was checked against ${fixed.written} computed apart to ${fixed.precision} significant figures ` +
     `and rounded to ${fixed.decimals} decimals, halves away from zero: ` +
     (offs ? `${plural(offs, 'line', 'lines')} failed and ${offs === 1 ? 'is' : 'are'} marked ${OFFMARK}.` : 'every line agreed.');
@@ -63,15 +66,29 @@ function printed() {
     const run = runs[rs[0]];
     const fixed = tableof(run);
     if (fixed) {
+      // Each X once: a line made again, the table gone on from a line the
+      // engine had passed, takes the first one's place.
       /** @type {import('../pure/published.js').Line[]} */
       const lines = [];
+      /** @type {Map<string, number>} */
+      const at = new Map();
+      let again = 0;
       eachline(rs, (i) => {
         const m = marks[i];
-        if (m)
-          lines.push({ x: m.x, value: m.value, off: m.check !== 'ok' });
+        if (!m)
+          return;
+        const line = { x: m.x, value: m.value, off: m.check !== 'ok' };
+        const before = at.get(m.x);
+        if (before === undefined) {
+          at.set(m.x, lines.length);
+          lines.push(line);
+        } else {
+          lines[before] = line;
+          again++;
+        }
       });
       const offs = lines.filter((line) => line.off).length;
-      list.push({ kind: 'function', head: fixed.head, step: fixed.step, lines, footnote: madeof(rs, fixed, offs) });
+      list.push({ kind: 'function', head: fixed.head, step: fixed.step, lines, footnote: madeof(rs, fixed, offs, again) });
     } else {
       /** @type {import('../pure/published.js').Row[]} */
       const lines = [];
