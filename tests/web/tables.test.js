@@ -314,7 +314,7 @@ test('tables of functions', { concurrency: true }, async (t) => {
       [{ 'fn-name': 'tan', 'fn-from': '0', 'fn-step': '1', 'fn-lines': '100' }, 'fn-from', /undefined at X = 90/],
       [{ 'fn-name': 'sqrt', 'fn-from': '1' + '0'.repeat(30), 'fn-decimals': '15' }, 'fn-decimals', /need \d+ digits/],
       [{ 'fn-name': 'exp', 'fn-from': '100' }, 'fn-from', /e\^X at X = 399 has 174 figures before the point/],
-      [{ 'fn-name': 'exp', 'fn-from': '100000000000000000000' }, 'fn-from', /has some \d{20} figures before the point/],
+      [{ 'fn-name': 'exp', 'fn-from': '100000000000000000000' }, 'fn-from', /has about 4\.34 × 10\^19 figures before the point/],
       [{ 'fn-step': '0' }, 'fn-step', /above 0/],
       [{ 'fn-step': '-0.5' }, 'fn-step', /above 0/],
       [{ 'fn-from': 'a thousand' }, 'fn-from', /not a number/],
