@@ -235,6 +235,13 @@ test('the runs of one table of a function: one series, its re-sets ringed, one t
   assert.match(pages[0], /^table apage 1 of 2/);
   assert.match(pages[1], /^table bpage 2 of 2/);
   assert.ok(!pages.some((text) => /re-set at/.test(text)));
+  // A table of another function next: its X is another axis, and the
+  // chart shows it alone.
+  await page.evaluate(({ c }) => {
+    window.logpanel.section({ title: 'table c', checked: true, fixed: c });
+    [8, 9].forEach((n) => window.logpanel.add(String(n).padStart(31, '0')));
+  }, { c: { ...fixed('c', 'set'), written: 'g X' } });
+  assert.deepEqual((await panel()).data, [[[8, 9], [8, 9]], [[8, 9], [8, 9]], [[], []]]);
   await page.evaluate(() => window.logpanel.watchlines(null));
 });
 
