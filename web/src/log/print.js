@@ -146,7 +146,7 @@ function cellof(tr, text, off, className) {
 function headrow(table, names, widths) {
   const tr = table.createTHead().insertRow();
   names.forEach((name, k) => {
-    tr.appendChild(element('th', '', name)).style.minWidth = `${widths[k]}ch`;
+    tr.appendChild(element('th', '', name)).style.width = `${widths[k]}ch`;
   });
 }
 
