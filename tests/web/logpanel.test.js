@@ -274,6 +274,27 @@ test('a table gone on from a line the engine had passed: in print each X once, t
   assert.match(pages[0].footnote, /2 lines were made again after a stop, and stand in place of the first\. .*every line agreed\./);
 });
 
+test('print media shows the table as it stands, with no print asked for', async () => {
+  // The print view once print media holds it: the media's change is told
+  // at the next frame, and screen media is given its frame before print
+  // comes again, so that the two are not one.
+  const printed = async (want) => {
+    await page.emulateMedia({ media: 'print' });
+    await page.waitForFunction((source) => new RegExp(source).test([...document.querySelectorAll('#log-print-view .print-page')]
+      .map((p) => p.textContent).join('')), want.source);
+    await page.emulateMedia({ media: 'screen' });
+    await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+  };
+  await page.evaluate(() => {
+    window.logpanel.reset([]);
+    window.logpanel.section({ title: 'Y=X^2+0 from X = 10' });
+    window.logpanel.add('100'.padStart(31, '0'));
+  });
+  await printed(/^Y=X\^2\+0 from X = 10page 1 of 1/);
+  await page.evaluate(() => window.logpanel.add('121'.padStart(31, '0')));
+  await printed(/1100.*2121/);  // the line added since
+});
+
 test('a long table: only the rows in view in the page, every one reached by scrolling, the chart thinned', async () => {
   const N = 20000;
   await page.evaluate((n) => {
