@@ -9,7 +9,8 @@
 // column of their own, printed at the head of each group of five lines and
 // wherever they change; a cell whose leading figures are already the next
 // line's is marked with an asterisk; D, the first difference in the middle
-// of the line, for interpolation. Any other table of a function takes
+// of the line, for interpolation; a grid too wide for the page at a
+// readable size is not taken. Any other table of a function takes
 // columns of X, the value and its first difference to the next line, as
 // many columns across the page as fit; a table of anything else, columns of
 // its own cells. Lines go in groups of five, a page never breaks a group,
@@ -22,8 +23,13 @@
 
 export const ROWS = 50;       // lines of a page, ten groups of five
 export const GROUP = 5;       // lines of a group
-export const WIDTH = 90;      // characters across a page at the print's own size
+export const WIDTH = 84;      // characters across an A4 page within its margins, at the print's own size
 const GAP = 4;                // characters between two columns of lines
+// The widest grid, in characters, that a page takes in a smaller type
+// (down to 10 WIDTH / MOSTWIDTH points); a wider one, its values' leading
+// figures changing too often to leave only their last figures in the
+// cells, is printed in columns instead.
+const MOSTWIDTH = 100;
 export const OFFMARK = '\u2020';  // a dagger
 export const NEXTMARK = '*';
 
@@ -57,8 +63,9 @@ export function layout(tables) {
   for (const table of tables) {
     if (!table.lines.length)
       continue;
+    const grids = table.kind === 'function' && gridable(table) ? grid(table) : null;
     /** @type {Form[]} */
-    const made = table.kind === 'function' && gridable(table) ? grid(table)
+    const made = grids && grids[0].width <= MOSTWIDTH ? grids
       : table.kind === 'function' ? columns(['X', 'value', 'D'], functionrows(table)) : columns(table.columns, table.lines);
     made.forEach((page, i) => pages.push({ head: table.head, footnote: i === made.length - 1 ? table.footnote || '' : '',
       number: 0, count: 0, ...page }));
@@ -181,7 +188,7 @@ function grid(table) {
   const widest = (/** @type {number[]} */ ks) => Math.max(...ks.flatMap((k) => [columns[k].length, ...lines.map((l) => gridcell(l, k).length)]));
   const cells = widest([2, 3, 4, 5, 6, 7, 8, 9, 10, 11]);  // the ten cells alike
   const widths = columns.map((_, k) => (k >= 2 && k <= 11 ? cells : widest([k])));
-  const width = widths.reduce((a, b) => a + b, 0) + columns.length - 1;  // and a blank between columns
+  const width = widths.reduce((a, b) => a + b, 0) + columns.length;  // and a blank beside each column
   return pagesof(lines, (row) => row.startsgroup, ROWS).map((groups) => ({ form: 'grid', columns, widths, width, groups }));
 }
 
@@ -232,7 +239,7 @@ function functionrows(table) {
 /** @param {string[]} names @param {Row[]} rows @returns {Form[]} */
 function columns(names, rows) {
   const widths = names.map((name, k) => Math.max(name.length, ...rows.map((row) => String(row.cells[k]).length)));
-  const blockwidth = widths.reduce((a, b) => a + b, 0) + names.length - 1 + 1;  // and the mark
+  const blockwidth = widths.reduce((a, b) => a + b, 0) + 2 * (names.length - 1);  // and two blanks between columns
   const across = Math.max(1, Math.floor((WIDTH + GAP) / (blockwidth + GAP)));
   const blocks = pagesof(rows.map((row, i) => ({ ...row, startsgroup: i % GROUP === 0 })), (row) => row.startsgroup, ROWS);
   /** @type {Form[]} */
