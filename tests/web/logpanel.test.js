@@ -295,6 +295,47 @@ test('print media shows the table as it stands, with no print asked for', async 
   await printed(/1100.*2121/);  // the line added since
 });
 
+test('in print, every page\'s lines stand within the width of A4 inside its margins', async () => {
+  // Tables of a function as the print lays them out, their values made
+  // here: a grid of 84 characters (log10 by 1), one wider that takes a
+  // smaller type (sin by 0.1, six figures a cell), and columns (step 0.5).
+  const tables = [
+    { step: '1', xs: Array.from({ length: 1000 }, (_, k) => String(1000 + k)), f: Math.log10 },
+    { step: '0.1', xs: Array.from({ length: 900 }, (_, k) => (k / 10).toFixed(1)), f: (x) => Math.sin(x * Math.PI / 180) },
+    { step: '0.5', xs: Array.from({ length: 300 }, (_, k) => (10 + k / 2).toFixed(1)), f: Math.log10 },
+  ];
+  await page.emulateMedia({ media: 'print' });
+  for (const [i, { step, xs, f }] of tables.entries()) {
+    const values = xs.map((x) => f(Number(x)).toFixed(7));
+    const over = await page.evaluate(({ id, step, xs, values }) => {
+      const byline = new Map(xs.map((x, k) => [String(k + 1), { x, value: values[k] }]));
+      window.logpanel.reset([]);
+      window.logpanel.watchlines((digits, mark) => mark({ ...byline.get(String(Number(digits))), check: 'ok', note: '' }));
+      window.logpanel.section({ title: id, checked: true,
+        fixed: { decimals: 7, guard: 0, id, head: id, written: id, step, order: 3, precision: 20, run: 'set' } });
+      xs.forEach((_, k) => window.logpanel.add(String(k + 1).padStart(31, '0')));
+      window.logpanel.watchlines(null);
+      window.logpanel.printview();
+      // The lines' width: the grid's, or from the first block's left to the
+      // last one's right; against 180 mm, A4 less its margins.
+      const A4 = 180 * 96 / 25.4;
+      return [...document.querySelectorAll('#log-print-view .print-page')].map((p) => {
+        const lines = /** @type {HTMLElement} */ (p.querySelector('table.grid, .blocks'));
+        const boxes = [...(lines.matches('.blocks') ? lines.children : [lines])].map((e) => e.getBoundingClientRect());
+        const width = Math.max(...boxes.map((b) => b.right)) - Math.min(...boxes.map((b) => b.left));
+        return [lines.className, Math.round(width - A4), parseFloat(getComputedStyle(p).fontSize)];
+      });
+    }, { id: `table ${i}`, step, xs, values });
+    assert.ok(over.length > 0);
+    for (const [form, past, size] of over) {
+      assert.ok(past <= 0, `table ${i} (${form}): ${past} px past the page's width`);
+      assert.ok(size >= 8 * 4 / 3, `table ${i}: type of ${size} px`);
+    }
+  }
+  await page.emulateMedia({ media: 'screen' });
+  await page.evaluate(() => window.logpanel.reset([]));
+});
+
 test('a long table: only the rows in view in the page, every one reached by scrolling, the chart thinned', async () => {
   const N = 20000;
   await page.evaluate((n) => {
