@@ -155,7 +155,7 @@ function extent(element) {
 // the lines the lesson adds stay in view), and in the class view the
 // lesson's text too; where they cannot all fit, the screen and the table's
 // newest line; where not even those, the screen. Whatever is shown starts
-// at the window's top. Gives the page's scroll it made.
+// at the window's top. Gives the page's scroll as it leaves it.
 function showlesson() {
   const method = /** @type {HTMLDetailsElement | null} */ ($('method'));
   if (method && !method.open)

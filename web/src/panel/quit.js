@@ -26,9 +26,8 @@ let before = null;  // where the focus was when the dialog opened
 // What the engine holds that a quit would end, in words, or none.
 function work() {
   const shown = seen();
-  const rows = shown.rows.filter((digits) => digits !== null && /[1-9]/.test(digits));
   const parts = [];
-  if (rows.length)
+  if (shown.rows.some((digits) => digits !== null && /[1-9]/.test(digits)))
     parts.push('its rows, T = ' + signedof(shown.rows[7] || '0'));
   if (shown.turns)
     parts.push(shown.turns + (shown.turns === 1 ? ' turn' : ' turns') + ' on its counter');
