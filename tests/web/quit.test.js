@@ -86,6 +86,7 @@ test('the question before a quit', { concurrency: true }, async (t) => {
     await page.keyboard.press('F10');
     await page.waitForSelector('#screen[data-state="ended"]');
     assert.deepEqual(await asked(page), { open: false, focus: false });
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'engine-again', 'nothing offered back');
     await h.closepage(page);
   });
 
@@ -136,6 +137,12 @@ test('the question before a quit', { concurrency: true }, async (t) => {
     await page.click('#quit-ask[open] #quit-go');
     await page.waitForSelector('#screen[data-state="ended"]');
     await blank(page);
+    // The focus on Resume, the offer the question spoke of, in view.
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'resume');
+    assert.equal(await page.evaluate(() => {
+      const r = document.getElementById('resume-offer').getBoundingClientRect();
+      return r.top >= 0 && r.bottom <= innerHeight;
+    }), true, 'the offer in view');
     await page.click('#engine-again');
     await h.idle(page);
     await page.click('#resume-offer:not([hidden]) #resume');

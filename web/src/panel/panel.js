@@ -368,11 +368,15 @@ function keypad() {
   pad.addEventListener('pointerdown', (event) => { event.preventDefault(); });
 }
 
+// Once the engine has quit: the way to start it again, and the focus on
+// Resume where the work it held is offered back (resume.js, told first),
+// so that the offer the question before the quit spoke of is in view.
 function ended() {
   say('The engine has quit.');
   const again = $('engine-again');
   again.hidden = false;
-  again.focus();
+  const offer = $('resume-offer');
+  (offer && !offer.hidden ? $('resume') : again).focus();
 }
 
 export function setup() {

@@ -74,8 +74,10 @@ export function asking() {
 
 // The answer taken as it is given (a button of the dialog's form, or
 // Escape), not at the dialog's close event, which comes later and may
-// come after the next question has opened; the focus back where it was
-// once the dialog has closed, unless the engine is to quit.
+// come after the next question has opened. The dialog is closed before
+// the key goes on, so that the page outside it can take the focus as the
+// engine quits (the focus goes to "Start the engine again"); otherwise
+// the focus goes back where it was once the dialog has closed.
 export function setupquit() {
   const dialog = /** @type {HTMLDialogElement | null} */ ($('quit-ask'));
   if (!dialog)
@@ -86,6 +88,8 @@ export function setupquit() {
     const go = going;
     going = null;
     quitting = quit && !!go;
+    if (dialog.open)
+      dialog.close();
     if (go && quit)
       go();
   };
