@@ -182,6 +182,8 @@ test('full screen on a phone held sideways: the way out covers no key of the pad
       }), 'quit-go', 'the question shown in full screen');
       await page.tap('#quit-go');
       await page.waitForSelector('#screen[data-state="ended"]');
+      // Full screen left, the work offered back with the focus on Resume.
+      await page.waitForFunction(() => !document.fullscreenElement && document.activeElement.id === 'resume');
       await h.closepage(page);
     });
 });

@@ -368,15 +368,20 @@ function keypad() {
   pad.addEventListener('pointerdown', (event) => { event.preventDefault(); });
 }
 
-// Once the engine has quit: the way to start it again, and the focus on
-// Resume where the work it held is offered back (resume.js, told first),
-// so that the offer the question before the quit spoke of is in view.
+// Once the engine has quit: full screen left, which shows only the
+// engine; the way to start it again; and the focus on Resume where the
+// work it held is offered back (resume.js, told first), so that the offer
+// the question before the quit spoke of is in view.
 function ended() {
   say('The engine has quit.');
   const again = $('engine-again');
   again.hidden = false;
   const offer = $('resume-offer');
-  (offer && !offer.hidden ? $('resume') : again).focus();
+  const focus = () => (offer && !offer.hidden ? $('resume') : again).focus();
+  if (document.fullscreenElement)
+    document.exitFullscreen().then(focus, focus);
+  else
+    focus();
 }
 
 export function setup() {
