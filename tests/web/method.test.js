@@ -134,6 +134,15 @@ test('the history of the rows through turns, a turn\'s middle, edits and a clear
   // Rows changed other than by a turn are no turn.
   follow(h, reading(edited, 10, 'RUN'));
   assert.equal((await linesof(h))[10].turned, false);
+  // Keyed in SET mode and left with F5 before the page read the screen
+  // (keys typed ahead): the counter unchanged in RUN mode, the marker
+  // beside no row, the rows neither the latest line's nor their turn.
+  const keyed = edited.map((v, k) => (k === 4 ? 9n : v));
+  follow(h, reading(keyed, 10, 'RUN', 4));
+  assert.notEqual((await linesof(h))[10].rows[4], digits(9n), 'with the marker beside a row: a turn\'s middle');
+  follow(h, reading(keyed, 10, 'RUN'));
+  lines = await linesof(h);
+  assert.deepEqual([lines.length, lines[10].rows[4], lines[10].turned], [11, digits(9n), false], 'the keyed rows in its place');
   assert.equal(follow(h, { rows: Array(8).fill(null), turns: null, set: true, marker: -1 }), false,
     'no rows on the screen: nothing read');
   // F1 sets the counter back: a run begins, pending until the caller

@@ -69,7 +69,7 @@ export function rowtext(rows, k) {
 }
 
 // A turn, in place: row k adds the new value of row k - 1, from row 1 on,
-// modulo 10^31.
+// modulo 10^31; gives rows.
 /** @param {Int32Array} rows */
 function turnrows(rows) {
   for (let k = 4; k < 32; k += 4) {
@@ -81,6 +81,7 @@ function turnrows(rows) {
       rows[k + i] = carry ? s - base : s;
     }
   }
+  return rows;
 }
 
 /** @param {Int32Array} a @param {Int32Array} b */
@@ -166,9 +167,11 @@ function replace(h, rows) {
 
 // The history after a reading of the screen; true where it changed. In RUN
 // mode the rows change only by turns, whose ends the counter marks, so a
-// reading with the counter unchanged is the middle of a turn and leaves
-// the history as it is; in SET mode it is a hand edit, which takes the
-// latest line's place. With the counter moved on by n, the n turns of the
+// reading with the counter unchanged is the middle of a turn (the marker
+// beside a row, or the turn's rows before the counter moves) and leaves
+// the history as it is; otherwise it is a hand edit (in SET mode, or keyed
+// just before F5 with no wait between), which takes the latest line's
+// place. With the counter moved on by n, the n turns of the
 // latest line give the lines between, where they end in the rows read;
 // where they do not, the rows were changed between (keys typed ahead), and
 // the line read is no turn, or, after more than one turn, starts the
@@ -184,7 +187,7 @@ export function follow(h, seen) {
   const start = h.count;
   const n = h.count ? seen.turns - turnsat(h, h.count - 1) : -1;
   if (n === 0) {
-    if (!seen.set || same(rows, h.last))
+    if (same(rows, h.last) || (!seen.set && (seen.marker >= 0 || same(rows, turnrows(h.last.slice())))))
       return false;
     replace(h, rows);
   } else if (n < 0 || n > LONG) {
