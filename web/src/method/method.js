@@ -30,7 +30,7 @@
 
 import {
   afresh, eachline, follow, goeson, history, lastaddition, nextrows, orderof, orders, rowof, rowsat, rowtext, runat, stepof,
-  turnsat,
+  turnedat, turnsat,
 } from '../pure/differences.js';
 import { LABELS } from '../pure/reading.js';
 import { signedof } from '../pure/tens.js';
@@ -147,7 +147,7 @@ export function methodpanel(box, screen, known) {
     if (!run)
       return;
     const now = known();
-    if (run.numbering !== now && (!run.numbering || !now || run.numbering.x0 !== now.x0 || run.numbering.xof !== now.xof))
+    if (run.numbering !== now)
       h.dirty = Math.min(h.dirty, run.first);
     run.numbering = now;
     if (!h.pending || typingnow())
@@ -188,8 +188,12 @@ export function methodpanel(box, screen, known) {
   /** @type {Row[]} */
   let rows = [];  // the rows drawn, in order
   // The rows' heights as last measured: the header's, a line's and the
-  // latest line's, with its sums.
-  let headhigh = 24, linehigh = 24, latesthigh = 40, measured = false;
+  // latest line's, without its sums and with them (where it came by a
+  // turn); which of the latest's are measured, for the type and box now.
+  let headhigh = 24, linehigh = 24, measured = false;
+  const latesthigh = [24, 40];
+  let measuredlatest = [false, false];
+  const withsums = () => Number(h.count > 1 && turnedat(h, h.count - 1));
   let follownewest = true;  // the box follows the newest line
   let scrolledto = -1;  // where the page scrolled the box last
 
@@ -280,7 +284,7 @@ export function methodpanel(box, screen, known) {
       body.replaceChildren();
       rows = [];
       shape = now;
-      measured = false;
+      measureagain();
     }
     const valid = (/** @type {Row} */ row) => row.line < h.dirty && row.latest === (row.line === h.count - 1);
     const kept = rows.filter((row) => row.line >= from && row.line < to && valid(row));
@@ -315,25 +319,36 @@ export function methodpanel(box, screen, known) {
     return whole || made;
   }
 
-  // The heights of the header, a line and the latest line, as drawn.
+  // The heights of the header, a line and the latest line, as drawn,
+  // where not measured yet; true where one changed.
   function measure() {
-    const head = table.tHead ? table.tHead.getBoundingClientRect().height : 0;
+    const high = (/** @type {Element} */ el) => el.getBoundingClientRect().height;
     const line = rows.find((row) => !row.latest);
     const latest = rows.find((row) => row.latest);
-    if (!head || !line || !latest)
-      return false;
-    const heights = [head, line.tr.getBoundingClientRect().height, latest.tr.getBoundingClientRect().height];
-    const changed = Math.abs(heights[0] - headhigh) + Math.abs(heights[1] - linehigh) + Math.abs(heights[2] - latesthigh) > 0.5;
-    [headhigh, linehigh, latesthigh] = heights;
-    measured = true;
+    const sums = withsums();
+    let changed = false;
+    if (!measured && line && table.tHead) {
+      changed = Math.abs(high(table.tHead) - headhigh) + Math.abs(high(line.tr) - linehigh) > 0.5;
+      [headhigh, linehigh, measured] = [high(table.tHead), high(line.tr), true];
+    }
+    if (!measuredlatest[sums] && latest) {
+      changed = changed || Math.abs(high(latest.tr) - latesthigh[sums]) > 0.5;
+      latesthigh[sums] = high(latest.tr);
+      measuredlatest[sums] = true;
+    }
     return changed;
+  }
+  const unmeasured = () => !measured || !measuredlatest[withsums()];
+  function measureagain() {
+    measured = false;
+    measuredlatest = [false, false];
   }
 
   // The rows in the box's view drawn where the lines are in the space of
   // all of them: at the end while it follows the newest line.
   function drawtable() {
     const count = h.count;
-    const high = count ? headhigh + (count - 1) * linehigh + latesthigh : 0;
+    const high = count ? headhigh + (count - 1) * linehigh + latesthigh[withsums()] : 0;
     const room = Math.min(high, MOSTHIGH);
     space.style.height = room + 'px';
     const view = scroller.clientHeight;
@@ -422,9 +437,9 @@ export function methodpanel(box, screen, known) {
     if (!box.open || !onscreen)
       return;
     const marks = highlighted() + ':' + adding;
-    if (drawnversion !== h.version || h.dirty !== Infinity || drawnview !== scroller.scrollTop || !measured) {
+    if (drawnversion !== h.version || h.dirty !== Infinity || drawnview !== scroller.scrollTop || unmeasured()) {
       let made = drawtable();
-      if (!measured && measure())
+      if (unmeasured() && measure())
         made = drawtable() === true || made;
       if (made === true)
         drawnmarks = '';
@@ -461,7 +476,7 @@ export function methodpanel(box, screen, known) {
   }).observe(scroller);
   // A new size of the box or of its type: the rows measured again.
   new ResizeObserver(() => {
-    measured = false;
+    measureagain();
     schedule();
   }).observe(scroller);
 
