@@ -396,6 +396,9 @@ export function methodpanel(box, screen, known) {
     return [label, digits];
   });
   stepbox.append(words, pre);
+  // A box that may scroll, so one the keyboard can reach and scroll.
+  Object.assign(stepbox, { tabIndex: 0, role: 'region' });
+  stepbox.setAttribute('aria-label', 'The addition of the turn\'s step');
 
   function drawstep() {
     stepbox.hidden = !step;
