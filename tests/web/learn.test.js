@@ -321,10 +321,40 @@ test('the table keeps the whole run', { concurrency: true }, async (t) => {
     await h.closepage(page);
   });
 
+  await t.test('folded or out of the window nothing is drawn, and shown again it catches up', async () => {
+    const page = await h.openpage(env.browser, env.base);
+    const frames = () => page.evaluate(() => new Promise((done) => { requestAnimationFrame(() => requestAnimationFrame(done)); }));
+    const latest = () => page.$eval('#method-table', (t) => ({
+      x: t.querySelector('tbody tr.latest th')?.textContent, rows: t.tBodies[0].rows.length,
+    }));
+    const newest = (x) => page.waitForFunction((x) => document.querySelector('#method-table tbody tr.latest th')?.textContent === x, x);
+    await h.keys(page, '1', 'ArrowUp', '1', 'F5', 'F5');
+    await h.showmethod(page);
+    await newest('1');
+    await page.click('#method > summary');
+    assert.equal(await page.$eval('#method', (d) => d.open), false);
+    await h.keys(page, 'F5', 'F5', 'F5');
+    await frames();
+    assert.deepEqual(await latest(), { x: '1', rows: 2 }, 'folded: the rows as they were');
+    await page.click('#method > summary');
+    await h.showmethod(page);
+    await newest('4');
+    await page.evaluate(() => window.scrollTo(0, 0));
+    assert.ok(await page.$eval('#method .method-rows', (box) => box.getBoundingClientRect().top > innerHeight), 'out of the window');
+    await h.keys(page, 'F5', 'F5');
+    await frames();
+    assert.deepEqual(await latest(), { x: '4', rows: 5 }, 'out of the window: the rows as they were');
+    await h.showmethod(page);
+    await newest('6');
+    assert.deepEqual((await inview(page)).lines.map((l) => [l.x, l.t]), [0, 1, 2, 3, 4, 5, 6].map((x) => [String(x), String(x + 1)]));
+    await h.closepage(page);
+  });
+
   await t.test('a table of a function: one run, X and the values with their decimal point, each re-set marked', async () => {
     const page = await h.openpage(env.browser, env.base);
     await page.selectOption('#pace', 'none');
-    await h.tabulate(page, { 'fn-name': 'sin', 'fn-from': '0', 'fn-step': '1', 'fn-decimals': '7', 'fn-order': '4',
+    // X0 written with a decimal, so that every X is.
+    await h.tabulate(page, { 'fn-name': 'sin', 'fn-from': '0.0', 'fn-step': '1', 'fn-decimals': '7', 'fn-order': '4',
       'fn-lines': '40', 'fn-reset': true });
     await h.tabulated(page, 40);
     // Where the printed table (its CSV) says the page re-set the engine,
@@ -334,7 +364,7 @@ test('the table keeps the whole run', { concurrency: true }, async (t) => {
     assert.ok(resets.length >= 3, `re-set at ${resets}`);
     const printed = new Map(csv.map((line) => [line.x, line.value]));
     const lines = await wholetable(page);
-    assert.deepEqual(lines.map((l) => l.x), lines.map((_, i) => String(i)), 'X from 0 to 39, one table');
+    assert.deepEqual(lines.map((l) => l.x), csv.map((line) => line.x), 'X from 0.0 to 39.0 as printed, one table');
     assert.deepEqual(lines.filter((l) => l.reset).map((l) => l.x), resets, 'marked where the page re-set');
     for (const line of lines.filter((l) => l.reset))
       assert.match(line.reset, new RegExp(`^re-set at X = ${line.x}: the engine's run would have made T -?\\d\\.\\d{17} here; ` +
