@@ -128,13 +128,14 @@ export function history() {
 
 // The history changed from line i on.
 /** @param {History} h @param {number} i */
-export function touched(h, i) {
+function touched(h, i) {
   h.dirty = Math.min(h.dirty, Math.max(i, 0));
   h.version++;
 }
 
-// The history from a new run on, whose first line has rows.
-// A run begun while another is pending takes its place.
+// A new run, its first line's rows given: pending, after the lines there
+// are (in place of the run pending, where one is); otherwise the whole
+// history.
 /** @param {History} h @param {number} turns @param {Int32Array} rows @param {boolean} pending */
 function begin(h, turns, rows, pending) {
   const from = !pending ? 0 : h.pending ? h.runs[h.runs.length - 1].first : h.count;
@@ -142,15 +143,15 @@ function begin(h, turns, rows, pending) {
   h.runs = h.runs.filter((run) => run.first < from);
   h.count = from;
   h.runs.push({ first: from, turns, numbering: null, mark: null });
-  keep(h, rows, false);
+  keep(h, rows);
   h.pending = pending;
   touched(h, from);
 }
 
-// A new line with rows, kept.
-/** @param {History} h @param {Int32Array} rows @param {boolean} turned */
-function keep(h, rows, turned) {
-  h.kept.push({ line: h.count, rows: rows.slice(), turned, top: topof(rows) });
+// A new line with rows that came by no turn, kept.
+/** @param {History} h @param {Int32Array} rows */
+function keep(h, rows) {
+  h.kept.push({ line: h.count, rows: rows.slice(), turned: false, top: topof(rows) });
   h.last = rows.slice();
   h.count++;
 }
@@ -162,7 +163,7 @@ function replace(h, rows) {
   if (kept && kept.line === h.count - 1)
     h.kept.pop();
   h.count--;
-  keep(h, rows, false);
+  keep(h, rows);
 }
 
 // The history after a reading of the screen; true where it changed. In RUN
@@ -206,7 +207,7 @@ export function follow(h, seen) {
       h.count += n;
       h.last = rows;
     } else if (n === 1) {
-      keep(h, rows, false);
+      keep(h, rows);
     } else {
       begin(h, seen.turns, rows, false);
     }
