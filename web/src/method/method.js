@@ -442,8 +442,10 @@ export function methodpanel(box, screen, known) {
     const marks = highlighted() + ':' + adding;
     if (drawnversion !== h.version || h.dirty !== Infinity || drawnview !== scroller.scrollTop || unmeasured()) {
       let made = drawtable();
-      if (unmeasured() && measure())
-        made = drawtable() === true || made;
+      if (unmeasured() && measure()) {
+        const again = drawtable();  // where the rows now measured stand
+        made = made === true || again === true ? true : made.concat(again);
+      }
       if (made === true)
         drawnmarks = '';
       else if (made.length && marks === drawnmarks)
