@@ -55,19 +55,20 @@ test('the class view: engine, difference table and lesson in the window', { conc
         }
         await h.idle(page);
         assert.deepEqual(await inview(page, ['#screen', '#method .method-rows', '#lesson-note']), [], `after ${id}`);
-        // The table's newest line in view in its box.
-        assert.ok(await page.evaluate(() => {
+        // The table's newest line in view in its box, once it is drawn
+        // (at the next frame).
+        assert.ok(await page.waitForFunction(() => {
           const box = document.querySelector('#method .method-rows').getBoundingClientRect();
-          const last = document.querySelector('#method-table tbody tr:last-child').getBoundingClientRect();
-          return last.top >= box.top - 1 && last.bottom <= box.bottom + 1;
-        }), `the newest line in view after ${id}`);
+          const last = document.querySelector('#method-table tbody tr.latest')?.getBoundingClientRect();
+          return last && last.top >= box.top - 1 && last.bottom <= box.bottom + 1;
+        }, null, { timeout: 10000 }).then(() => true, () => false), `the newest line in view after ${id}`);
         // The logarithms' 17 decimals make a wide table: its sums wrap within
         // their columns, so that T's 1st difference shows whole beside it
         // without scrolling the box.
         if (id === 'logs' && viewport.width === 1920)
           assert.deepEqual(await page.evaluate(() => {
             const box = document.querySelector('#method .method-rows').getBoundingClientRect();
-            return [...document.querySelectorAll('#method-table tbody tr:last-child td')]
+            return [...document.querySelectorAll('#method-table tbody tr.latest td')]
               .filter((td) => td.getBoundingClientRect().right <= box.right + 1).map((td) => td.dataset.row);
           }).then((rows) => rows.slice(0, 2)), ['0', '1'], 'T and d1 in the box');
       }
@@ -101,7 +102,7 @@ function lessonview(page) {
     const rowsbox = document.querySelector('#method .method-rows');
     const screen = box(document.getElementById('screen-room'));
     const rows = box(rowsbox);
-    const newest = box(document.querySelector('#method-table tbody tr:last-child'));
+    const newest = box(document.querySelector('#method-table tbody tr.latest'));
     const grown = Math.max(rows.bottom, rows.top + (parseFloat(getComputedStyle(rowsbox).maxHeight) || 0));
     const whole = (r) => r.height > 0 && r.top >= -1 && r.bottom <= innerHeight + 1;
     return {

@@ -210,6 +210,7 @@ test('tables of functions', { concurrency: true }, async (t) => {
     await h.tabulate(page, fields);
     await h.tabulated(page, 120);
     const rows = await h.csvrows(page);
+    assert.match(rows[0].heading, /°/, 'the degree sign read back as written');
     rows.forEach((row, i) => {
       assert.equal(row.check, 'ok', `X = ${row.x}`);
       const want = mine(sindeg, i * 0.5, 10);

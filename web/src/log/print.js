@@ -239,12 +239,14 @@ export function csv() {
   return rows.map((row) => row.map(field).join(',') + '\r\n').join('');
 }
 
+// The file is UTF-8 with a byte-order mark, so that a spreadsheet reads a
+// heading's degree sign as the page wrote it.
 /** @type {string | null} */
 let csvurl = null;
 export function linkcsv() {
   const link = /** @type {HTMLAnchorElement} */ ($('log-csv'));
   if (csvurl)
     URL.revokeObjectURL(csvurl);
-  csvurl = URL.createObjectURL(new Blob([csv()], { type: 'text/csv' }));
+  csvurl = URL.createObjectURL(new Blob(['\uFEFF', csv()], { type: 'text/csv;charset=utf-8' }));
   link.href = csvurl;
 }
