@@ -102,7 +102,10 @@ function lessonview(page) {
     const rowsbox = document.querySelector('#method .method-rows');
     const screen = box(document.getElementById('screen-room'));
     const rows = box(rowsbox);
-    const newest = box(document.querySelector('#method-table tbody tr.latest'));
+    // The newest line, or where the box that follows it ends, where the
+    // table, out of the window, draws none.
+    const latest = document.querySelector('#method-table tbody tr.latest');
+    const newest = latest ? box(latest) : { top: rows.bottom, bottom: rows.bottom, height: 0 };
     const grown = Math.max(rows.bottom, rows.top + (parseFloat(getComputedStyle(rowsbox).maxHeight) || 0));
     const whole = (r) => r.height > 0 && r.top >= -1 && r.bottom <= innerHeight + 1;
     return {

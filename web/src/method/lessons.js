@@ -165,7 +165,10 @@ function showlesson() {
   const rows = extent(rowsbox);
   const grown = rows && rowsbox && { top: rows.top, bottom: Math.max(rows.bottom, rows.top
     + (parseFloat(getComputedStyle(rowsbox).maxHeight) || 0)) };
-  const newest = extent(document.querySelector('#method-table tbody tr.latest'));
+  // The newest line, or where the box, which follows it, ends (a table
+  // out of the window draws no line).
+  const newest = extent(document.querySelector('#method-table tbody tr.latest'))
+    || (rows && { top: rows.bottom, bottom: rows.bottom });
   const note = currentview() === 'class' ? extent($('lesson-note')) : null;
   const choices = [[screen, grown, note], [screen, grown], [screen, newest], [screen]];
   const fits = choices.map((boxes) => /** @type {{ top: number, bottom: number }[]} */ (boxes.filter(Boolean)))
