@@ -37,7 +37,8 @@
 // of that many cells (the palmtop layout shows only the top left 40x16 of
 // the engine's 80x25) and returns what the engine's port calls, and what
 // it shows, for the page to read without reading the elements back.
-// The page reads such a screen back as a reader sees it (web/reading.js).
+// The page reads such a screen as a reader sees it (web/src/pure/reading.js),
+// from the lines and the cursor's cell that shown() and cursorcell() give.
 
 const BLINK = 535;  // ms the cursor is lit, then dark, while the engine waits
 const still = window.matchMedia('(prefers-reduced-motion: reduce)');
