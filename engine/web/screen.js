@@ -28,10 +28,10 @@
 // runs (a turn, a key being handled) the cursor is dark and its run stays
 // where it was, so that a turn's updates change only the text of the lines
 // (in a turn the cursor would stand on the row's marker anyway). Lit or dark
-// is only the opacity of the cursor's own layer (style.css), so neither a
-// blink nor a turn's start or end paints anything. The blink is this
-// script's timer, not a CSS animation, which the browser would start anew,
-// with a frame of its own, each time the engine waits again.
+// is only the class of the cursor's run, so a blink or a turn's start or
+// end repaints that one cell (style.css). The blink is this script's
+// timer, not a CSS animation, which the browser would start anew, with a
+// frame of its own, each time the engine waits again.
 //
 // cellscreen(element, columns, lines) fills the element with a blank screen
 // of that many cells (the palmtop layout shows only the top left 40x16 of
