@@ -55,12 +55,13 @@ test('the class view: engine, difference table and lesson in the window', { conc
         }
         await h.idle(page);
         assert.deepEqual(await inview(page, ['#screen', '#method .method-rows', '#lesson-note']), [], `after ${id}`);
-        // The table's newest line in view in its box.
-        assert.ok(await page.evaluate(() => {
+        // The table's newest line in view in its box, once it is drawn
+        // (at the next frame).
+        assert.ok(await page.waitForFunction(() => {
           const box = document.querySelector('#method .method-rows').getBoundingClientRect();
-          const last = document.querySelector('#method-table tbody tr:last-child').getBoundingClientRect();
-          return last.top >= box.top - 1 && last.bottom <= box.bottom + 1;
-        }), `the newest line in view after ${id}`);
+          const last = document.querySelector('#method-table tbody tr.latest')?.getBoundingClientRect();
+          return last && last.top >= box.top - 1 && last.bottom <= box.bottom + 1;
+        }, null, { timeout: 10000 }).then(() => true, () => false), `the newest line in view after ${id}`);
       }
       if (viewport.width === 1920) {
         // At least the engine's digits' size in the page's view (23 px).
