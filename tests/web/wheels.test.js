@@ -162,7 +162,15 @@ test('folded, the machine draws nothing; opened, it shows the rows at once; the 
   await h.keys(page, 'ArrowUp', '3', 'F5', 'F5', 'F5', 'F5');
   assert.equal(await page.getAttribute('#wheels', 'data-draws'), draws, 'no drawing while folded');
   await page.click('#wheels > summary');
-  await page.waitForFunction(() => document.querySelector('#wheels .column[data-row="0"]').dataset.digits.endsWith('9'));
+  await page.waitForFunction(() => document.querySelector('#wheels .column[data-row="0"]').dataset.digits.endsWith('9'),
+    undefined, { timeout: 60000 }).catch(async (error) => {
+    const state = await page.evaluate(() => ({
+      open: document.getElementById('wheels').open, draws: document.getElementById('wheels').dataset.draws,
+      t: document.querySelector('#wheels .column[data-row="0"]').dataset.digits,
+      engine: document.getElementById('screen').dataset.state,
+    }));
+    assert.fail(`opened, the machine shows ${JSON.stringify(state)}: ${error.message}`);
+  });
   await matches(page, 'opened');
   await page.click('#wheels > summary');
   await page.waitForFunction(() => localStorage.getItem('vantor-wheels-folded') === '1');

@@ -431,12 +431,19 @@ export function setupwheels() {
     showdrawn(columns[k]);
     showlit(columns[k]);
   });
-  box.addEventListener('toggle', () => listen(box.open));
+  // Opened or folded as soon as the attribute changes: the toggle event
+  // is a task of its own, which may come only after the engine has run
+  // the keys pressed meanwhile, heard or not heard as the panel was.
+  let open = box.open;
+  new MutationObserver(() => {
+    if (box.open !== open)
+      listen(open = box.open);
+  }).observe(box, { attributes: true, attributeFilter: ['open'] });
   window.addEventListener('resize', () => {
     if (box.open)
       resize();
   });
-  listen(box.open);
+  listen(open);
   // The units are at the bottom, where most of the turning is.
   machine.scrollTop = machine.scrollHeight;
 }
