@@ -301,7 +301,14 @@ test('the table keeps the whole run', { concurrency: true }, async (t) => {
     const edge = await box.boundingBox();
     await page.mouse.move(edge.x + edge.width / 2, edge.y + edge.height / 2);
     await page.mouse.wheel(0, -100000);
-    await page.waitForFunction(() => document.querySelector('#method .method-rows').scrollTop === 0);
+    await page.waitForFunction(() => document.querySelector('#method .method-rows').scrollTop === 0,
+      undefined, { timeout: 60000 }).catch(async (error) => {
+      const state = await page.$eval('#method .method-rows', (el) => ({
+        top: el.scrollTop, height: el.scrollHeight, view: el.clientHeight,
+        lines: document.getElementById('method-table').getAttribute('aria-rowcount'),
+      }));
+      assert.fail(`scrolled up, the box stands at ${JSON.stringify(state)}: ${error.message}`);
+    });
     const lines = () => page.$eval('#method-table', (t) => Number(t.getAttribute('aria-rowcount')) - 1);
     const before = await lines();
     await page.waitForFunction((n) => Number(document.getElementById('method-table').getAttribute('aria-rowcount')) - 1 >= n,

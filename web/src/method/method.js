@@ -196,6 +196,7 @@ export function methodpanel(box, screen, known) {
   const withsums = () => Number(h.count > 1 && turnedat(h, h.count - 1));
   let follownewest = true;  // the box follows the newest line
   let scrolledto = -1;  // where the page scrolled the box last
+  let lasttop = 0;      // where the box was scrolled last, by the page or the user
 
   /** @param {boolean} numbered */
   function headrow(numbered) {
@@ -357,7 +358,7 @@ export function methodpanel(box, screen, known) {
       top = Math.max(0, room - view);
       if (scroller.scrollTop !== top)
         scroller.scrollTop = top;
-      scrolledto = scroller.scrollTop;
+      scrolledto = lasttop = scroller.scrollTop;
     }
     // Where the view's top is among the lines, in pixels of the lines.
     const at = high > room && room > view ? top * (high - view) / (room - view) : top;
@@ -467,13 +468,23 @@ export function methodpanel(box, screen, known) {
   }
 
   // A scroll of the user's: the box follows the newest line again once it
-  // is at its end.
+  // is at its end, scrolled down to it. One that goes up leaves the newest
+  // line, however near the end it still is: a smooth scroll's first steps
+  // are short, and the box taken back to the end would end it there.
   scroller.addEventListener('scroll', () => {
+    const up = scroller.scrollTop < lasttop;
+    lasttop = scroller.scrollTop;
     if (Math.abs(scroller.scrollTop - scrolledto) < 1)
       return;
     scrolledto = -1;
-    follownewest = scroller.scrollTop + scroller.clientHeight >= scroller.scrollHeight - linehigh / 2;
+    follownewest = !up && scroller.scrollTop + scroller.clientHeight >= scroller.scrollHeight - linehigh / 2;
     schedule();
+  }, { passive: true });
+  // A wheel turned up leaves the newest line at once, before its scroll
+  // shows: a draw in between would take the box back to the end.
+  scroller.addEventListener('wheel', (event) => {
+    if (event.deltaY < 0)
+      follownewest = false;
   }, { passive: true });
   new IntersectionObserver((seen) => {
     onscreen = seen[seen.length - 1].isIntersecting;
