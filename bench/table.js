@@ -205,7 +205,7 @@ async function enginelimit(browser, base, n) {
     /** @type {any} */
     const module = {};
     module.host = {
-      palmtop: false, putcell() {}, putcursor() {}, pause: () => -1, bell() {}, done() {}, keyread() {},
+      palmtop: false, putcell() {}, putcursor() {}, paced: () => 0, pause: () => -1, bell() {}, done() {}, keyread() {},
       // Between two turns with no key waiting: the n-th stops the run.
       between() {
         if (turns < 0)

@@ -117,9 +117,18 @@ export function hearbell() {
   });
 }
 
+// A tone lasts TONE ms; a bell rung while one sounds adds none (at no
+// pause a run may ring at every turn, thousands of tones a second).
+const TONE = 120;
+let toned = -Infinity;  // when the last tone began
+
 function tone() {
   if (!audio)
     return;
+  const now = performance.now();
+  if (now - toned < TONE)
+    return;
+  toned = now;
   if (audio.state === 'running') {
     beep();
   } else if (owed < OWED) {
@@ -140,7 +149,7 @@ function beep() {
   gain.gain.value = 0.1;
   osc.connect(gain).connect(audio.destination);
   osc.start();
-  osc.stop(audio.currentTime + 0.12);
+  osc.stop(audio.currentTime + TONE / 1000);
 }
 
 // The codes of a keydown, or null for a key the engine does not take
