@@ -61,6 +61,15 @@
 // it starts to type into the engine, and "typed" (run), once it is done.
 //
 // hearbell() lets the bell sound from the user's first key or tap on.
+//
+// describelines(f) has the page say what it knows of the lines as they are
+// handed to their transaction, stored with them (storage.js's meaning):
+// f(lines, first, screen, turned, run) gets the lines (each with its CR
+// LF), the number of lines stored before them, the screen's lines of text
+// as the engine has sent them then, and whether the last of the lines is
+// a turn's whose counter the screen does not show yet (a line written as
+// the engine pauses, before the turn is counted), and gives what to keep,
+// or null.
 
 import { eventcodes, key } from './keys.js';
 import { enginelog } from './storage.js';
@@ -91,6 +100,14 @@ function sleep(ms) {
 }
 
 export const engine = emitter();
+
+/** @typedef {(lines: string[], first: number, screen: string[], turned: boolean, run: EngineRun) => unknown} Describer */
+/** @type {Describer | null} */
+let describer = null;
+/** @param {Describer} f */
+export function describelines(f) {
+  describer = f;
+}
 
 // The bell's tone needs an audio context, which a page may start only
 // after the user has acted on it; until then the bell is only seen. A
@@ -192,6 +209,7 @@ export function startengine(options) {
   let failed = false;  // a queued line could not be stored
   let presenting = 0;  // screens shown once the lines before them are stored
   let until = 0;       // the lines to be written before stopafter's key
+  let pausedsince = false;  // the engine paused since it read a key: a line now is a turn's
   /** @type {string[] | null} */
   let rested = null;   // the screen's lines between two turns, their lines all stored
   /** @type {EngineModule} */
@@ -236,10 +254,15 @@ export function startengine(options) {
     engine.emit(to, run);
   }
 
-  // The lines queued so far stored, each told of; where they could not
-  // be, the engine's next write fails.
-  function store() {
-    return enginelog.store().then((stored) => {
+  // The lines queued so far stored with what the page knows of them, each
+  // told of; where they could not be, the engine's next write fails.
+  // turned: the last of them is a turn's, not yet counted on the screen.
+  /** @param {boolean} [turned] */
+  function store(turned) {
+    const f = describer;
+    const meaning = f && enginelog.queueing()
+      ? (/** @type {string[]} */ lines, /** @type {number} */ first) => f(lines, first, screen.senttext(), !!turned, run) : null;
+    return enginelog.store(meaning).then((stored) => {
       if (!stored)
         failed = true;
       else
@@ -318,6 +341,7 @@ export function startengine(options) {
       return sleep(0).then(() => 0);
     },
     keyread(first, second) {
+      pausedsince = false;
       engine.emit('key', first === 0 ? [0, second] : [first], run);
     },
     waitkey() {
@@ -330,6 +354,7 @@ export function startengine(options) {
       return read;
     },
     pause() {
+      pausedsince = true;
       const ms = options.pause ? options.pause() : 100;
       quick = ms <= 0;
       if (ms !== 0)
@@ -366,7 +391,7 @@ export function startengine(options) {
         type(key('Escape'));
       if (quick)
         return 1;
-      return store().then(() => {
+      return store(pausedsince).then(() => {
         const ok = !failed;
         failed = false;
         return ok ? 1 : 0;

@@ -3,7 +3,9 @@
 // line that is not stored, whatever stops the page; a long run keeps to a
 // bound that one transaction a line could not; reloads in the middle of a
 // function table give back a state between two turns, and the table goes
-// on right; and keys that scroll or find leave a running table alone.
+// on right; a page killed in the middle of one leaves every stored line
+// with its run, X, value and check; and keys that scroll or find leave a
+// running table alone.
 //
 //   node tests/web/fast.test.js     (VANTOR_WEB: the build's web folder)
 
@@ -98,6 +100,21 @@ test('a fast run shows only what is stored, and its log is the same bytes', asyn
   await h.closepage(page);
 });
 
+// The page closed, or killed without its unload, and opened again.
+async function reopen(context, page, how) {
+  if (how === 'closed') {
+    await page.close();
+  } else {
+    const crashed = page.waitForEvent('crash');
+    (await context.newCDPSession(page)).send('Page.crash').catch(() => {});
+    await crashed;
+  }
+  const again = await context.newPage();
+  await again.goto(env.base);
+  await h.idle(again);
+  return again;
+}
+
 test('a closed tab or a killed page loses no line it showed', async (t) => {
   for (const how of ['closed', 'killed'])
     await t.test(how, async () => {
@@ -109,16 +126,7 @@ test('a closed tab or a killed page loses no line it showed', async (t) => {
       await counting(page);
       const seen = await watchrun(page, 20);
       const shown = Math.max(...seen.map((at) => Math.max(at.turns + 1, at.rows)));
-      if (how === 'closed')
-        await page.close();
-      else {
-        const crashed = page.waitForEvent('crash');
-        (await context.newCDPSession(page)).send('Page.crash').catch(() => {});
-        await crashed;
-      }
-      const again = await context.newPage();
-      await again.goto(env.base);
-      await h.idle(again);
+      const again = await reopen(context, page, how);
       const stored = (await storedbytes(again)).length / 33;
       assert.ok(stored >= shown, `${stored} lines stored, ${shown} shown`);
       assert.equal(await storedbytes(again), upto(stored));
@@ -198,6 +206,32 @@ test('reloads at random points of a fast table, then Resume, go on and turns: ev
   assert.ok(lines.length >= first + 205, `${lines.length} checked lines`);
   assert.equal(new Set(lines.map((line) => line[0])).size, lines.at(-1)[0] - 999, 'no X missing');
   await h.closepage(page);
+});
+
+test('a page killed during a fast function table leaves no stored line without its run, X, value and check', async () => {
+  const context = await env.browser.newContext();
+  await context.addInitScript(NOPAUSE.init);
+  const page = await context.newPage();
+  await page.goto(env.base);
+  await h.idle(page);
+  await h.tabulate(page, { ...LOG10, 'fn-lines': '20000' });
+  const at = 300 + Math.floor(Math.random() * 3000);
+  await page.waitForFunction((n) => Number(document.getElementById('log-download').dataset.lines) >= n, at);
+  // Reopened, Resume not chosen: the table shows what the page knew.
+  const again = await reopen(context, page, 'killed');
+  const stored = (await storedbytes(again)).length / 33;
+  assert.ok(stored >= at, `${stored} lines stored, killed after ${at}`);
+  const rows = await h.csvrows(again);
+  assert.equal(rows.length, stored, 'a row a stored line');
+  const heading = rows[0].heading;
+  assert.match(heading, /^log10 X from X = 1000 to 20999 step 1, 7 decimals/);
+  rows.forEach((row, i) => assert.ok(row.table === rows[0].table && row.heading.startsWith(heading),
+    `line ${i + 1} in the table's run: ${row.heading}`));
+  const lines = rows.map(({ x, value, check }) => [Number(x), value, check]);
+  allright(lines);
+  assert.equal(lines[0][0], 1000);
+  assert.equal(lines.at(-1)[0], 999 + stored, 'an X for every line, none twice');
+  await context.close();
 });
 
 test('keys that scroll or find leave a running table alone; a stopped one goes on', async () => {

@@ -13,10 +13,10 @@
 // is emptied), a run still without lines kept for the lines to come;
 // add(line) one more line once it is stored; a line is the 31
 // digits, with or without its CR LF. section(options) starts a run.
-// watchlines(f) has f called with each added line's digits and a function
-// mark(m) that shows the line's check (lines.js, setmark). sections() and
-// checks() give the runs and the lines' checks, putback() puts them back
-// (after a reload). chart() is the chart's uPlot instance, once drawn.
+// watchlines(f) has f called with each added line's digits, a function
+// mark(m) that shows the line's check (lines.js, setmark) and the line's
+// number. sections() and checks() give the runs and the lines' checks
+// (checkof(m) one line's), putback() puts them back (after a reload). chart() is the chart's uPlot instance, once drawn.
 
 import { chart, drawchart, dropchart, inview, resize } from './chart.js';
 import { digits, dirty, marks, newrun, replot, runof, runs, setmark, store, valueof } from './lines.js';
@@ -47,7 +47,7 @@ function mark(i, m) {
   schedule();
 }
 
-/** @typedef {(digits: string, mark: (m: import('./lines.js').Mark) => void) => void} Watcher */
+/** @typedef {(digits: string, mark: (m: import('./lines.js').Mark) => void, line: number) => void} Watcher */
 /** @type {Watcher | null} */
 let watcher = null;
 
@@ -75,7 +75,7 @@ export function add(line) {
   const i = store(line);
   schedule();
   if (i >= 0 && watcher)
-    watcher(digits[i], (m) => mark(i, m));
+    watcher(digits[i], (m) => mark(i, m), i);
 }
 
 // The lines from now on are a run of their own: { title, heading (for
@@ -88,10 +88,16 @@ export function section(options) {
   schedule();
 }
 
-// Every line's check ({ x, check, exact }, exact what a wrong line should
-// be, or what follows "off"), or null where the line is not checked.
+// A line's check as kept: { x, check, exact }, exact what a wrong line
+// should be, or what follows "off".
+/** @param {import('./lines.js').Mark} m */
+export function checkof(m) {
+  return { x: m.x, check: m.check, exact: m.check === 'ok' ? undefined : m.note.replace(/^: should be /, '') };
+}
+
+// Every line's check, or null where the line is not checked.
 export function checks() {
-  return marks.map((m) => (m ? { x: m.x, check: m.check, exact: m.check === 'ok' ? undefined : m.note.replace(/^: should be /, '') } : null));
+  return marks.map((m) => (m ? checkof(m) : null));
 }
 
 // The runs, as section() started them, each with its first line: { start,
