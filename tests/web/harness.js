@@ -116,6 +116,12 @@ async function idle(page) {
   await page.waitForSelector('#screen[data-state="waiting"]');
 }
 
+// Brings the method's table into the window: the page draws it only
+// while it is on the screen.
+async function showmethod(page) {
+  await page.$eval('#method .method-rows', (box) => box.scrollIntoView({ block: 'center' }));
+}
+
 // Presses each key in turn and waits until the engine has taken them all.
 async function keys(page, ...names) {
   for (const name of names)
@@ -216,8 +222,11 @@ async function downloaded(page, selector) {
 // The CSV's lines, each { x, digits, t, value, check, table, heading,
 // function, decimals, scale, run, reset }.
 const CSVCOLUMNS = ['X', 'ENGINE.LOG', 'T', 'value', 'check', 'table', 'heading', 'function', 'decimals', 'scale', 'run', 'reset'];
+// The file is UTF-8 and begins with its byte-order mark.
 async function csvrows(page) {
-  const rows = parsecsv((await downloaded(page, '#log-csv')).bytes);
+  const bytes = Buffer.from((await downloaded(page, '#log-csv')).bytes, 'latin1');
+  assert.deepEqual([...bytes.subarray(0, 3)], [0xef, 0xbb, 0xbf], 'the CSV begins with UTF-8\'s byte-order mark');
+  const rows = parsecsv(bytes.subarray(3).toString('utf8'));
   assert.deepEqual(rows[0], CSVCOLUMNS);
   return rows.slice(1).map(([x, digits, t, value, check, table, heading, fn, decimals, scale, run, reset]) =>
     ({ x, digits, t, value, check, table, heading, function: fn, decimals, scale, run, reset }));
@@ -262,6 +271,6 @@ async function tabulated(page, n) {
 }
 
 module.exports = {
-  ...common, launch, launchprofile, enginetests, browsepage, onengine, openpage, closepage, idle, keys,
+  ...common, launch, launchprofile, enginetests, browsepage, onengine, openpage, closepage, idle, keys, showmethod,
   readscreen, screenlines, screenline, rows, axe, stored, blocks, downloaded, csvrows, tabulate, tabulated,
 };
