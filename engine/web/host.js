@@ -17,8 +17,9 @@
 // transaction complete, before the engine goes on. Where it pauses not at
 // all (no pause), its lines are queued and stored together each time the
 // engine lets the browser have its turn, in one transaction, and the
-// engine goes on once they are stored. Either way the screen shows what the engine sent only once every
-// line written before it is stored (screen.js's snapshots), and `stored`
+// engine goes on once they are stored. Either way the screen shows what
+// the engine sent only once every line written before it is stored
+// (screen.js's snapshots), and `stored`
 // is told of each line then, in order, before the screen shows it: a
 // reload or a closed tab at any moment loses no line that the screen, the
 // table or the chart showed. A queued line that cannot be stored fails
