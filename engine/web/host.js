@@ -12,6 +12,11 @@
 //                     (or at its next key read), not in the middle of one.
 //   options.sleep     makes a pause of ms, a promise (the page's pace may
 //                     wait for a press instead); a timer where not given
+//   options.ask       asks before the user's quit key (F10, or the character
+//                     of its code) goes to the engine, given go(), which
+//                     gives it: true where the key waits for the answer, false
+//                     where it goes at once. Not asked where the key only
+//                     stops a continuous run, as any key does there.
 //
 // Lines and screen: where the engine pauses, each line is stored, its
 // transaction complete, before the engine goes on. Where it pauses not at
@@ -72,7 +77,7 @@
 // the engine pauses, before the turn is counted), and gives what to keep,
 // or null.
 
-import { eventcodes, key } from './keys.js';
+import { eventcodes, isquit, key } from './keys.js';
 import { enginelog } from './storage.js';
 import { emitter } from '../../web/src/shared/emitter.js';
 
@@ -195,7 +200,7 @@ function codesof(event, cp437of) {
 
 /**
  * @param {{ screen: ReturnType<typeof import('./screen.js').cellscreen>, palmtop: boolean, pause?: () => number,
- *   sleep?: (ms: number) => Promise<void> }} options
+ *   sleep?: (ms: number) => Promise<void>, ask?: (go: () => void) => boolean }} options
  * @returns {EngineRun}
  */
 export function startengine(options) {
@@ -217,6 +222,7 @@ export function startengine(options) {
   let pausedsince = false;  // the engine paused since it read a key: a line now is a turn's
   /** @type {string[] | null} */
   let rested = null;   // the screen's lines between two turns, their lines all stored
+  let looping = false; // in a continuous run, until the key that stops it is read
   /** @type {EngineModule} */
   const module = {};
 
@@ -321,11 +327,18 @@ export function startengine(options) {
   }
 
   /** @param {number[]} codes */
-  function press(codes) {
+  function pressed(codes) {
     if (!held)
       return give(codes, PRESSED);
     held.push(codes.slice());
     return true;
+  }
+
+  /** @param {number[]} codes */
+  function press(codes) {
+    if (options.ask && !looping && isquit(codes) && options.ask(() => pressed(codes)))
+      return true;
+    return pressed(codes);
   }
 
   module.host = {
@@ -337,7 +350,10 @@ export function startengine(options) {
     // Between two turns of a continuous run, with no key waiting: where it
     // is due, the browser's turn, the screen shown as it is then; where the
     // engine pauses, the rest kept at each.
-    between() { return due || !quick ? 1 : 0; },
+    between() {
+      looping = true;
+      return due || !quick ? 1 : 0;
+    },
     rest() {
       const shown = present(true);
       if (!quick)
@@ -352,6 +368,7 @@ export function startengine(options) {
     },
     keyread(first, second) {
       pausedsince = false;
+      looping = false;
       engine.emit('key', first === 0 ? [0, second] : [first], run);
     },
     waitkey() {

@@ -33,7 +33,7 @@
 // first on one of their own, in its fixed point.
 
 import { engine } from '../../../engine/web/host.js';
-import { key } from '../../../engine/web/keys.js';
+import { isquit } from '../../../engine/web/keys.js';
 import * as calc from '../calc/calc.js';
 import { meaningof, unpackmarks } from '../log/kept.js';
 import * as table from '../log/table.js';
@@ -50,7 +50,6 @@ import { currentrun, logready } from './panel.js';
 const KEPT = 'vantor-work';
 const QUIET = 500;  // ms after a wait before the work is kept: a burst of waits keeps it once
 const ZERO = '0'.repeat(31);
-const QUITS = [String(key('F10')), '196'];  // F10, and the character of its code
 
 /**
  * @typedef {import('../operator/check.js').Known & { first?: number }} KeptRun
@@ -268,7 +267,7 @@ export function setupresume() {
   });
   engine.on('waiting', waited);
   engine.on('key', (/** @type {number[]} */ codes) => {
-    if (QUITS.includes(String(codes)))
+    if (isquit(codes))
       keep();
   });
   engine.on('ended', () => {
