@@ -216,8 +216,11 @@ async function downloaded(page, selector) {
 // The CSV's lines, each { x, digits, t, value, check, table, heading,
 // function, decimals, scale, run, reset }.
 const CSVCOLUMNS = ['X', 'ENGINE.LOG', 'T', 'value', 'check', 'table', 'heading', 'function', 'decimals', 'scale', 'run', 'reset'];
+// The file is UTF-8 and begins with its byte-order mark.
 async function csvrows(page) {
-  const rows = parsecsv((await downloaded(page, '#log-csv')).bytes);
+  const bytes = Buffer.from((await downloaded(page, '#log-csv')).bytes, 'latin1');
+  assert.deepEqual([...bytes.subarray(0, 3)], [0xef, 0xbb, 0xbf], 'the CSV begins with UTF-8\'s byte-order mark');
+  const rows = parsecsv(bytes.subarray(3).toString('utf8'));
   assert.deepEqual(rows[0], CSVCOLUMNS);
   return rows.slice(1).map(([x, digits, t, value, check, table, heading, fn, decimals, scale, run, reset]) =>
     ({ x, digits, t, value, check, table, heading, function: fn, decimals, scale, run, reset }));

@@ -235,7 +235,105 @@ test('the runs of one table of a function: one series, its re-sets ringed, one t
   assert.match(pages[0], /^table apage 1 of 2/);
   assert.match(pages[1], /^table bpage 2 of 2/);
   assert.ok(!pages.some((text) => /re-set at/.test(text)));
+  // A table of another function next: its X is another axis, and the
+  // chart shows it alone.
+  await page.evaluate(({ c }) => {
+    window.logpanel.section({ title: 'table c', checked: true, fixed: c });
+    [8, 9].forEach((n) => window.logpanel.add(String(n).padStart(31, '0')));
+  }, { c: { ...fixed('c', 'set'), written: 'g X' } });
+  assert.deepEqual((await panel()).data, [[[8, 9], [8, 9]], [[8, 9], [8, 9]], [[], []]]);
   await page.evaluate(() => window.logpanel.watchlines(null));
+});
+
+test('a table gone on from a line the engine had passed: in print each X once, the line made again in place of the first', async () => {
+  // X 1 to 4, X = 3 logged off (3.1), the table gone on from X = 3 again
+  // (the engine's line 103 standing for its X = 3, right this time).
+  const pages = await page.evaluate(({ a, on }) => {
+    window.logpanel.reset([]);
+    window.logpanel.watchlines((digits, mark) => {
+      const n = Number(digits);
+      mark({ x: String(n % 100), value: n === 3 ? '3.1' : `${n % 100}.0`, check: n === 3 ? 'off' : 'ok', note: n === 3 ? ' by +1' : '', exact: n % 100 });
+    });
+    window.logpanel.section({ title: 'table a', checked: true, fixed: a });
+    [1, 2, 3, 4].forEach((n) => window.logpanel.add(String(n).padStart(31, '0')));
+    window.logpanel.section({ title: 'went on at X = 3', checked: true, fixed: on });
+    [103, 4].forEach((n) => window.logpanel.add(String(n).padStart(31, '0')));
+    window.logpanel.printview();
+    window.logpanel.watchlines(null);
+    return [...document.querySelectorAll('#log-print-view .print-page')].map((p) => ({
+      cells: [...p.querySelectorAll('tbody td')].map((td) => td.textContent),
+      offs: p.querySelectorAll('td.off').length,
+      footnote: p.querySelector('.footnote').textContent,
+    }));
+  }, { a: fixed('a', 'set'), on: fixed('a', 'set') });
+  assert.equal(pages.length, 1);
+  // One line, N = 0: its leading figures 1., then X = 0 to 4: none, 1.0's
+  // last figure, and 2.0 to 4.0 whole (their leading figures change).
+  assert.deepEqual(pages[0].cells.slice(0, 7), ['0', '1.', '', '0', '2.0', '3.0', '4.0']);
+  assert.equal(pages[0].offs, 0, 'the failed line made again right is not marked');
+  assert.match(pages[0].footnote, /2 lines were made again after a stop, and stand in place of the first\. .*every line agreed\./);
+});
+
+test('print media shows the table as it stands, with no print asked for', async () => {
+  // The print view once print media holds it: the media's change is told
+  // at the next frame, and screen media is given its frame before print
+  // comes again, so that the two are not one.
+  const printed = async (want) => {
+    await page.emulateMedia({ media: 'print' });
+    await page.waitForFunction((source) => new RegExp(source).test([...document.querySelectorAll('#log-print-view .print-page')]
+      .map((p) => p.textContent).join('')), want.source);
+    await page.emulateMedia({ media: 'screen' });
+    await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+  };
+  await page.evaluate(() => {
+    window.logpanel.reset([]);
+    window.logpanel.section({ title: 'Y=X^2+0 from X = 10' });
+    window.logpanel.add('100'.padStart(31, '0'));
+  });
+  await printed(/^Y=X\^2\+0 from X = 10page 1 of 1/);
+  await page.evaluate(() => window.logpanel.add('121'.padStart(31, '0')));
+  await printed(/1100.*2121/);  // the line added since
+});
+
+test('in print, every page\'s lines stand within the width of A4 inside its margins', async () => {
+  // Tables of a function as the print lays them out, their values made
+  // here: a grid of 84 characters (log10 by 1), one wider that takes a
+  // smaller type (sin by 0.1, six figures a cell), and columns (step 0.5).
+  const tables = [
+    { step: '1', xs: Array.from({ length: 1000 }, (_, k) => String(1000 + k)), f: Math.log10 },
+    { step: '0.1', xs: Array.from({ length: 900 }, (_, k) => (k / 10).toFixed(1)), f: (x) => Math.sin(x * Math.PI / 180) },
+    { step: '0.5', xs: Array.from({ length: 300 }, (_, k) => (10 + k / 2).toFixed(1)), f: Math.log10 },
+  ];
+  await page.emulateMedia({ media: 'print' });
+  for (const [i, { step, xs, f }] of tables.entries()) {
+    const values = xs.map((x) => f(Number(x)).toFixed(7));
+    const over = await page.evaluate(({ id, step, xs, values }) => {
+      const byline = new Map(xs.map((x, k) => [String(k + 1), { x, value: values[k] }]));
+      window.logpanel.reset([]);
+      window.logpanel.watchlines((digits, mark) => mark({ ...byline.get(String(Number(digits))), check: 'ok', note: '' }));
+      window.logpanel.section({ title: id, checked: true,
+        fixed: { decimals: 7, guard: 0, id, head: id, written: id, step, order: 3, precision: 20, run: 'set' } });
+      xs.forEach((_, k) => window.logpanel.add(String(k + 1).padStart(31, '0')));
+      window.logpanel.watchlines(null);
+      window.logpanel.printview();
+      // The lines' width: the grid's, or from the first block's left to the
+      // last one's right; against 180 mm, A4 less its margins.
+      const A4 = 180 * 96 / 25.4;
+      return [...document.querySelectorAll('#log-print-view .print-page')].map((p) => {
+        const lines = /** @type {HTMLElement} */ (p.querySelector('table.grid, .blocks'));
+        const boxes = [...(lines.matches('.blocks') ? lines.children : [lines])].map((e) => e.getBoundingClientRect());
+        const width = Math.max(...boxes.map((b) => b.right)) - Math.min(...boxes.map((b) => b.left));
+        return [lines.className, Math.round(width - A4), parseFloat(getComputedStyle(p).fontSize)];
+      });
+    }, { id: `table ${i}`, step, xs, values });
+    assert.ok(over.length > 0);
+    for (const [form, past, size] of over) {
+      assert.ok(past <= 0, `table ${i} (${form}): ${past} px past the page's width`);
+      assert.ok(size >= 8 * 4 / 3, `table ${i}: type of ${size} px`);
+    }
+  }
+  await page.emulateMedia({ media: 'screen' });
+  await page.evaluate(() => window.logpanel.reset([]));
 });
 
 test('a long table: only the rows in view in the page, every one reached by scrolling, the chart thinned', async () => {

@@ -68,10 +68,10 @@ function samex(read, x) {
   return `${whole}.${digits.slice(-places)}` === x;
 }
 
-test('a table of log10 by 1 takes the published form and gives back every line, on at most 3 pages', () => {
+test('a table of log10 by 1 takes the published form and gives back every line, on two pages', () => {
   const table = functiontable({ name: 'log10', from: '1000', step: '1', lines: '1001' }, [13, 500, 1000]);
   const { pages } = print.layout([table]);
-  assert.ok(pages.length <= 3, `${pages.length} pages`);
+  assert.equal(pages.length, 2, 'the line of 2000 closes the second page, not a third of its own');
   assert.ok(pages.every((page) => page.form === 'grid' && page.width <= print.WIDTH), 'the grid fits the page');
   const read = readgrid(pages);
   assert.equal(read.length, table.lines.length);
@@ -93,26 +93,41 @@ test('a table of log10 by 1 takes the published form and gives back every line, 
       assert.ok(group[0].head, `the group from N = ${group[0].n} prints its leading figures`);
       assert.ok(group.every((row) => Math.floor(Number(row.n) / 5) === Math.floor(Number(group[0].n) / 5)), `group from ${group[0].n}`);
     }
-  assert.ok(pages.every((page) => page.groups.flat().length <= print.ROWS));
+  const sizes = pages.map((page) => page.groups.flat().length);
+  assert.deepEqual(sizes, [print.ROWS, print.ROWS + 1], 'fifty lines a page, and the table\'s last');
+  assert.deepEqual(pages[1].groups.at(-1).map((row) => row.n), ['200']);
+  // Each column as wide on every page, the widest of its cells.
+  assert.deepEqual(pages[1].widths, pages[0].widths);
+  for (const page of pages)
+    for (const row of page.groups.flat())
+      page.widths.forEach((w, k) => assert.ok(print.gridcell(row, k).length <= w, `N = ${row.n}, column ${k}`));
+  assert.equal(new Set(pages[0].widths.slice(2, 12)).size, 1, 'the ten cells alike');
   // The running head and the page numbers on every page, the footnote on
   // the last.
   assert.deepEqual(pages.map((page) => [page.head, page.number, page.count, page.footnote]),
     pages.map((_, i) => [table.head, i + 1, pages.length, i === pages.length - 1 ? table.footnote : '']));
 });
 
-test('the grid holds where the leading figures turn back, cross zero or change twice a line', () => {
+test('the grid holds where the leading figures turn back, cross zero or change twice a line; too wide, columns', () => {
   const cases = [
-    { name: 'sin', from: '80', step: '0.1', lines: '200', decimals: '8' },     // up to 1 at 90 and down
-    { name: 'log10', from: '0.5', step: '0.01', lines: '120' },                 // negative up to 1, then positive
-    { name: 'exp', from: '2', step: '0.1', lines: '95', decimals: '3' },        // differences of hundreds
-    { name: 'sqrt', from: '0.43', step: '0.01', lines: '37', decimals: '2' },   // a partial first and last line
-    { name: 'tan', from: '80', step: '0.1', lines: '95', decimals: '5' },       // growing toward the pole
+    [{ name: 'sin', from: '80', step: '0.1', lines: '200', decimals: '8' }, 'grid'],    // up to 1 at 90 and down
+    [{ name: 'log10', from: '0.5', step: '0.01', lines: '120' }, 'grid'],                // negative up to 1, then positive
+    [{ name: 'sqrt', from: '0.43', step: '0.01', lines: '37', decimals: '2' }, 'grid'],  // a partial first and last line
+    [{ name: 'sin', from: '0', step: '0.1', lines: '901' }, 'grid'],                     // six figures in a cell
+    // Leading figures that change twice a line fill the cells with whole
+    // values, a grid too wide to read at the page's width: columns.
+    [{ name: 'exp', from: '2', step: '0.1', lines: '95', decimals: '3' }, 'columns'],   // differences of hundreds
+    [{ name: 'tan', from: '80', step: '0.1', lines: '95', decimals: '5' }, 'columns'],  // growing toward the pole
+    [{ name: 'exp', from: '0', step: '0.01', lines: '301' }, 'columns'],
   ];
-  for (const fields of cases) {
+  for (const [fields, form] of cases) {
     const table = functiontable(fields, [7]);
     const { pages } = print.layout([table]);
-    assert.ok(pages.every((page) => page.form === 'grid'), fields.name);
-    const read = readgrid(pages);
+    assert.ok(pages.every((page) => page.form === form), `${JSON.stringify(fields)}: ${pages[0].form}`);
+    // At a readable size: a wide page's type at 8 points or more.
+    assert.ok(pages.every((page) => 10 * print.WIDTH / Math.max(page.width, print.WIDTH) >= 8), `${fields.name}: ${pages[0].width} characters`);
+    const read = form === 'grid' ? readgrid(pages)
+      : pages.flatMap((page) => page.blocks.flat(2)).map((row) => ({ x: row.cells[0], value: row.cells[1], off: row.off }));
     assert.deepEqual(read.map((line) => line.value), table.lines.map((line) => line.value), JSON.stringify(fields));
     assert.deepEqual(read.map((line) => line.off), table.lines.map((line) => line.off));
     read.forEach((line, i) => assert.ok(samex(line.x, table.lines[i].x), `${line.x} for ${table.lines[i].x}`));

@@ -210,6 +210,7 @@ test('tables of functions', { concurrency: true }, async (t) => {
     await h.tabulate(page, fields);
     await h.tabulated(page, 120);
     const rows = await h.csvrows(page);
+    assert.match(rows[0].heading, /°/, 'the degree sign read back as written');
     rows.forEach((row, i) => {
       assert.equal(row.check, 'ok', `X = ${row.x}`);
       const want = mine(sindeg, i * 0.5, 10);
@@ -314,7 +315,7 @@ test('tables of functions', { concurrency: true }, async (t) => {
       [{ 'fn-name': 'tan', 'fn-from': '0', 'fn-step': '1', 'fn-lines': '100' }, 'fn-from', /undefined at X = 90/],
       [{ 'fn-name': 'sqrt', 'fn-from': '1' + '0'.repeat(30), 'fn-decimals': '15' }, 'fn-decimals', /need \d+ digits/],
       [{ 'fn-name': 'exp', 'fn-from': '100' }, 'fn-from', /e\^X at X = 399 has 174 figures before the point/],
-      [{ 'fn-name': 'exp', 'fn-from': '100000000000000000000' }, 'fn-from', /has some \d{20} figures before the point/],
+      [{ 'fn-name': 'exp', 'fn-from': '100000000000000000000' }, 'fn-from', /has about 4\.34 × 10\^19 figures before the point/],
       [{ 'fn-step': '0' }, 'fn-step', /above 0/],
       [{ 'fn-step': '-0.5' }, 'fn-step', /above 0/],
       [{ 'fn-from': 'a thousand' }, 'fn-from', /not a number/],
@@ -419,7 +420,7 @@ test('the printed table: a published table in a PDF, its figures the table\'s; t
   pages.forEach((p, i) => assert.match(p, new RegExp(`page ${i + 1} of ${pages.length}`), `page ${i + 1}`));
   assert.ok(heads.every((n, i) => n === (i < heads.indexOf(2) ? 1 : 2)), `running heads: ${heads}`);
   const firstpages = pages.filter((_, i) => heads[i] === 1);
-  assert.ok(firstpages.length <= 3, `1,001 lines on ${firstpages.length} pages`);
+  assert.ok(firstpages.length <= 2, `1,001 lines on ${firstpages.length} pages`);
   assert.ok(!pages.some((p) => /re-set at/.test(p)), 're-sets are not seen in print');
   // The figures, read back, are the table's, the lines off marked.
   for (const [lines, from, text] of [[first, 1000, firstpages.join('\n')], [second, 1, pages.filter((_, i) => heads[i] === 2).join('\n')]]) {

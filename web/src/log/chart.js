@@ -1,7 +1,8 @@
 // The printed table's chart (#log-chart, uPlot): a series per table (a run,
 // or every run of one table of a function, its re-sets marked with rings
-// on it), the last tables that share an x axis, X where the page knows it,
-// the line's number where it does not; where the page knows the exact
+// on it), the last tables that share an x axis: tables of the same
+// function, or checked runs of polynomials, X where the page knows it; or
+// runs unchecked, by the line's number; where the page knows the exact
 // values, their curve beside the engine's points. Each tick's label is its
 // value (ticks.js).
 //
@@ -16,7 +17,7 @@
 
 import { $ } from '../shared/dom.js';
 import { labels } from '../pure/ticks.js';
-import { COLOURS, dirty, facet, runs, series } from './lines.js';
+import { COLOURS, dirty, facet, runs, series, tableof } from './lines.js';
 
 const CHARTHEIGHT = 220;
 const STILL = 1000;       // ms without a draw before the chart becomes a picture
@@ -45,10 +46,17 @@ function spanof(pad) {
   };
 }
 
+// What a run's x axis is: the X of a function (its tables share one), the
+// X of a polynomial, or the line's number.
+/** @param {import('./lines.js').Run} run */
+function axisof(run) {
+  const table = tableof(run);
+  return table ? `X of ${table.written}` : run.checked ? 'X' : 'line';
+}
+
 // The tables the chart shows, each as its first run (which holds the
 // table's series): the last ones, up to MOSTRUNS, that share the last
-// one's x axis, X where its lines are checked, the line number where they
-// are not; before the first line, an empty one.
+// one's x axis; before the first line, an empty one.
 /** @returns {import('./lines.js').Run[]} */
 function shownruns() {
   if (!runs.length)
@@ -56,8 +64,8 @@ function shownruns() {
       curve: series(), resets: series(), series: 0, colour: COLOURS[0] }];
   /** @type {import('./lines.js').Run[]} */
   const shown = [];
-  const checked = runs[runs.length - 1].checked;
-  for (let r = runs.length - 1; r >= 0 && runs[r].checked === checked; r--) {
+  const axis = axisof(runs[runs.length - 1]);
+  for (let r = runs.length - 1; r >= 0 && axisof(runs[r]) === axis; r--) {
     if (shown.length && shown[0].series === runs[r].series)
       shown[0] = runs[r];
     else if (shown.length === MOSTRUNS)

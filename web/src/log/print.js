@@ -6,7 +6,7 @@
 // shown in print alone (see panels.css); so does the browser's own print.
 // "Download CSV" (#log-csv) gives every line with what it belongs to.
 
-import { layout, NEXTMARK, OFFMARK, WIDTH } from '../pure/published.js';
+import { gridcell, layout, NEXTMARK, OFFMARK, WIDTH } from '../pure/published.js';
 import { $ } from '../shared/dom.js';
 import { cellsof, digits, marks, runend, runs, sametable, tableof, valueof } from './lines.js';
 
@@ -38,9 +38,11 @@ function plural(n, one, more) {
   return `${n} ${n === 1 ? one : more}`;
 }
 
-// How a table of a function was made and checked, for its footnote.
-/** @param {number[]} rs @param {import('../pure/fntable.js').Made} fixed @param {number} offs */
-function madeof(rs, fixed, offs) {
+// How a table of a function was made and checked, for its footnote: offs
+// lines printed failed, again lines logged once more for an X the table
+// had (it went on from a line before the engine's last).
+/** @param {number[]} rs @param {import('../pure/fntable.js').Made} fixed @param {number} offs @param {number} again */
+function madeof(rs, fixed, offs, again) {
   const first = marks[runs[rs[0]].start];
   const began = (/** @type {string} */ how) => rs.filter((r) => tableof(runs[r])?.run === how);
   const resets = began('reset').length;
@@ -50,6 +52,7 @@ function madeof(rs, fixed, offs) {
     `in fixed point with ${fixed.decimals} decimals and ${fixed.guard} guard digits below them, keyed in${at}` +
     (resets ? ` and keyed in afresh ${plural(resets, 'time', 'times')}, wherever the page, turning the same additions ahead of the engine, saw that the next line would be off` : '') +
     '. ' + (hand.length ? `The rows were changed by hand at X = ${hand.map((m) => m.x).join(', ')}. ` : '') +
+    (again ? `${plural(again, 'line was', 'lines were')} made again after a stop, and ${again === 1 ? 'stands' : 'stand'} in place of the first. ` : '') +
     `Every line was checked against ${fixed.written} computed apart to ${fixed.precision} significant figures ` +
     `and rounded to ${fixed.decimals} decimals, halves away from zero: ` +
     (offs ? `${plural(offs, 'line', 'lines')} failed and ${offs === 1 ? 'is' : 'are'} marked ${OFFMARK}.` : 'every line agreed.');
@@ -63,15 +66,29 @@ function printed() {
     const run = runs[rs[0]];
     const fixed = tableof(run);
     if (fixed) {
+      // Each X once: a line made again, the table gone on from a line the
+      // engine had passed, takes the first one's place.
       /** @type {import('../pure/published.js').Line[]} */
       const lines = [];
+      /** @type {Map<string, number>} */
+      const at = new Map();
+      let again = 0;
       eachline(rs, (i) => {
         const m = marks[i];
-        if (m)
-          lines.push({ x: m.x, value: m.value, off: m.check !== 'ok' });
+        if (!m)
+          return;
+        const line = { x: m.x, value: m.value, off: m.check !== 'ok' };
+        const before = at.get(m.x);
+        if (before === undefined) {
+          at.set(m.x, lines.length);
+          lines.push(line);
+        } else {
+          lines[before] = line;
+          again++;
+        }
       });
       const offs = lines.filter((line) => line.off).length;
-      list.push({ kind: 'function', head: fixed.head, step: fixed.step, lines, footnote: madeof(rs, fixed, offs) });
+      list.push({ kind: 'function', head: fixed.head, step: fixed.step, lines, footnote: madeof(rs, fixed, offs, again) });
     } else {
       /** @type {import('../pure/published.js').Row[]} */
       const lines = [];
@@ -123,36 +140,37 @@ function cellof(tr, text, off, className) {
   return td;
 }
 
-/** @param {HTMLTableElement} table @param {string[]} names */
-function headrow(table, names) {
+// The column heads, each column as wide as its widest cell on any of the
+// table's pages.
+/** @param {HTMLTableElement} table @param {string[]} names @param {number[]} widths */
+function headrow(table, names, widths) {
   const tr = table.createTHead().insertRow();
-  names.forEach((name) => tr.appendChild(element('th', '', name)));
+  names.forEach((name, k) => {
+    tr.appendChild(element('th', '', name)).style.width = `${widths[k]}ch`;
+  });
 }
 
-/** @param {{ columns: string[], groups: import('../pure/published.js').GridRow[][] }} page */
+/** @param {{ columns: string[], widths: number[], groups: import('../pure/published.js').GridRow[][] }} page */
 function gridtable(page) {
   const table = element('table', 'grid');
-  headrow(table, page.columns);
+  headrow(table, page.columns, page.widths);
+  const kinds = ['n', 'lead', ...Array(10).fill(''), 'd'];
   for (const group of page.groups) {
     const body = table.appendChild(document.createElement('tbody'));
     for (const row of group) {
       const tr = body.insertRow();
-      cellof(tr, row.n, false, 'n');
-      cellof(tr, row.head, false, 'lead');
-      for (const cell of row.cells)
-        cellof(tr, cell ? (cell.next ? NEXTMARK : '') + cell.tail : '', !!cell && cell.off);
-      cellof(tr, row.d, false, 'd');
+      kinds.forEach((kind, k) => cellof(tr, gridcell(row, k), !!row.cells[k - 2]?.off, kind));
     }
   }
   return table;
 }
 
-/** @param {{ columns: string[], blocks: import('../pure/published.js').BlockRow[][][] }} page */
+/** @param {{ columns: string[], widths: number[], blocks: import('../pure/published.js').BlockRow[][][] }} page */
 function columntables(page) {
   const box = element('div', 'blocks');
   for (const block of page.blocks) {
     const table = box.appendChild(element('table', 'block'));
-    headrow(table, page.columns);
+    headrow(table, page.columns, page.widths);
     for (const group of block) {
       const body = table.appendChild(document.createElement('tbody'));
       for (const row of group) {
@@ -221,12 +239,14 @@ export function csv() {
   return rows.map((row) => row.map(field).join(',') + '\r\n').join('');
 }
 
+// The file is UTF-8 with a byte-order mark, so that a spreadsheet reads a
+// heading's degree sign as the page wrote it.
 /** @type {string | null} */
 let csvurl = null;
 export function linkcsv() {
   const link = /** @type {HTMLAnchorElement} */ ($('log-csv'));
   if (csvurl)
     URL.revokeObjectURL(csvurl);
-  csvurl = URL.createObjectURL(new Blob([csv()], { type: 'text/csv' }));
+  csvurl = URL.createObjectURL(new Blob(['\uFEFF', csv()], { type: 'text/csv;charset=utf-8' }));
   link.href = csvurl;
 }

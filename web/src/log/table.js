@@ -185,6 +185,8 @@ export function setup() {
       window.print();
     });
   window.addEventListener('beforeprint', printview);
+  // Print media without a beforeprint (a print preview, emulated media).
+  window.matchMedia('print').addEventListener('change', (query) => { if (query.matches) printview(); });
   const link = $('log-csv');
   if (link)
     ['click', 'auxclick', 'contextmenu'].forEach((type) => link.addEventListener(type, linkcsv));

@@ -191,8 +191,19 @@ function toolarge(table) {
   const whole = new D(high).div(D.ln(10)).floor().plus(1);
   if (whole.plus(table.decimals + LEASTGUARD).lte(31))
     return null;
-  return `e^X at X = ${high.toFixed()} has ${whole.gt(1e6) ? 'some ' : ''}${whole.toFixed()} figures before the point, ` +
+  const x = high.toFixed();
+  return `e^X at X = ${x.length > 40 ? roughly(high) : x} has ${roughly(whole)} figures before the point, ` +
     `and the engine's rows hold 31 digits with the ${table.decimals} decimals and ${LEASTGUARD} guard digits: ask for a lower X.`;
+}
+
+// A number for a message: in full below 10^15, past it as "about 4.34 ×
+// 10^299", for its figures beyond the first are not known or not read.
+/** @param {Decimal} v */
+function roughly(v) {
+  if (v.abs().lt(1e15))
+    return v.toFixed();
+  const [figures, power] = v.toExponential(2).split('e');
+  return `about ${figures} × 10^${Number(power)}`;
 }
 
 /** @param {number} n */

@@ -9,17 +9,27 @@
 // column of their own, printed at the head of each group of five lines and
 // wherever they change; a cell whose leading figures are already the next
 // line's is marked with an asterisk; D, the first difference in the middle
-// of the line, for interpolation. Any other table of a function takes
+// of the line, for interpolation; a grid too wide for the page at a
+// readable size is not taken. Any other table of a function takes
 // columns of X, the value and its first difference to the next line, as
 // many columns across the page as fit; a table of anything else, columns of
 // its own cells. Lines go in groups of five, a page never breaks a group,
-// and every page has its table's running head and a page number. A line
-// that failed its check is marked with a dagger, its cell or row "off".
+// and every page has its table's running head and a page number. A table's
+// last line, where it would stand alone on a page of its own (the 2000 of
+// a table from 1000 to 2000), closes the page before instead. Each column
+// keeps its width on all of its table's pages, so that a short last page
+// lines up with the others. A line that failed its check is marked with a
+// dagger, its cell or row "off".
 
 export const ROWS = 50;       // lines of a page, ten groups of five
 export const GROUP = 5;       // lines of a group
-export const WIDTH = 90;      // characters across a page at the print's own size
+export const WIDTH = 84;      // characters across an A4 page within its margins, at the print's own size
 const GAP = 4;                // characters between two columns of lines
+// The widest grid, in characters, that a page takes in a smaller type
+// (down to 10 WIDTH / MOSTWIDTH points); a wider one, its values' leading
+// figures changing too often to leave only their last figures in the
+// cells, is printed in columns instead.
+const MOSTWIDTH = 100;
 export const OFFMARK = '\u2020';  // a dagger
 export const NEXTMARK = '*';
 
@@ -29,10 +39,10 @@ export const NEXTMARK = '*';
 //     true for a line that failed its check; or
 //   { kind: 'plain', head, footnote, columns: [names], lines: [{ cells, off }] }.
 // Gives { pages: [{ head, number, count, footnote, form, ... }] }: form
-// 'grid' with { columns, width, groups: [[{ n, head, cells: [{ tail, next,
-// off } or null] x 10, d }]] }, or 'columns' with { columns, width, blocks:
-// [[groups of rows: { cells, off }]] }. footnote stands on a table's last
-// page alone.
+// 'grid' with { columns, widths, width, groups: [[{ n, head, cells: [{
+// tail, next, off } or null] x 10, d }]] }, or 'columns' with { columns,
+// widths, width, blocks: [[groups of rows: { cells, off }]] }; widths in
+// characters, one a column. footnote stands on a table's last page alone.
 /**
  * @typedef {{ x: string, value: string, off?: boolean }} Line
  * @typedef {{ kind: 'function', head: string, step: string, footnote: string, lines: Line[] }} FunctionTable
@@ -41,8 +51,8 @@ export const NEXTMARK = '*';
  * @typedef {{ tail: string, next: boolean, off: boolean }} Cell
  * @typedef {{ n: string, head: string, cells: (Cell | null)[], d: string, startsgroup: boolean }} GridRow
  * @typedef {Row & { startsgroup: boolean }} BlockRow
- * @typedef {{ form: 'grid', columns: string[], width: number, groups: GridRow[][] }
- *   | { form: 'columns', columns: string[], width: number, blocks: BlockRow[][][] }} Form
+ * @typedef {{ form: 'grid', columns: string[], widths: number[], width: number, groups: GridRow[][] }
+ *   | { form: 'columns', columns: string[], widths: number[], width: number, blocks: BlockRow[][][] }} Form
  * @typedef {Form & { head: string, footnote: string, number: number, count: number }} Page
  * @typedef {{ n: string, lines: (Line | null)[] }} ByN   the lines of one N, by X's last figure
  */
@@ -53,8 +63,9 @@ export function layout(tables) {
   for (const table of tables) {
     if (!table.lines.length)
       continue;
+    const grids = table.kind === 'function' && gridable(table) ? grid(table) : null;
     /** @type {Form[]} */
-    const made = table.kind === 'function' && gridable(table) ? grid(table)
+    const made = grids && grids[0].width <= MOSTWIDTH ? grids
       : table.kind === 'function' ? columns(['X', 'value', 'D'], functionrows(table)) : columns(table.columns, table.lines);
     made.forEach((page, i) => pages.push({ head: table.head, footnote: i === made.length - 1 ? table.footnote || '' : '',
       number: 0, count: 0, ...page }));
@@ -173,11 +184,26 @@ function grid(table) {
     });
     return { n: row.n, head: printed, cells, d: middledifference(row.lines), startsgroup };
   });
-  const width = Math.max(...rows.map((r) => r.n.length)) + 1 + Math.max(...lines.map((l) => l.head.length), 1) + 1 +
-    10 * (t + 2) + Math.max(...lines.map((l) => l.d.length), 1);
-  return pagesof(lines, (row) => row.startsgroup, ROWS).map((groups) => ({
-    form: 'grid', columns: ['N', '', ...'0123456789', 'D'], width, groups,
-  }));
+  const columns = ['N', '', ...'0123456789', 'D'];
+  const widest = (/** @type {number[]} */ ks) => Math.max(...ks.flatMap((k) => [columns[k].length, ...lines.map((l) => gridcell(l, k).length)]));
+  const cells = widest([2, 3, 4, 5, 6, 7, 8, 9, 10, 11]);  // the ten cells alike
+  const widths = columns.map((_, k) => (k >= 2 && k <= 11 ? cells : widest([k])));
+  const width = widths.reduce((a, b) => a + b, 0) + columns.length;  // and a blank beside each column
+  return pagesof(lines, (row) => row.startsgroup, ROWS).map((groups) => ({ form: 'grid', columns, widths, width, groups }));
+}
+
+// The text of column k of a grid line: N, the leading figures, the ten
+// cells (a marked one with its asterisk), D.
+/** @param {GridRow} row @param {number} k */
+export function gridcell(row, k) {
+  if (k === 0)
+    return row.n;
+  if (k === 1)
+    return row.head;
+  if (k === 12)
+    return row.d;
+  const cell = row.cells[k - 2];
+  return cell ? (cell.next ? NEXTMARK : '') + cell.tail : '';
 }
 
 // The group of N: N's last digit 0 to 4, or 5 to 9.
@@ -213,18 +239,19 @@ function functionrows(table) {
 /** @param {string[]} names @param {Row[]} rows @returns {Form[]} */
 function columns(names, rows) {
   const widths = names.map((name, k) => Math.max(name.length, ...rows.map((row) => String(row.cells[k]).length)));
-  const blockwidth = widths.reduce((a, b) => a + b, 0) + names.length - 1 + 1;  // and the mark
+  const blockwidth = widths.reduce((a, b) => a + b, 0) + 2 * (names.length - 1);  // and two blanks between columns
   const across = Math.max(1, Math.floor((WIDTH + GAP) / (blockwidth + GAP)));
   const blocks = pagesof(rows.map((row, i) => ({ ...row, startsgroup: i % GROUP === 0 })), (row) => row.startsgroup, ROWS);
   /** @type {Form[]} */
   const pages = [];
   for (let b = 0; b < blocks.length; b += across)
-    pages.push({ form: 'columns', columns: names, width: across * blockwidth + (across - 1) * GAP, blocks: blocks.slice(b, b + across) });
+    pages.push({ form: 'columns', columns: names, widths, width: across * blockwidth + (across - 1) * GAP, blocks: blocks.slice(b, b + across) });
   return pages;
 }
 
 // Rows in groups (a new one where starts(row)), and the groups in pages of
-// at most most rows, a group never split.
+// at most most rows, a group never split; a last group of a single row
+// closes the page before rather than stand alone.
 /** @template T @param {T[]} rows @param {(row: T) => boolean} starts @param {number} most */
 function pagesof(rows, starts, most) {
   /** @type {T[][]} */
@@ -237,13 +264,14 @@ function pagesof(rows, starts, most) {
   /** @type {T[][][]} */
   const pages = [];
   let size = most;
-  for (const group of groups) {
-    if (size + group.length > most) {
+  groups.forEach((group, g) => {
+    const alone = g === groups.length - 1 && group.length === 1 && pages.length > 0;
+    if (size + group.length > most && !alone) {
       pages.push([]);
       size = 0;
     }
     pages[pages.length - 1].push(group);
     size += group.length;
-  }
+  });
   return pages;
 }
