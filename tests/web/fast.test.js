@@ -2,10 +2,12 @@
 // stored together, and the screen, the table and the download never show a
 // line that is not stored, whatever stops the page; a long run keeps to a
 // bound that one transaction a line could not; reloads in the middle of a
-// function table give back a state between two turns, and the table goes
-// on right; a page killed in the middle of one leaves every stored line
-// with its run, X, value and check; and keys that scroll or find leave a
-// running table alone.
+// function table give back the form as it was and, on Resume, the state
+// the engine made the last stored line in, with the log on, and the table
+// goes on right from where the engine is; a page killed in the middle of
+// one leaves every stored line with its run, X, value and check, and
+// Resume gives back the state of its last stored line; and keys that
+// scroll or find leave a running table alone.
 //
 //   node tests/web/fast.test.js     (VANTOR_WEB: the build's web folder)
 

@@ -25,11 +25,12 @@
 // Keys that scroll the page or find in it keep their meaning meanwhile.
 // A stopped table goes on with #fn-on, keyed in afresh at the line after
 // the last of it the engine logged (turned on by hand since, the engine
-// is further on), as the button says.
+// is further on), as the button says. #fn's data-state is "tabulating"
+// while it runs, and data-resets counts its re-sets, for tests and
+// automation.
 //
 // The form's fields are remembered as they are typed, and come back so
-// after a reload. #fn's data-state is "tabulating" while it runs, and data-resets
-// counts its re-sets, for tests and automation.
+// after a reload.
 
 import { engine } from '../../../engine/web/host.js';
 import { key } from '../../../engine/web/keys.js';
@@ -53,8 +54,9 @@ const ESC = key('Escape');
 let job = null;  // the running table
 /** @type {{ table: Table, next: number } | null} */
 let stopped = null;  // a table stopped before its end, and its next line
-/** @type {{ table: Table, at: number } | null} */
-let lastlogged = null;  // the last line of a table the engine logged, as checked
+/** @type {Table | null} */
+let lasttable = null;  // the table of the last line the engine logged, as checked
+let lastat = 0;  // and that line
 let tables = 0;  // the tables made since the page opened, for each table's id
 
 function form() {
@@ -70,15 +72,13 @@ function form() {
 // as it is.
 /** @param {Record<string, unknown>} fields */
 export function putform(fields) {
-  for (const [name, value] of Object.entries(fields)) {
-    const input = $(`fn-${name}`);
-    if (!input || !(input instanceof HTMLInputElement || input instanceof HTMLSelectElement))
-      continue;
-    if (typeof value === 'boolean' && input instanceof HTMLInputElement && input.type === 'checkbox')
-      input.checked = value;
-    else if (typeof value === 'string' && !(input instanceof HTMLInputElement && input.type === 'checkbox'))
-      input.value = value;
+  for (const id of FIELDS) {
+    const value = fields[id.slice(3)];
+    if (typeof value === 'string')
+      field(id).value = value;
   }
+  if (typeof fields.reset === 'boolean')
+    field('fn-reset').checked = fields.reset;
   readfields();
   remember(KEPT, JSON.stringify(form()));
 }
@@ -113,7 +113,8 @@ function checker(table, k) {
     mark(digits, turns) {
       const at = k + turns;
       last = at;
-      lastlogged = { table, at };
+      lasttable = table;
+      lastat = at;
       const c = fn.check(table, digits, at);
       const sign = c.off > 0n ? '+' : '';
       return {
@@ -166,7 +167,7 @@ function knownof(table, k) {
 function onward() {
   if (!stopped)
     return 0;
-  return lastlogged && lastlogged.table === stopped.table ? lastlogged.at + 1 : stopped.next;
+  return lasttable === stopped.table ? lastat + 1 : stopped.next;
 }
 
 // #fn-on as the engine now is: it offers to go on from onward()'s line,
