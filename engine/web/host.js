@@ -16,8 +16,8 @@
 // Lines and screen: where the engine pauses, each line is stored, its
 // transaction complete, before the engine goes on. Where it pauses not at
 // all (no pause), its lines are queued and stored together each time the
-// engine lets the browser have its turn, in one transaction, while it runs
-// on. Either way the screen shows what the engine sent only once every
+// engine lets the browser have its turn, in one transaction, and the
+// engine goes on once they are stored. Either way the screen shows what the engine sent only once every
 // line written before it is stored (screen.js's snapshots), and `stored`
 // is told of each line then, in order, before the screen shows it: a
 // reload or a closed tab at any moment loses no line that the screen, the
@@ -134,18 +134,22 @@ export function hearbell() {
   });
 }
 
-// A tone lasts TONE ms; a bell rung while one sounds adds none (at no
-// pause a run may ring at every turn, thousands of tones a second).
+// A tone lasts TONE ms. Bells rung faster than tones can be told apart
+// (at no pause a run may ring at every turn, thousands a second) sound
+// OWED at once and then one a tone's length.
 const TONE = 120;
-let toned = -Infinity;  // when the last tone began
+let credit = OWED;        // the tones that may sound now
+let refilled = -Infinity;  // when credit was last worked out
 
 function tone() {
   if (!audio)
     return;
   const now = performance.now();
-  if (now - toned < TONE)
+  credit = Math.min(OWED, credit + (now - refilled) / TONE);
+  refilled = now;
+  if (credit < 1)
     return;
-  toned = now;
+  credit--;
   if (audio.state === 'running') {
     beep();
   } else if (owed < OWED) {
@@ -334,11 +338,16 @@ export function startengine(options) {
     // engine pauses, the rest kept at each.
     between() { return due || !quick ? 1 : 0; },
     rest() {
-      present(true);
+      const shown = present(true);
       if (!quick)
         return 0;
       due = false;
-      return sleep(0).then(() => 0);
+      // The engine goes on once these lines are stored and shown, so it
+      // never runs more than one of its stretches ahead of the store: its
+      // stretches posted one after another would otherwise keep the
+      // store's confirmations (and the screen's frames) waiting behind
+      // them, the lines shown ever later.
+      return Promise.all([shown, sleep(0)]).then(() => 0);
     },
     keyread(first, second) {
       pausedsince = false;

@@ -131,24 +131,37 @@ function change(work) {
 // while another tab does. Where the browser has no Web Locks, or refuses
 // them to the page, there is no other tab to be told of, and the log is
 // kept as if held.
+// A lock given back is free only once the browser has taken it back: an
+// open right after a close (F7 twice) waits for that, or it would find
+// the lock still held, by this very tab.
 function lock() {
   if (release)
     return Promise.resolve(true);
   if (!navigator.locks)
     return Promise.resolve(true);
-  return new Promise((resolve) => {
-    navigator.locks.request(LOCK, { ifAvailable: true }, (held) => {
+  const locks = navigator.locks;
+  return freed.then(() => new Promise((resolve) => {
+    const holding = locks.request(LOCK, { ifAvailable: true }, (held) => {
       resolve(!!held);
       if (!held)
         return null;
       return new Promise((/** @type {(value?: unknown) => void} */ done) => { release = done; });
-    }).catch(() => { resolve(true); });
-  });
+    });
+    holding.catch(() => { resolve(true); });
+    returned = holding.then(() => {}, () => {});
+  }));
 }
 
+/** @type {Promise<void>} */
+let returned = Promise.resolve();  // resolves once the lock this tab last asked for is given back
+/** @type {Promise<void>} */
+let freed = Promise.resolve();     // the same, once this tab has given it back
+
 function unlock() {
-  if (release)
+  if (release) {
     release();
+    freed = returned;
+  }
   release = null;
 }
 

@@ -21,15 +21,16 @@
 import { chart, drawchart, dropchart, inview, resize } from './chart.js';
 import { digits, dirty, marks, newrun, replot, runof, runs, setmark, store, valueof } from './lines.js';
 import { csv, linkcsv, printview } from './print.js';
-import { drawtable, remeasure, restale, scrolled } from './rows.js';
+import { drawtable, premeasure, remeasure, restale, scrolled } from './rows.js';
 import { $ } from '../shared/dom.js';
 
 let pending = false;
 
 function draw() {
   pending = false;
-  drawtable(dirty.table);
+  drawtable(dirty.table, dirty.from);
   dirty.table = false;
+  dirty.from = Infinity;
   drawchart();
 }
 
@@ -61,6 +62,7 @@ export function reset(lines) {
   digits.length = 0;
   marks.length = 0;
   runs.length = 0;
+  dirty.table = true;
   dropchart();
   if (lines.length)
     newrun({ title: 'ENGINE.LOG as stored' });
@@ -191,4 +193,5 @@ export function setup() {
   if (link)
     ['click', 'auxclick', 'contextmenu'].forEach((type) => link.addEventListener(type, linkcsv));
   schedule();
+  requestAnimationFrame(premeasure);
 }
