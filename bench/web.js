@@ -2,7 +2,7 @@
 // What the web page costs, in headless Chromium (Debian's, driven by
 // playwright-core from web/node_modules).
 //
-//     node bench/web.js [WEBDIR] [TURNS]
+//     node bench/web.js [WEBDIR] [TURNS] [turns]
 //
 // WEBDIR is the built page (default build/web). Prints, over five fresh
 // loads of the page from a local server and five from file://, the time from
@@ -15,12 +15,15 @@
 // Both are measured in the same browser, turn for turn alternated, over
 // TURNS turns each (default 20), with Chromium's own task durations; the
 // engine's page with its method panel open, with the machine's figure
-// wheels open, and with both folded (set here, whatever the page's
-// defaults), with the log off and on. Then, with the page left
+// wheels open, with every panel open (the method, the machine and the
+// help), and with the method and the machine folded (set here, whatever
+// the page's defaults), with the log off and on. Then, with the page left
 // alone (the cursor's blink), the main thread's and the compositor's time
 // a second and the frames drawn a second; and where a turn's time goes,
-// from a trace of a few turns, each panel open and both folded: script, style,
-// layout, paint, layerizing, and the rest. It asserts nothing.
+// from a trace of a few turns, in each of those cases: script, style,
+// layout, paint, layerizing, and the rest. Given "turns" as its third
+// argument it measures the turns and their traces alone. It asserts
+// nothing.
 'use strict';
 
 const fs = require('node:fs');
@@ -33,6 +36,7 @@ const { pathToFileURL } = require('node:url');
 const root = path.resolve(__dirname, '..');
 const webdir = path.resolve(process.argv[2] || path.join(root, 'build', 'web'));
 const TURNS = Number(process.argv[3] || 20);
+const TURNSONLY = process.argv[4] === 'turns';
 const LOADS = 5;
 const { chromium } = createRequire(path.join(root, 'web', 'package.json'))('playwright-core');
 
@@ -92,8 +96,8 @@ const FLOOR = fs.readFileSync(path.join(__dirname, 'floor.html'), 'utf8');
 
 // A page ready for turns: the engine's in RUN mode with Y = X from 1 keyed
 // in (the log on if asked, the panel asked for open, 'method' or 'wheels',
-// and the other folded, or both folded for 'none'), or the floor; with its
-// metrics' session.
+// and the other folded; both folded for 'none'; every panel of the page
+// open for 'all'), or the floor; with its metrics' session.
 async function turnpage(browser, url, log, open = 'method') {
   const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
   const page = await context.newPage();
@@ -104,6 +108,9 @@ async function turnpage(browser, url, log, open = 'method') {
     await page.evaluate((open) => {
       for (const id of ['method', 'wheels'])
         document.getElementById(id).open = id === open;
+      if (open === 'all')
+        for (const panel of document.querySelectorAll('details'))
+          panel.open = true;
     }, open);
   }
   await page.focus('#screen');
@@ -138,7 +145,8 @@ async function turnonce(p) {
 
 // The engine's page, each panel open and both folded, and the floor, turn
 // for turn.
-const PANELS = { method: 'the method panel open', wheels: 'the machine open', none: 'both folded' };
+const PANELS = { method: 'the method panel open', wheels: 'the machine open', all: 'every panel open',
+  none: 'both folded' };
 async function turncost(browser, base, log) {
   const engines = [];
   for (const open of Object.keys(PANELS))
@@ -240,17 +248,13 @@ function kb(bytes) {
   return `${(bytes / 1024).toFixed(1)} KB`;
 }
 
-(async () => {
-  const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true });
-  const base = await serve(webdir, { 'floor.html': FLOOR });
-  const file = pathToFileURL(path.join(webdir, 'index.html')).href;
-
+// The first screen's times and the bytes the page loads.
+async function loading(browser, base, file) {
   for (const [where, url] of [['local server', base], ['file://', file]]) {
     const times = await firstscreen(browser, url);
     console.log(`first screen, ${where}: ${spread(times.map((t) => t[0]))}; `
       + `next frame ${spread(times.map((t) => t[1]))}`);
   }
-
   const sizes = await pagebytes(browser, base);
   const part = (names) => {
     const raw = names.reduce((sum, n) => sum + sizes[n], 0);
@@ -261,7 +265,14 @@ function kb(bytes) {
   console.log(`bytes, the engine's page (${ENGINE.join(', ')}): ${part(ENGINE)}`);
   console.log(`bytes, the whole page with the calculator and the table (${all.length} files): ${part(all)}`);
   console.log(`  of which vantor.js ${kb(sizes['vantor.js'])}, vantorset.js ${kb(sizes['vantorset.js'] || 0)}`);
+}
 
+(async () => {
+  const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true });
+  const base = await serve(webdir, { 'floor.html': FLOOR });
+  const file = pathToFileURL(path.join(webdir, 'index.html')).href;
+  if (!TURNSONLY)
+    await loading(browser, base, file);
   const mean = (p) => p.times.reduce((a, b) => a + b, 0) / p.times.length;
   const figures = (p) => `median ${median(p.times).toFixed(2)} ms, mean ${mean(p).toFixed(2)} ms `
     + `(script ${(p.script / TURNS).toFixed(2)}, style ${(p.style / TURNS).toFixed(2)}, `
@@ -274,9 +285,11 @@ function kb(bytes) {
       console.log(`  ${PANELS[engine.open]}: ${figures(engine)}; `
         + `ratio ${(median(engine.times) / median(floor.times)).toFixed(2)} (means ${(mean(engine) / mean(floor)).toFixed(2)})`);
   }
-  const idle = await idlecost(browser, base);
-  console.log(`the page left alone in RUN mode, a second: main thread ${idle.main.toFixed(2)} ms, `
-    + `compositor ${idle.compositor.toFixed(2)} ms, ${idle.frames.toFixed(1)} frames drawn`);
+  if (!TURNSONLY) {
+    const idle = await idlecost(browser, base);
+    console.log(`the page left alone in RUN mode, a second: main thread ${idle.main.toFixed(2)} ms, `
+      + `compositor ${idle.compositor.toFixed(2)} ms, ${idle.frames.toFixed(1)} frames drawn`);
+  }
   for (const [what, url, open] of [...Object.entries(PANELS).map(([open, what]) => [`the page, ${what}`, base, open]),
     ['the floor', base + 'floor.html']]) {
     const traced = await tracecost(browser, url, 5, open);

@@ -12,11 +12,13 @@
 // snapshot() takes the cells sent so far, show(shot) draws them. The port's
 // side (host.js) shows each snapshot once the log's lines written before it
 // are stored, so the page never shows a turn whose line could still be
-// lost. Each line with a changed cell, or that the cursor entered or left,
-// is drawn again then, and the browser lays out and paints that line
-// alone. Where the line's runs keep their colours and lengths, as when
-// digits change, only their text changes; otherwise the line's spans are
-// made anew.
+// lost. Only the lines with a changed cell, or that the cursor entered or
+// left, are drawn again then, and the browser lays out and paints that line
+// alone. Where a line's changed cells keep their colours, as when digits
+// change, only the text of the runs that hold them is set, found by the
+// cell; otherwise the line's runs are found again, and where their colours
+// and lengths stay only their text changes, else the line's spans are made
+// anew.
 //
 // The cursor shows while the engine waits for a key, lit at once and then
 // blinking, BLINK ms lit and BLINK ms dark (the class "dark"); it stays lit
@@ -26,15 +28,17 @@
 // runs (a turn, a key being handled) the cursor is dark and its run stays
 // where it was, so that a turn's updates change only the text of the lines
 // (in a turn the cursor would stand on the row's marker anyway). Lit or dark
-// is only the opacity of the cursor's own layer (style.css), so neither a
-// blink nor a turn's start or end paints anything. The blink is this
-// script's timer, not a CSS animation, which the browser would start anew,
-// with a frame of its own, each time the engine waits again.
+// is only the class of the cursor's run, so a blink or a turn's start or
+// end repaints that one cell (style.css). The blink is this script's
+// timer, not a CSS animation, which the browser would start anew, with a
+// frame of its own, each time the engine waits again.
 //
 // cellscreen(element, columns, lines) fills the element with a blank screen
 // of that many cells (the palmtop layout shows only the top left 40x16 of
-// the engine's 80x25) and returns what the engine's port calls.
-// The page reads such a screen back as a reader sees it (web/reading.js).
+// the engine's 80x25) and returns what the engine's port calls, and what
+// it shows, for the page to read without reading the elements back.
+// The page reads such a screen as a reader sees it (web/src/pure/reading.js),
+// from the lines and the cursor's cell that shown() and cursorcell() give.
 
 const BLINK = 535;  // ms the cursor is lit, then dark, while the engine waits
 const still = window.matchMedia('(prefers-reduced-motion: reduce)');
@@ -88,8 +92,18 @@ export function cellscreen(element, columns, lines) {
   const attrs = [];   // per line, the attributes it shows
   /** @type {Run[][]} */
   const shown = [];   // per line, the runs its element shows
+  /** @type {string[][]} */
+  const drawnchars = [];  // per line, the characters its element shows
+  /** @type {number[][]} */
+  const drawnattrs = [];  // per line, the attributes its element shows
+  /** @type {Uint8Array[]} */
+  const runat = [];   // per line, for each cell the index of the run that shows it
+  /** @type {string[]} */
+  const texts = [];   // per line, the text it shows
   /** @type {boolean[]} */
   const changed = []; // per line, whether it changed since it was drawn
+  /** @type {HTMLElement | null} */
+  let cursorspan = null;  // the span of the cursor's run
   let cursorx = -1, cursory = -1;  // the cursor's cell shown, -1 off the screen
   let markx = -1, marky = -1;      // the cell of the cursor's run
   let running = true;
@@ -106,6 +120,10 @@ export function cellscreen(element, columns, lines) {
     chars.push(sentchars[y].slice());
     attrs.push(sentattrs[y].slice());
     shown.push([]);
+    drawnchars.push([]);
+    drawnattrs.push([]);
+    runat.push(new Uint8Array(columns));
+    texts.push('');
     changed.push(true);
     element.appendChild(document.createElement('div'));
   }
@@ -121,10 +139,44 @@ export function cellscreen(element, columns, lines) {
     });
   }
 
+  // The cells of line y whose characters changed set in the text of their
+  // runs, where no cell changed its attribute and the cursor's run stays:
+  // whether that could be done.
+  /** @param {number} y */
+  function retext(y) {
+    const line = element.children[y];
+    const runs = shown[y];
+    const was = drawnchars[y], at = runat[y];
+    if (drawnattrs[y] !== attrs[y] && drawnattrs[y].some((a, x) => a !== attrs[y][x]))
+      return false;
+    let i = -1;
+    for (let x = 0; x < columns; x++) {
+      if (was[x] === chars[y][x] || at[x] === i)
+        continue;
+      i = at[x];
+      let from = x;
+      while (from > 0 && at[from - 1] === i)
+        from--;
+      const text = chars[y].slice(from, from + runs[i][1].length).join('');
+      runs[i][1] = text;
+      /** @type {Text} */ (line.children[i].firstChild).data = text;
+    }
+    return true;
+  }
+
   /** @param {number} y */
   function drawline(y) {
+    changed[y] = false;
+    const mark = y === marky ? markx : -1;
+    const kept = shown[y].length > 0 && (mark < 0 ? !shown[y].some((run) => run[2]) : shown[y][runat[y][mark]][2]);
+    texts[y] = chars[y].join('');
+    if (kept && retext(y)) {
+      drawnchars[y] = chars[y];
+      drawnattrs[y] = attrs[y];
+      return;
+    }
     const line = element.children[y];
-    const runs = runsof(chars[y], attrs[y], y === marky ? markx : -1);
+    const runs = runsof(chars[y], attrs[y], mark);
     const old = shown[y];
     if (sameshape(runs, old)) {
       runs.forEach((run, i) => {
@@ -134,13 +186,27 @@ export function cellscreen(element, columns, lines) {
     } else {
       line.replaceChildren.apply(line, runs.map(runspan));
     }
+    let x = 0;
     runs.forEach((run, i) => {
-      const name = colours(run[0]) + (run[2] ? (lit ? ' cursor' : ' cursor dark') : '');
-      if (line.children[i].className !== name)
-        line.children[i].className = name;
+      const span = /** @type {HTMLElement} */ (line.children[i]);
+      const name = colours(run[0]) + (run[2] ? ' cursor' : '');
+      if (span.className.replace(' dark', '') !== name)
+        span.className = name;
+      if (run[2])
+        cursorspan = span;
+      runat[y].fill(i, x, x += run[1].length);
     });
+    if (y === marky)
+      lightcursor();
     shown[y] = runs;
-    changed[y] = false;
+    drawnchars[y] = chars[y];
+    drawnattrs[y] = attrs[y];
+  }
+
+  // The cursor's run lit or dark, its class alone.
+  function lightcursor() {
+    if (cursorspan && marky >= 0)
+      cursorspan.classList.toggle('dark', !lit);
   }
 
   // The cursor's run to the cursor's cell, where the cursor shows.
@@ -153,13 +219,14 @@ export function cellscreen(element, columns, lines) {
       changed[cursory] = true;
     markx = cursorx;
     marky = cursory;
+    if (marky < 0)
+      cursorspan = null;
   }
 
   /** @param {boolean} on */
   function relight(on) {
     lit = on;
-    if (marky >= 0)
-      changed[marky] = true;
+    lightcursor();
   }
 
   // Lit from now unless the engine runs, and blinking from now if on.
@@ -169,10 +236,7 @@ export function cellscreen(element, columns, lines) {
     relight(!running);
     const blinking = on && !still.matches;
     if (blinking)
-      blinker = setInterval(() => {
-        relight(!lit);
-        draw();
-      }, BLINK);
+      blinker = setInterval(() => { relight(!lit); }, BLINK);
     element.dataset.blink = blinking ? 'on' : 'off';
   }
 
@@ -228,8 +292,12 @@ export function cellscreen(element, columns, lines) {
     },
 
     // A snapshot drawn; snapshots are shown in the order they were taken.
+    // One that changes nothing leaves the screen and its version as they
+    // are.
     /** @param {Shot} shot */
     show(shot) {
+      if (!shot.lines.length && shot.x === cursorx && shot.y === cursory)
+        return;
       for (const [y, c, a] of shot.lines) {
         chars[y] = c;
         attrs[y] = a;
@@ -250,6 +318,17 @@ export function cellscreen(element, columns, lines) {
       blink(state === 'waiting');
       draw();
       element.dataset.state = state;
+    },
+
+    // The lines as they show, one string each, and the cell of the
+    // cursor's run, [x, y], or null where there is none: what the
+    // element's lines and its run of class "cursor" give, without reading
+    // them back.
+    shown() {
+      return texts.slice();
+    },
+    cursorcell() {
+      return marky >= 0 ? /** @type {[number, number]} */ ([markx, marky]) : null;
     },
 
     // Line y's cells as they show, and the same put back: the page's own

@@ -44,18 +44,21 @@ test('accessible', { concurrency: true }, async (t) => {
     await t.test(what, async () => {
       const page = await h.openpage(env.browser, env.base, { reducedMotion: motion });
       // While the engine waits the cursor shows lit, and blinks only where
-      // motion is welcome: then it goes dark, as its opacity says.
+      // motion is welcome: then it goes dark, its underline drawn in its
+      // cell's background; lit, in the colour of the cell's characters.
+      const underline = async (/** @type {string} */ selector) => (await page.waitForFunction((selector) => {
+        const cursor = document.querySelector(selector);
+        if (!cursor)
+          return null;
+        const [cell, line] = [getComputedStyle(cursor), getComputedStyle(cursor, '::after')];
+        return { ground: line.backgroundColor === cell.backgroundColor, ink: line.backgroundColor === cell.color };
+      }, selector)).jsonValue();
       assert.equal(await page.getAttribute('#screen', 'data-blink'), blink, 'the blink, on or off');
       if (blink === 'on') {
-        const dark = await page.waitForFunction(() => {
-          const cursor = document.querySelector('#screen .cursor.dark');
-          return cursor && getComputedStyle(cursor, '::after').opacity;
-        });
-        assert.equal(await dark.jsonValue(), '0', 'a dark blink shows nothing');
+        assert.deepEqual(await underline('#screen .cursor.dark'), { ground: true, ink: false }, 'a dark blink shows nothing');
       } else {
         assert.equal(await page.$('#screen .cursor.dark'), null, 'never dark');
-        assert.equal(await page.evaluate(() =>
-          getComputedStyle(document.querySelector('#screen .cursor'), '::after').opacity), '1', 'lit');
+        assert.deepEqual(await underline('#screen .cursor'), { ground: false, ink: true }, 'lit');
       }
       await carryeverywhere(page);
       await page.evaluate(() => {

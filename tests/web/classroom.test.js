@@ -2,8 +2,8 @@
 // table and the lesson's text in the window after every lesson starts, at
 // 1920x1080 and 1280x800, stacked on a phone, and its type sizes; the light
 // theme under either preference of the system; the step pace, one
-// addition a press; the row being added framed and the bell's mark lit
-// half a second; Start from values; the live region's messages counted
+// addition a press; the row being added marked at the paces whose steps
+// are seen, on the marker's row, and the bell's mark lit half a second; Start from values; the live region's messages counted
 // over a carry and over 200 quick turns; and a copied link opened afresh.
 //
 //   node tests/web/classroom.test.js     (VANTOR_WEB: the build's web folder)
@@ -55,12 +55,13 @@ test('the class view: engine, difference table and lesson in the window', { conc
         }
         await h.idle(page);
         assert.deepEqual(await inview(page, ['#screen', '#method .method-rows', '#lesson-note']), [], `after ${id}`);
-        // The table's newest line in view in its box.
-        assert.ok(await page.evaluate(() => {
+        // The table's newest line in view in its box, once it is drawn
+        // (at the next frame).
+        assert.ok(await page.waitForFunction(() => {
           const box = document.querySelector('#method .method-rows').getBoundingClientRect();
-          const last = document.querySelector('#method-table tbody tr:last-child').getBoundingClientRect();
-          return last.top >= box.top - 1 && last.bottom <= box.bottom + 1;
-        }), `the newest line in view after ${id}`);
+          const last = document.querySelector('#method-table tbody tr.latest')?.getBoundingClientRect();
+          return last && last.top >= box.top - 1 && last.bottom <= box.bottom + 1;
+        }, null, { timeout: 10000 }).then(() => true, () => false), `the newest line in view after ${id}`);
       }
       if (viewport.width === 1920) {
         // At least the engine's digits' size in the page's view (23 px).
@@ -107,6 +108,57 @@ test('the light theme follows the system, and the switch overrides it', { concur
     });
 });
 
+// In the page: the mark of the row being added as it shows now: the lines
+// its canvas lights, whether it lies over the whole screen, and the line
+// of the screen's own marker (-1 where there is none).
+function markshown() {
+  const screen = document.getElementById('screen');
+  const mark = /** @type {HTMLCanvasElement} */ (document.getElementById('screen-mark'));
+  const data = mark.getContext('2d').getImageData(0, 0, 1, mark.height).data;
+  const lit = [];
+  for (let y = 0; y < mark.height; y++)
+    if (data[4 * y + 3] > 0)
+      lit.push(y);
+  const [a, b] = [mark, screen].map((el) => el.getBoundingClientRect());
+  const covers = ['left', 'top', 'width', 'height'].every((side) => Math.abs(a[side] - b[side]) < 1)
+    && mark.height === screen.children.length;
+  const marker = [...screen.children].findIndex((line) => /\d{31}_/.test(line.textContent));
+  return { lit, covers, marker, line: mark.dataset.line === undefined ? -1 : Number(mark.dataset.line) };
+}
+
+test('the row being added marked at the paces whose steps are seen, on the marker\'s row and moving with it', { concurrency: 2 }, async (t) => {
+  for (const [pace, motion, follows] of [['built', 'no-preference', true], ['slow', 'reduce', true],
+    ['built', 'reduce', false], ['quick', 'no-preference', false]])
+    await t.test(`${pace}, ${motion === 'reduce' ? 'reduced motion' : 'motion allowed'}`, async () => {
+      const page = await h.openpage(env.browser, env.base, { reducedMotion: motion });
+      await h.keys(page, '1', 'ArrowUp', '1', 'F5');
+      await page.selectOption('#pace', pace);
+      await page.focus('#screen');
+      // Each change of the screen or of the mark, recorded as it stands
+      // once the page's task that made it is done.
+      await page.evaluate(`window.markshown = ${markshown}`);
+      await page.evaluate(() => {
+        window.marks = [];
+        const record = () => window.marks.push(window.markshown());
+        for (const el of [document.getElementById('screen'), document.getElementById('screen-mark')])
+          new MutationObserver(record).observe(el, { subtree: true, characterData: true, childList: true, attributes: true });
+      });
+      await page.keyboard.press('F5');
+      await h.idle(page);
+      const marks = await page.evaluate(() => window.marks);
+      const during = marks.filter((m) => m.marker >= 0);
+      const rows = [...new Set(during.map((m) => m.marker))];
+      assert.equal(rows.length, 7, `the marker seen beside each row that adds: ${JSON.stringify(rows)}`);
+      assert.deepEqual(rows, [...rows].sort((a, b) => a - b), 'from row 6 down to T');
+      for (const m of during)
+        assert.deepEqual(follows ? [m.line, m.lit, m.covers] : [m.line, m.lit], follows ? [m.marker, [m.marker], true] : [-1, []],
+          `the mark with the marker on line ${m.marker}`);
+      assert.deepEqual((await page.evaluate(markshown)).lit, [], 'no mark once the engine waits');
+      assert.match((await h.screenlines(page)).join('\n'), /Turns: 1 /);
+      await h.closepage(page);
+    });
+});
+
 test('the step pace: N presses of Step, N additions; rows that add 0 passed over where asked', async () => {
   const page = await h.openpage(env.browser, env.base);
   // Row k holds k + 1: every addition changes its row.
@@ -129,13 +181,9 @@ test('the step pace: N presses of Step, N additions; rows that add 0 passed over
     const got = await h.rows(page);
     const drawn = [...labels.slice(1)].filter((label, i) => BigInt(got[label]) === now[i + 1] && now[i + 1] !== old[i + 1]);
     assert.equal(drawn.length, n - 1, `after ${n - 1} presses`);
-    assert.match(await page.evaluate(() => {
-      const mark = document.getElementById('screen-mark');
-      const line = document.getElementById('screen').children[Number(mark.dataset.line)];
-      const [a, b] = [mark, line].map((el) => el.getBoundingClientRect());
-      return getComputedStyle(mark).opacity === '1' && Math.abs(a.top - b.top) < 1 && Math.abs(a.height - b.height) < 1
-        ? line.textContent : '';
-    }), new RegExp(`${labels[n]}:.?\\d{31}_`), 'the row being added framed');
+    const shown = await page.evaluate(markshown);
+    assert.deepEqual([shown.covers, shown.lit], [true, [shown.marker]], 'the row being added marked, and it alone');
+    assert.match(await h.screenline(page, shown.marker), new RegExp(`${labels[n]}:.?\\d{31}_`), 'the row being added');
     if (n % 2)
       await page.click('#step');
     else
@@ -145,7 +193,7 @@ test('the step pace: N presses of Step, N additions; rows that add 0 passed over
   }
   await h.idle(page);
   assert.match((await h.screenlines(page)).join('\n'), /Turns: 1 /);
-  assert.equal(await page.$eval('#screen-mark', (el) => getComputedStyle(el).opacity), '0', 'no frame once the engine waits');
+  assert.deepEqual((await page.evaluate(markshown)).lit, [], 'no mark once the engine waits');
   assert.equal(BigInt((await h.rows(page)).T), now[7]);
   // T and d1 alone: every addition but T's adds 0, and is passed over.
   await page.check('#step-zero');

@@ -116,6 +116,12 @@ async function idle(page) {
   await page.waitForSelector('#screen[data-state="waiting"]');
 }
 
+// Brings the method's table into the window: the page draws it only
+// while it is on the screen.
+async function showmethod(page) {
+  await page.$eval('#method .method-rows', (box) => box.scrollIntoView({ block: 'center' }));
+}
+
 // Presses each key in turn and waits until the engine has taken them all.
 async function keys(page, ...names) {
   for (const name of names)
@@ -265,6 +271,6 @@ async function tabulated(page, n) {
 }
 
 module.exports = {
-  ...common, launch, launchprofile, enginetests, browsepage, onengine, openpage, closepage, idle, keys,
+  ...common, launch, launchprofile, enginetests, browsepage, onengine, openpage, closepage, idle, keys, showmethod,
   readscreen, screenlines, screenline, rows, axe, stored, blocks, downloaded, csvrows, tabulate, tabulated,
 };

@@ -29,8 +29,10 @@ function turn(rows) {
 // The polynomial c0 + c1 X + ... at x, exactly.
 const value = (coef, x) => coef.reduceRight((y, c) => y * BigInt(x) + BigInt(c), 0n);
 
-// The method's table as shown: per line its X and, per data-row, the value.
-function methodtable(page) {
+// The method's table as drawn, in the window: per line its X and, per
+// data-row, the value.
+async function methodtable(page) {
+  await h.showmethod(page);
   return page.$$eval('#method-table tbody tr', (trs) => trs.map((tr) => {
     const cells = {};
     for (const td of tr.querySelectorAll('td'))
@@ -60,6 +62,7 @@ function values(table) {
 // Waits until the method's table ends at turn n, its latest line shown.
 async function tableat(page, x) {
   await h.idle(page);
+  await h.showmethod(page);
   await page.waitForFunction((want) => {
     const last = document.querySelector('#method-table tbody tr:last-child th');
     return last && last.textContent === want;
@@ -123,6 +126,7 @@ test('the table of differences', { concurrency: true }, async (t) => {
     await h.keys(page, 'ArrowLeft', '9', '5', 'ArrowUp', '5', 'F5');
     await page.selectOption('#pace', 'slow');
     await page.focus('#screen');
+    await h.showmethod(page);
     await page.keyboard.press('F5');
     for (let n = 6; n >= 0; n--) {
       // The screen and the panel read at once, while the step is shown: on
@@ -155,6 +159,7 @@ test('the table of differences', { concurrency: true }, async (t) => {
     await h.keys(page, '1', 'ArrowUp', '1', 'ArrowUp', '2', 'F5');
     await page.selectOption('#pace', 'quick');
     await page.focus('#screen');
+    await h.showmethod(page);
     await page.keyboard.press('Shift+F5');
     // No wait comes between the turns: the table moves on all the same.
     await page.waitForFunction(() => {
@@ -168,7 +173,8 @@ test('the table of differences', { concurrency: true }, async (t) => {
     let rows = [0n, 0n, 0n, 0n, 0n, 2n, 1n, 1n];
     for (let n = 0; n <= turns; n++, rows = turn(rows))
       history.push([n, rows]);
-    assert.deepEqual(values(table), expected(history, 2), 'every turn from the first');
+    // The rows drawn are the lines in the box's view, up to the newest.
+    assert.deepEqual(values(table), expected(history, 2).slice(-table.length), 'every turn to the newest');
     assert.equal(table.at(-1).cells[0].value, String((turns + 1) ** 2));
     assert.equal(table.at(-1).cells[0].sum, `= ${turns ** 2} + ${2 * turns + 1}`);
     await h.closepage(page);
@@ -177,6 +183,7 @@ test('the table of differences', { concurrency: true }, async (t) => {
   await t.test('a turn\'s additions: the last one shown with the places that carry', async () => {
     const page = await h.openpage(env.browser, env.base);
     // T = 95, d1 = 5: T's addition carries out of places 31 and 30.
+    await h.showmethod(page);
     await h.keys(page, 'ArrowLeft', '9', '5', 'ArrowUp', '5', 'F5', 'F5');
     await page.waitForSelector('.method-step:not([hidden])');
     const step = await page.$eval('.method-step', (el) => ({ row: el.dataset.row, carries: el.dataset.carries, text: el.textContent }));
@@ -184,6 +191,193 @@ test('the table of differences', { concurrency: true }, async (t) => {
     assert.equal(step.carries, '30,31');
     assert.match(step.text, /Row T adds row 1: 95 \+ 5 = 100\./);
     assert.equal(await page.$$eval('#method-table .adding', (els) => els.length), 0, 'nothing is being added after the turn');
+    await h.closepage(page);
+  });
+});
+
+// The rows of the method's table drawn in its box's view, once the rows
+// cover it: each line's place (from 0), X, T and its re-set mark; and the
+// box's scroll, the most it scrolls, and a view's height below its header.
+// Scrolled to top first, where given.
+async function inview(page, top = null) {
+  const view = await page.waitForFunction((top) => {
+    const box = document.querySelector('#method .method-rows');
+    if (top !== null)
+      box.scrollTop = top;
+    const edge = box.getBoundingClientRect();
+    const head = document.querySelector('#method-table thead').getBoundingClientRect();
+    const lines = Number(document.getElementById('method-table').getAttribute('aria-rowcount')) - 1;
+    const trs = [...box.querySelectorAll('tbody tr')].filter((tr) => {
+      const r = tr.getBoundingClientRect();
+      return r.bottom > head.bottom + 1 && r.top < edge.bottom - 1;
+    });
+    if (!trs.length)
+      return null;
+    const at = (tr) => Number(tr.getAttribute('aria-rowindex')) - 2;
+    const first = trs[0].getBoundingClientRect(), last = trs[trs.length - 1].getBoundingClientRect();
+    if ((first.top > head.bottom + 1 && at(trs[0]) > 0) || (last.bottom < edge.bottom - 1 && at(trs[trs.length - 1]) < lines - 1))
+      return null;  // not drawn yet where the box now shows
+    return {
+      lines: trs.map((tr) => ({
+        at: at(tr), x: tr.querySelector('th').textContent, t: tr.querySelector('td[data-row="0"]').dataset.value,
+        latest: tr.classList.contains('latest'), reset: tr.classList.contains('reset') ? tr.title : null,
+      })),
+      count: lines, top: box.scrollTop, most: box.scrollHeight - box.clientHeight, step: Math.floor(edge.bottom - head.bottom),
+    };
+  }, top);
+  return view.jsonValue();
+}
+
+// Every line of the method's table, as a reader reads it: the box scrolled
+// from its top to its end, a view at a time.
+async function wholetable(page) {
+  await h.showmethod(page);
+  const lines = new Map();
+  for (let top = 0; ;) {
+    const view = await inview(page, top);
+    for (const line of view.lines)
+      lines.set(line.at, line);
+    if (view.top >= view.most - 1)
+      return [...lines.values()].sort((a, b) => a.at - b.at);
+    top = view.top + view.step;
+  }
+}
+
+test('the table keeps the whole run', { concurrency: true }, async (t) => {
+  await t.test('2,000 turns: the first line and any line between read back, the newest one in view', async () => {
+    const page = await h.openpage(env.browser, env.base);
+    // T = 1, d1 = 1, d2 = 2: the squares from (0 + 1)^2.
+    await h.keys(page, '1', 'ArrowUp', '1', 'ArrowUp', '2', 'F5');
+    await page.selectOption('#pace', 'none');
+    await page.fill('#turn-count', '2000');
+    await page.click('#turn-go');
+    await page.waitForFunction(() => document.getElementById('turn-go').dataset.done === '2000');
+    await h.idle(page);
+    await h.showmethod(page);
+    const square = (line) => String((line.at + 1) ** 2);
+    const end = await inview(page);
+    assert.equal(end.count, 2001, 'a line for X = 0 and one a turn');
+    assert.ok(end.most - end.top <= 1, 'the box at its end');
+    assert.deepEqual(end.lines.at(-1), { at: 2000, x: '2000', t: String(2001 ** 2), latest: true, reset: null });
+    const top = await inview(page, 0);
+    assert.deepEqual(top.lines[0], { at: 0, x: '0', t: '1', latest: false, reset: null }, 'the first line kept');
+    const middle = await inview(page, Math.floor(top.most / 2));
+    const from = middle.lines[0].at;
+    assert.ok(from > 500 && from < 1500, `the middle of the run: from line ${from}`);
+    assert.deepEqual(middle.lines.map((l) => [l.x, l.t]), middle.lines.map((l, i) => [String(from + i), square(l)]),
+      'each line in view its X and its square');
+    assert.ok(await page.$$eval('#method-table tbody tr', (trs) => trs.length) < 60, 'only the rows near the view drawn');
+    assert.deepEqual(await h.axe(page), [], 'the scrolling box');
+    await h.closepage(page);
+  });
+
+  await t.test('while it runs the newest line is in view, unless the user scrolls away from it', async () => {
+    const page = await h.openpage(env.browser, env.base);
+    await h.keys(page, '1', 'ArrowUp', '1', 'F5');  // T counts up from 1
+    await page.selectOption('#pace', 'quick');
+    await page.focus('#screen');
+    await h.showmethod(page);
+    await page.keyboard.press('Shift+F5');
+    const newest = (n) => page.waitForFunction((more) => {
+      const box = document.querySelector('#method .method-rows');
+      const latest = box.querySelector('tr.latest');
+      const count = Number(document.getElementById('method-table').getAttribute('aria-rowcount')) - 1;
+      if (!latest || count < more)
+        return null;
+      const r = latest.getBoundingClientRect(), edge = box.getBoundingClientRect();
+      return r.top >= edge.top && r.bottom <= edge.bottom + 1 ? count : null;
+    }, n);
+    let count = await (await page.waitForFunction(() => {
+      const box = document.querySelector('#method .method-rows');
+      const latest = box.querySelector('tr.latest');
+      if (!latest || Number(latest.querySelector('th').textContent) < 20)
+        return null;
+      const r = latest.getBoundingClientRect(), edge = box.getBoundingClientRect();
+      return r.top >= edge.top && r.bottom <= edge.bottom + 1 && Number(latest.querySelector('th').textContent);
+    })).jsonValue();
+    assert.ok(count >= 20, 'more lines than the box shows, the newest in view');
+    // The user scrolls up to read: the view stays there as lines come.
+    const box = await page.$('#method .method-rows');
+    const edge = await box.boundingBox();
+    await page.mouse.move(edge.x + edge.width / 2, edge.y + edge.height / 2);
+    await page.mouse.wheel(0, -100000);
+    await page.waitForFunction(() => document.querySelector('#method .method-rows').scrollTop === 0);
+    const lines = () => page.$eval('#method-table', (t) => Number(t.getAttribute('aria-rowcount')) - 1);
+    const before = await lines();
+    await page.waitForFunction((n) => Number(document.getElementById('method-table').getAttribute('aria-rowcount')) - 1 >= n,
+      before + 5);
+    const kept = await inview(page);
+    assert.equal(kept.top, 0, 'the view left where the user scrolled');
+    assert.equal(kept.lines[0].x, '0');
+    assert.ok(!kept.lines.some((l) => l.latest), 'the newest line out of view');
+    // Back at the end, it follows the newest line again.
+    await page.mouse.wheel(0, 1e7);
+    count = await lines();
+    await newest(count + 5);
+    await h.keys(page, 'F4');
+    const end = await inview(page);
+    assert.ok(end.most - end.top <= 1, 'at its end');
+    assert.deepEqual(end.lines.at(-1), { at: end.count - 1, x: String(end.count - 1), t: String(end.count), latest: true, reset: null });
+    await h.closepage(page);
+  });
+
+  await t.test('folded or out of the window nothing is drawn, and shown again it catches up', async () => {
+    const page = await h.openpage(env.browser, env.base);
+    const frames = () => page.evaluate(() => new Promise((done) => { requestAnimationFrame(() => requestAnimationFrame(done)); }));
+    const latest = () => page.$eval('#method-table', (t) => ({
+      x: t.querySelector('tbody tr.latest th')?.textContent, rows: t.tBodies[0].rows.length,
+    }));
+    const newest = (x) => page.waitForFunction((x) => document.querySelector('#method-table tbody tr.latest th')?.textContent === x, x);
+    await h.keys(page, '1', 'ArrowUp', '1', 'F5', 'F5');
+    await h.showmethod(page);
+    await newest('1');
+    await page.click('#method > summary');
+    assert.equal(await page.$eval('#method', (d) => d.open), false);
+    await h.keys(page, 'F5', 'F5', 'F5');
+    await frames();
+    assert.deepEqual(await latest(), { x: '1', rows: 2 }, 'folded: the rows as they were');
+    await page.click('#method > summary');
+    await h.showmethod(page);
+    await newest('4');
+    await page.evaluate(() => window.scrollTo(0, 0));
+    assert.ok(await page.$eval('#method .method-rows', (box) => box.getBoundingClientRect().top > innerHeight), 'out of the window');
+    await h.keys(page, 'F5', 'F5');
+    await frames();
+    assert.deepEqual(await latest(), { x: '4', rows: 5 }, 'out of the window: the rows as they were');
+    await h.showmethod(page);
+    await newest('6');
+    assert.deepEqual((await inview(page)).lines.map((l) => [l.x, l.t]), [0, 1, 2, 3, 4, 5, 6].map((x) => [String(x), String(x + 1)]));
+    await h.closepage(page);
+  });
+
+  await t.test('a table of a function: one run, X and the values with their decimal point, each re-set marked', async () => {
+    const page = await h.openpage(env.browser, env.base);
+    await page.selectOption('#pace', 'none');
+    // X0 written with a decimal, so that every X is.
+    await h.tabulate(page, { 'fn-name': 'sin', 'fn-from': '0.0', 'fn-step': '1', 'fn-decimals': '7', 'fn-order': '4',
+      'fn-lines': '40', 'fn-reset': true });
+    await h.tabulated(page, 40);
+    // Where the printed table (its CSV) says the page re-set the engine,
+    // and its values to 7 decimals.
+    const csv = (await h.csvrows(page)).filter((line) => line.check);
+    const resets = csv.filter((line) => line.reset === 'yes').map((line) => line.x);
+    assert.ok(resets.length >= 3, `re-set at ${resets}`);
+    const printed = new Map(csv.map((line) => [line.x, line.value]));
+    const lines = await wholetable(page);
+    assert.deepEqual(lines.map((l) => l.x), csv.map((line) => line.x), 'X from 0.0 to 39.0 as printed, one table');
+    assert.deepEqual(lines.filter((l) => l.reset).map((l) => l.x), resets, 'marked where the page re-set');
+    for (const line of lines.filter((l) => l.reset))
+      assert.match(line.reset, new RegExp(`^re-set at X = ${line.x}: the engine's run would have made T -?\\d\\.\\d{17} here; ` +
+        'the page keyed in \\d\\.\\d{17}$'));
+    // T with its 17 places (7 shown, 10 guard digits), to 7 as printed.
+    const rounded = (t) => {
+      const units = BigInt(t.replace('.', ''));
+      return ((units + 5n * 10n ** 9n) / 10n ** 10n).toString().padStart(8, '0').replace(/^(\d)/, '$1.');
+    };
+    for (const line of lines) {
+      assert.match(line.t, /^\d\.\d{17}$/, `X = ${line.x}`);
+      assert.equal(rounded(line.t), printed.get(line.x), `X = ${line.x} as printed`);
+    }
     await h.closepage(page);
   });
 });

@@ -82,14 +82,25 @@ function turned(rows) {
 }
 const reading = (rows, turns, mode, marker = -1) => ({ rows: rows.map(digits), turns, set: mode === 'SET', marker });
 
+// Every line of a history as a test reads it: its counter, its rows' 31
+// digits and whether it came by a turn.
+async function linesof(h) {
+  const { eachline, rowtext, turnsat } = await load('differences.js');
+  const lines = [];
+  eachline(h, 0, h.count, (i, rows, turned) => {
+    lines.push({ turns: turnsat(h, i), rows: Array.from({ length: 8 }, (_, k) => rowtext(rows, k)), turned });
+  });
+  return lines;
+}
+
 test('the history of the rows through turns, a turn\'s middle, edits and a cleared engine', async () => {
-  const { follow: whole, stepof } = await load('differences.js');
-  const follow = (h, seen) => whole(h, seen, 6);  // the latest six kept
+  const { history, follow, stepof, runat, goeson, afresh } = await load('differences.js');
   // Y = X^2 - 3 from X = 0: d2 = 2, d1 = -1, T = -3.
   let rows = [0n, 0n, 0n, 0n, 0n, 2n, -1n, -3n];
-  let h = follow([], reading(rows, 0, 'SET'));
-  assert.equal(h.length, 1);
-  assert.equal(follow(h, reading(rows, 0, 'RUN')), h, 'F5 in SET mode only changes the mode');
+  const h = history();
+  assert.equal(follow(h, reading(rows, 0, 'SET')), true);
+  assert.equal(h.count, 1);
+  assert.equal(follow(h, reading(rows, 0, 'RUN')), false, 'F5 in SET mode only changes the mode');
   for (let n = 1; n <= 8; n++) {
     const next = turned(rows);
     // The middle of the turn: rows 1 to 6 new, T still old, the marker on T.
@@ -97,40 +108,68 @@ test('the history of the rows through turns, a turn\'s middle, edits and a clear
     const step = stepof(reading(middle, n - 1, 'RUN', 7));
     assert.equal(step.row, 7);
     assert.equal(step.sum, digits(next[7]), 'the sum the marker stands beside');
-    assert.equal(follow(h, reading(middle, n - 1, 'RUN', 7)), h, 'a turn\'s middle adds nothing');
-    assert.equal(follow(h, reading(next, n - 1, 'RUN')), h, 'nor its end before the counter moves');
-    h = follow(h, reading(next, n, 'RUN'));
+    assert.equal(follow(h, reading(middle, n - 1, 'RUN', 7)), false, 'a turn\'s middle adds nothing');
+    assert.equal(follow(h, reading(next, n - 1, 'RUN')), false, 'nor its end before the counter moves');
+    assert.equal(follow(h, reading(next, n, 'RUN')), true);
     rows = next;
-    const last = h[h.length - 1];
-    assert.equal(last.turns, n);
-    assert.equal(last.turned, true);
-    assert.equal(last.rows[7], digits(BigInt(n * n - 3)), 'T is Y at X = n');
   }
-  assert.equal(h.length, 6, 'the latest lines kept');
-  assert.deepEqual(h.map((e) => e.turns), [3, 4, 5, 6, 7, 8]);
+  let lines = await linesof(h);
+  assert.deepEqual(lines.map((l) => l.turns), [0, 1, 2, 3, 4, 5, 6, 7, 8], 'the whole run from its first line');
+  assert.deepEqual(lines.map((l) => l.rows[7]), lines.map((_, x) => digits(BigInt(x * x - 3))), 'T is Y at each X');
+  assert.deepEqual(lines.map((l) => l.turned), [false, true, true, true, true, true, true, true, true]);
   // A hand edit in SET mode takes the latest line's place, not a turn's.
   const edited = rows.slice();
   edited[6] = 5n;
-  const afteredit = follow(h, reading(edited, 8, 'SET'));
-  assert.equal(afteredit.length, 6);
-  assert.equal(afteredit[5].rows[6], digits(5n));
-  assert.equal(afteredit[5].turned, false);
-  assert.equal(afteredit[4], h[4]);
+  follow(h, reading(edited, 8, 'SET'));
+  lines = await linesof(h);
+  assert.equal(lines.length, 9);
+  assert.equal(lines[8].rows[6], digits(5n));
+  assert.equal(lines[8].turned, false);
+  assert.equal(lines[7].rows[7], digits(46n), 'the line before as it was');
   // The turn after the edit adds 5, not -1 + 2.
-  const again = follow(afteredit, reading(turned(edited), 9, 'RUN'));
-  assert.equal(again[5].turned, true);
-  assert.equal(again[5].rows[6], digits(7n));
-  // Rows changed other than by a turn are no turn; F1 starts afresh.
-  assert.equal(follow(again, reading(edited, 10, 'RUN'))[5].turned, false);
-  assert.equal(follow(again, reading(Array(8).fill(0n), 0, 'SET')).length, 1);
-  assert.equal(follow(again, reading(edited, 12, 'RUN')).length, 1, 'turns missed: afresh');
-  assert.equal(follow(again, { rows: Array(8).fill(null), turns: null, set: true, marker: -1 }), again,
+  follow(h, reading(turned(edited), 9, 'RUN'));
+  lines = await linesof(h);
+  assert.equal(lines[9].turned, true);
+  assert.equal(lines[9].rows[6], digits(7n));
+  // Rows changed other than by a turn are no turn.
+  follow(h, reading(edited, 10, 'RUN'));
+  assert.equal((await linesof(h))[10].turned, false);
+  // Keyed in SET mode and left with F5 before the page read the screen
+  // (keys typed ahead): the counter unchanged in RUN mode, the marker
+  // beside no row, the rows neither the latest line's nor their turn.
+  const keyed = edited.map((v, k) => (k === 4 ? 9n : v));
+  follow(h, reading(keyed, 10, 'RUN', 4));
+  assert.notEqual((await linesof(h))[10].rows[4], digits(9n), 'with the marker beside a row: a turn\'s middle');
+  follow(h, reading(keyed, 10, 'RUN'));
+  lines = await linesof(h);
+  assert.deepEqual([lines.length, lines[10].rows[4], lines[10].turned], [11, digits(9n), false], 'the keyed rows in its place');
+  assert.equal(follow(h, { rows: Array(8).fill(null), turns: null, set: true, marker: -1 }), false,
     'no rows on the screen: nothing read');
+  // F1 sets the counter back: a run begins, pending until the caller
+  // keeps it on from the lines before or makes it the whole history; a
+  // second one while it is pending takes its place.
+  const zero = Array(8).fill(0n);
+  follow(h, reading(zero, 0, 'SET'));
+  follow(h, reading(zero.map((v, k) => (k === 7 ? 9n : v)), 0, 'SET'));
+  assert.equal(h.pending, true);
+  assert.equal(h.count, 12, 'every line kept while it is pending');
+  follow(h, reading(zero, 0, 'SET'));
+  follow(h, reading(zero.map((v, k) => (k === 7 ? 4n : v)), 0, 'SET'));
+  assert.equal(h.count, 12, 'the first run begun replaced');
+  goeson(h, 'why');
+  lines = await linesof(h);
+  assert.equal(h.pending, false);
+  assert.deepEqual([lines.length, lines[11].turns, lines[11].rows[7], runat(h, 11).mark, runat(h, 10).mark],
+    [12, 0, digits(4n), 'why', null]);
+  follow(h, reading(zero, 5, 'SET'));
+  follow(h, reading(zero, 0, 'SET'));
+  afresh(h);
+  assert.deepEqual(await linesof(h), [{ turns: 0, rows: zero.map(digits), turned: false }], 'afresh: the run alone');
+  assert.equal(runat(h, 0).mark, null);
 });
 
 test('turns between two readings: filled in where the rows read are those turns, afresh where not', async () => {
-  const { follow: whole, lastaddition, KEEP } = await load('differences.js');
-  const follow = (h, seen) => whole(h, seen, 6);  // the latest six kept
+  const { history, follow, lastaddition, nextrows, rowtext } = await load('differences.js');
   // Y = X^3 from X = 0, read at turn 2 and next after a run of 7 turns.
   let rows = [0n, 0n, 0n, 0n, 6n, -6n, 1n, 0n];
   const at = [];
@@ -138,12 +177,19 @@ test('turns between two readings: filled in where the rows read are those turns,
     at.push(rows);
     rows = turned(rows);
   }
-  const h = follow(follow([], reading(at[0], 0, 'SET')), reading(at[2], 2, 'RUN'));
-  const run = follow(h, reading(at[9], 9, 'RUN'));
-  assert.deepEqual(run.map((e) => e.turns), [4, 5, 6, 7, 8, 9]);
-  assert.deepEqual(run.map((e) => e.rows), at.slice(4, 10).map((r) => r.map(digits)));
-  assert.ok(run.every((e) => e.turned));
-  assert.deepEqual(follow(h, reading(at[4], 4, 'RUN')).map((e) => e.turns), [0, 1, 2, 3, 4], 'two turns: both lines');
+  const start = () => {
+    const h = history();
+    follow(h, reading(at[0], 0, 'SET'));
+    follow(h, reading(at[2], 2, 'RUN'));
+    return h;
+  };
+  const run = start();
+  follow(run, reading(at[9], 9, 'RUN'));
+  const lines = await linesof(run);
+  assert.deepEqual(lines.map((e) => e.turns), at.slice(0, 10).map((_, n) => n));
+  assert.deepEqual(lines.map((e) => e.rows), at.slice(0, 10).map((r) => r.map(digits)));
+  assert.ok(lines.slice(1).every((e) => e.turned));
+  assert.equal(rowtext(nextrows(run, 9), 7), digits(1000n), 'the turn after the last line');
   // T's addition in the last turn: T at 8 plus the new first difference.
   const last = lastaddition(run);
   assert.equal(last.row, 7);
@@ -151,29 +197,54 @@ test('turns between two readings: filled in where the rows read are those turns,
   assert.equal(last.above, digits(217n));
   assert.equal(last.sum, digits(729n));
   // Keys typed ahead changed the rows between: no turns claimed.
+  const one = start();
+  follow(one, reading(turned(at[2].map((v, k) => (k === 6 ? v + 1n : v))), 3, 'RUN'));
+  assert.deepEqual((await linesof(one)).map((e) => [e.turns, e.turned]), [[0, false], [1, true], [2, true], [3, false]]);
+  assert.equal(lastaddition(one), null);
   const edited = at[9].slice();
   edited[6] += 1n;
-  const one = follow(h, reading(turned(at[2].map((v, k) => (k === 6 ? v + 1n : v))), 3, 'RUN'));
-  assert.deepEqual(one.map((e) => [e.turns, e.turned]), [[0, false], [1, true], [2, true], [3, false]]);
-  assert.equal(lastaddition(one), null);
-  assert.deepEqual(follow(h, reading(edited, 9, 'RUN')).map((e) => [e.turns, e.turned]), [[9, false]]);
+  const ahead = start();
+  follow(ahead, reading(edited, 9, 'RUN'));
+  assert.deepEqual((await linesof(ahead)).map((e) => [e.turns, e.turned]), [[9, false]], 'turns missed: afresh');
   // A run longer than is worth turning again starts afresh.
-  assert.equal(follow(h, reading(at[9], 100002, 'RUN')).length, 1);
-  // As the page keeps it: the whole run from its first X, up to KEEP lines.
-  let all = whole([], reading(at[0], 0, 'SET'));
-  for (let n = 1; n <= 40; n++)
-    all = whole(all, reading(at[n], n, 'RUN'));
-  assert.deepEqual(all.map((e) => e.turns), at.map((_, n) => n));
-  assert.ok(KEEP >= 100);
-  assert.equal(whole(all, reading(at[40], 40 + 1200, 'RUN'), 5).length, 1, 'turns missed: afresh');
+  const long = start();
+  follow(long, reading(at[9], 100000002, 'RUN'));
+  assert.equal(long.count, 1);
+});
+
+test('a run of 100,000 turns read at once: every line as turned here, few of them kept', async () => {
+  const { history, follow, eachline, rowtext } = await load('differences.js');
+  // Y = X^3 - 7 X^2 from X = -50, in ten's complement below 0.
+  const value = (x) => x ** 3n - 7n * x * x;
+  const rowsat = (x) => [0n, 0n, 0n, 0n, 6n, 6n * x - 20n, 3n * x * x - 17n * x + 8n, value(x)];
+  const h = history();
+  follow(h, reading(rowsat(-50n), 0, 'SET'));
+  follow(h, reading(rowsat(-49n), 1, 'RUN'));
+  follow(h, reading(rowsat(99950n), 100000, 'RUN'));
+  assert.equal(h.count, 100001);
+  let wrong = 0;
+  eachline(h, 0, h.count, (i, rows) => {
+    if (rowtext(rows, 7) !== digits(value(BigInt(i) - 50n)) || rowtext(rows, 6) !== digits(rowsat(BigInt(i) - 50n)[6]))
+      wrong++;
+  });
+  assert.equal(wrong, 0);
+  // Lines asked for anywhere, not from the first.
+  const some = [];
+  eachline(h, 54321, 54324, (i, rows) => some.push(rowtext(rows, 7)));
+  assert.deepEqual(some, [54271n, 54272n, 54273n].map((x) => digits(value(x))));
+  assert.ok(h.kept.length < 2000, `${h.kept.length} lines kept of ${h.count}`);
 });
 
 test('the columns worth showing', async () => {
-  const { orders } = await load('differences.js');
-  const entry = (rows) => ({ rows: rows.map(digits) });
-  assert.deepEqual(orders([entry([0n, 0n, 0n, 0n, 0n, 0n, 0n, 7n])]), [0, 1]);
-  assert.deepEqual(orders([entry([0n, 0n, 0n, 6n, 0n, 0n, 0n, 7n]), entry(Array(8).fill(0n))]), [0, 1, 2, 3, 4]);
-  assert.deepEqual(orders([entry([5040n, 0n, 0n, 0n, 0n, 0n, 0n, 0n])]), [0, 1, 2, 3, 4, 5, 6, 7]);
+  const { history, follow, orders } = await load('differences.js');
+  const of = (...lines) => {
+    const h = history();
+    lines.forEach((rows, n) => follow(h, reading(rows, n, 'RUN')));
+    return orders(h);
+  };
+  assert.deepEqual(of([0n, 0n, 0n, 0n, 0n, 0n, 0n, 7n]), [0, 1]);
+  assert.deepEqual(of([0n, 0n, 0n, 6n, 0n, 0n, 0n, 7n], Array(8).fill(0n)), [0, 1, 2, 3, 4]);
+  assert.deepEqual(of([5040n, 0n, 0n, 0n, 0n, 0n, 0n, 0n]), [0, 1, 2, 3, 4, 5, 6, 7]);
 });
 
 test('the news a screen reader hears, and the screen in words', async () => {

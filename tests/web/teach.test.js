@@ -188,6 +188,8 @@ test('the sine lesson: its 2nd difference per X and its four re-sets, as it says
     assert.ok(d2[x] < 0n, `negative at X = ${x}: ${d2[x]}`);
   // The method's table of the function: X, and the values with their
   // decimal point, 17 places (7 shown and 10 guard digits).
+  await h.showmethod(page);
+  await page.waitForSelector('#method-table tbody tr.latest');
   const last = await page.$eval('#method-table tbody tr:last-child', (tr) => ({
     x: tr.querySelector('th').textContent, t: tr.querySelector('td[data-row="0"] .value').textContent,
   }));

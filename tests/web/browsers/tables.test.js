@@ -235,6 +235,7 @@ test('the method panel: its cells are the differences as computed here', async (
   const want = [[5n, 3n, -2n]];
   for (let n = 1; n <= 3; n++)
     want.push(turned(want[n - 1]));
+  await page.evaluate(() => document.querySelector('#method .method-rows').scrollIntoView({ block: 'center' }));
   await page.until(() => document.querySelector('#method-table tbody tr:last-child th')?.textContent === '3',
     null, 'the method table at turn 3');
   const cells = await page.evaluate(() => [...document.querySelectorAll('#method-table tbody td')]

@@ -4,9 +4,20 @@
 // after hand edits too; and, while a turn goes on, the addition the marker
 // stands beside, with the places that carry.
 //
+// The table keeps the whole run from its first X, however long: its lines
+// are the history of differences.js, and only the lines in its box's view
+// are rows of the table, in a space as high as all of them, drawn at most
+// once a frame and only while the panel is open and on the screen (it
+// catches up when shown). Its box follows the newest line unless the user
+// scrolls away from the end, and again once they scroll back to it. In a
+// table of a function the page re-sets the engine now and then, keying in
+// fresh settings at the next X: the table goes on as one, and the line
+// where it was re-set is marked, with why.
+//
 // Cells carry data-x, data-row (0 for T, 1 to 7 for the differences) and
 // data-value (the signed value); the column of the engine's current row
-// has the class "current", the row being added "adding".
+// has the class "current", the row being added "adding"; the latest line's
+// row "latest", a re-set line's "reset" (its title says why).
 //
 // The screen is read each time the engine waits for a key, whether the
 // panel is open or folded, so the table is right the moment it opens; the
@@ -17,10 +28,14 @@
 // beside: at the quicker paces a step is too short to follow, and the
 // turn's last addition is shown once it ends.
 
-import { follow, lastaddition, orderof, orders, rowof, stepof } from '../pure/differences.js';
+import {
+  afresh, eachline, follow, goeson, history, lastaddition, nextrows, orderof, orders, rowof, rowsat, rowtext, runat, stepof,
+  turnedat, turnsat,
+} from '../pure/differences.js';
 import { LABELS } from '../pure/reading.js';
 import { signedof } from '../pure/tens.js';
 import { engine } from '../../../engine/web/host.js';
+import { typingnow } from '../operator/operator.js';
 import { stepwise } from '../panel/pace.js';
 import { currentrun, seen as reading } from '../panel/panel.js';
 
@@ -63,24 +78,52 @@ function element(tag, text, cls) {
   return el;
 }
 
+// Where the rows are drawn from: a few lines above and below the view,
+// so that a short scroll shows rows already drawn; and the most pixels
+// the space of all the lines is given, less than any browser's limit of
+// an element's height (past it a pixel of scroll stands for more than a
+// pixel of lines).
+const AROUND = 6;
+const MOSTHIGH = 8e6;
+
+// The X (or the turn) of a line of a run at its counter: by the run's
+// numbering (what the page knew of it, Known below), or the counter.
+/** @param {Known | null} numbering @param {number} turns */
+function xat(numbering, turns) {
+  if (!numbering)
+    return turns;
+  return numbering.xof ? numbering.xof(turns) : Number(numbering.x0) + turns;
+}
+
+// The table a function table's run belongs to: its name less the line
+// its counter starts at.
+/** @param {Known} numbering */
+const tableof = (numbering) => String(numbering.x0).replace(/:[^:]*$/, '');
+
 // The panel in box (#method), reading the engine's screen as said above;
 // known() gives what the page knows of the engine's run (check.js), whose
 // x0 is the X at which the counter stands at 0, or null: the lines are
 // then numbered by the counter. A table of a function's run gives besides
 // xof(turns), the X at that count, and places, the decimals of its fixed
-// point, in which the values are shown.
+// point, in which the values are shown; its x0 names the table and the
+// line its counter starts at.
 /**
- * @typedef {import('../pure/differences.js').Entry} Entry
- * @typedef {{ tr: HTMLTableRowElement, entry: Entry | null, x: number | string | null, latest: boolean }} Line
+ * @typedef {{ tr: HTMLTableRowElement, line: number, latest: boolean }} Row
  * @typedef {{ x0: number | string, xof?: (turns: number) => string, places?: number }} Known
  * @param {HTMLDetailsElement} box @param {HTMLElement} screen
  * @param {() => Known | null} known
  */
 export function methodpanel(box, screen, known) {
   const table = /** @type {HTMLTableElement} */ (box.querySelector('table'));
+  const scroller = /** @type {HTMLElement} */ (box.querySelector('.method-rows'));
   const stepbox = /** @type {HTMLElement} */ (box.querySelector('.method-step'));
-  /** @type {Entry[]} */
-  let history = [];
+  const body = table.tBodies[0];
+  // The space of all the lines, in which the table stands where its rows'
+  // lines are.
+  const space = element('div', undefined, 'method-space');
+  table.replaceWith(space);
+  space.append(table);
+  const h = history();
   /** @type {import('../pure/reading.js').Seen | null} */
   let seen = null;
   /** @type {import('../pure/differences.js').Addition | null} */
@@ -95,18 +138,70 @@ export function methodpanel(box, screen, known) {
     return 0;
   }
 
-  // The table drawn in place: a turn's new line takes the row element of
-  // the line that leaves, and only the cells whose numbers changed get new
-  // text, so a turn costs the page no new table. A change of its shape
-  // (its columns, or its first heading) builds it afresh.
-  let shape = '';
-  /** @type {Line[]} */
-  let lines = [];  // per row element of the body
+  // The latest run numbered as the page knows it now; a run begun where
+  // the counter went back, once the page has done typing, goes on from the
+  // run before where the page re-set the engine in a table of a function
+  // (the same table, the next X), and is the whole table otherwise.
+  function settle() {
+    const run = h.runs[h.runs.length - 1];
+    if (!run)
+      return;
+    const now = known();
+    if (run.numbering !== now)
+      h.dirty = Math.min(h.dirty, run.first);
+    run.numbering = now;
+    if (!h.pending || typingnow())
+      return;
+    const why = resetat(h.runs[h.runs.length - 2], run);
+    if (why) {
+      goeson(h, why);
+    } else {
+      afresh(h);
+      follownewest = true;
+    }
+  }
 
-  /** @param {number | string | null} from @param {number[]} shown */
-  function headrow(from, shown) {
+  // Why the run goes on from the one before, or null where it does not:
+  // both of one table of a function, its first X the one after the last
+  // line before it. Its T said against what the engine would have made.
+  /** @param {import('../pure/differences.js').Run} before @param {import('../pure/differences.js').Run} run */
+  function resetat(before, run) {
+    const was = before.numbering, now = run.numbering;
+    if (!was || !now || !was.xof || !now.xof || tableof(was) !== tableof(now))
+      return null;
+    const x = was.xof(turnsat(h, run.first - 1) + 1);
+    if (x !== now.xof(run.turns))
+      return null;
+    const value = (/** @type {Int32Array} */ rows) => written(signedof(rowtext(rows, 7)), now.places);
+    const would = value(nextrows(h, run.first - 1)), keyed = value(rowsat(h, run.first));
+    return would === keyed ? `keyed in again at X = ${x}`
+      : `re-set at X = ${x}: the engine's run would have made T ${would} here; the page keyed in ${keyed}`;
+  }
+
+  // The table drawn in place: the rows in view and a few around them, each
+  // row element kept while its line stays among them, only the cells
+  // whose numbers changed getting new text. A change of its shape (its
+  // columns, or its first heading) builds it afresh.
+  let shape = '';
+  /** @type {number[]} */
+  let shown = [];
+  /** @type {Row[]} */
+  let rows = [];  // the rows drawn, in order
+  // The rows' heights as last measured: the header's, a line's and the
+  // latest line's, without its sums and with them (where it came by a
+  // turn); which of the latest's are measured, for the type and box now.
+  let headhigh = 24, linehigh = 24, measured = false;
+  const latesthigh = [24, 40];
+  let measuredlatest = [false, false];
+  const withsums = () => Number(h.count > 1 && turnedat(h, h.count - 1));
+  let follownewest = true;  // the box follows the newest line
+  let scrolledto = -1;  // where the page scrolled the box last
+
+  /** @param {boolean} numbered */
+  function headrow(numbered) {
     const head = element('tr');
-    const first = element('th', from === null ? 'Turn' : 'X');
+    head.setAttribute('aria-rowindex', '1');
+    const first = element('th', numbered ? 'X' : 'Turn');
     first.dataset.order = '';
     head.append(first);
     for (const n of shown) {
@@ -119,8 +214,8 @@ export function methodpanel(box, screen, known) {
     return head;
   }
 
-  /** @param {number[]} shown @returns {Line} */
-  function emptyrow(shown) {
+  /** @returns {Row} */
+  function emptyrow() {
     const tr = element('tr');
     const th = element('th');
     th.scope = 'row';
@@ -131,71 +226,145 @@ export function methodpanel(box, screen, known) {
       td.append(element('span', '', 'value'), element('span', '', 'sum'));
       tr.append(td);
     }
-    return { tr, entry: null, x: null, latest: false };
+    return { tr, line: -1, latest: false };
   }
 
   // One line's numbers into its row; the latest line's new numbers as the
   // sums they are: the number above plus the one to the right (the top
-  // row adds nothing).
-  /** @param {Line} line @param {Entry} entry @param {number | string} x @param {boolean} latest @param {number} [places] */
-  function fillrow(line, entry, x, latest, places) {
-    const [th, ...cells] = /** @type {HTMLElement[]} */ ([...line.tr.children]);
-    retext(th, String(x));
-    const before = latest && entry.turned ? history[history.length - 2] : null;
+  // row adds nothing). before is the line before's rows, where the latest
+  // came by a turn of it.
+  /** @param {Row} row @param {number} i @param {Int32Array} values @param {Int32Array | null} before */
+  function fillrow(row, i, values, before) {
+    const run = runat(h, i);
+    const x = String(xat(run.numbering, run.turns + i - run.first));
+    const places = run.numbering ? run.numbering.places : undefined;
+    const latest = i === h.count - 1;
+    const [th, ...cells] = /** @type {HTMLElement[]} */ ([...row.tr.children]);
+    retext(th, x);
+    row.tr.setAttribute('aria-rowindex', String(i + 2));
+    row.tr.classList.toggle('latest', latest);
+    const mark = run.first === i && run.mark;
+    row.tr.classList.toggle('reset', !!mark);
+    if (mark) {
+      row.tr.title = mark;
+      th.setAttribute('aria-label', `${x}, ${mark}`);
+    } else if (row.tr.title) {
+      row.tr.removeAttribute('title');
+      th.removeAttribute('aria-label');
+    }
     for (const td of cells) {
       const k = rowof(Number(td.dataset.row));
-      const value = written(signedof(entry.rows[k]), places);
+      const v = signedof(rowtext(values, k));
+      const value = written(v, places);
       if (td.dataset.value !== value) {
         td.dataset.value = value;
         retext(/** @type {Element} */ (td.firstElementChild), value);
       }
-      if (line.x !== x)
-        td.dataset.x = String(x);
-      const sum = before && k > 0
-        ? '= ' + added(signedof(before.rows[k]), signedof(entry.rows[k - 1]), places) : '';
+      if (td.dataset.x !== x)
+        td.dataset.x = x;
+      const sum = latest && before && k > 0
+        ? '= ' + added(signedof(rowtext(before, k)), signedof(rowtext(values, k - 1)), places) : '';
       retext(/** @type {Element} */ (td.lastElementChild), sum);
     }
-    Object.assign(line, { entry, x, latest });
+    row.line = i;
+    row.latest = latest;
   }
 
-  // The rows it made, which have no marks yet, or true where it made the
-  // whole table anew.
-  /** @param {Known | null} run @returns {HTMLTableRowElement[] | true} */
-  function drawtable(run) {
-    const from = run ? run.x0 : null;
-    const shown = orders(history);
-    const body = table.tBodies[0];
-    const now = (from === null) + ':' + shown.join();
-    /** @type {HTMLTableRowElement[] | true} */
-    const made = now !== shape ? true : [];
-    if (now !== shape) {
-      table.createTHead().replaceChildren(headrow(from, shown));
+  // The rows of lines from to to (not included) drawn; the ones made
+  // anew, which have no marks yet, or true where the whole table is new.
+  /** @param {number} from @param {number} to @returns {HTMLTableRowElement[] | true} */
+  function drawrows(from, to) {
+    const last = h.runs[h.runs.length - 1];
+    const numbered = !!(last && last.numbering);
+    shown = orders(h);
+    const now = numbered + ':' + shown.join();
+    const whole = now !== shape;
+    if (whole) {
+      table.createTHead().replaceChildren(headrow(numbered));
       body.replaceChildren();
-      lines = [];
+      rows = [];
       shape = now;
+      measureagain();
     }
-    // The lines that left the top: their rows go to the bottom for the new.
-    const gone = lines.findIndex((line) => line.entry === history[0]);
-    for (const line of lines.splice(0, Math.max(gone, 0))) {
-      body.append(line.tr);
-      lines.push(line);
-    }
-    for (const line of lines.splice(history.length))
-      line.tr.remove();
-    while (lines.length < history.length) {
-      const line = emptyrow(shown);
-      body.append(line.tr);
-      lines.push(line);
-      if (made !== true)
-        made.push(line.tr);
-    }
-    history.forEach((entry, i) => {
-      const x = !run ? entry.turns : run.xof ? run.xof(entry.turns) : Number(run.x0) + entry.turns;
-      const latest = i === history.length - 1;
-      const line = lines[i];
-      if (line.entry !== entry || line.x !== x || line.latest !== latest)
-        fillrow(line, entry, x, latest, run ? run.places : undefined);
+    const valid = (/** @type {Row} */ row) => row.line < h.dirty && row.latest === (row.line === h.count - 1);
+    const kept = rows.filter((row) => row.line >= from && row.line < to && valid(row));
+    const spare = rows.filter((row) => !kept.includes(row));
+    for (const row of spare)
+      row.tr.remove();
+    /** @type {HTMLTableRowElement[]} */
+    const made = [];
+    /** @type {Row[]} */
+    const drawn = [];
+    const firstkept = kept.length ? kept[0].line : to;
+    let before = h.count > 1 && from >= h.count - 1 ? rowsat(h, h.count - 2) : null;
+    let at = 0;
+    eachline(h, from, to, (i, values, turned) => {
+      let row = kept[at] && kept[at].line === i ? kept[at++] : null;
+      if (!row) {
+        row = spare.pop() || emptyrow();
+        fillrow(row, i, values, turned ? before : null);
+        if (i < firstkept)
+          body.insertBefore(row.tr, kept.length ? kept[0].tr : null);
+        else
+          body.append(row.tr);
+        made.push(row.tr);
+      }
+      drawn.push(row);
+      if (i === h.count - 2)
+        before = values.slice();
     });
+    rows = drawn;
+    h.dirty = Infinity;
+    table.setAttribute('aria-rowcount', String(h.count + 1));
+    return whole || made;
+  }
+
+  // The heights of the header, a line and the latest line, as drawn,
+  // where not measured yet; true where one changed.
+  function measure() {
+    const high = (/** @type {Element} */ el) => el.getBoundingClientRect().height;
+    const line = rows.find((row) => !row.latest);
+    const latest = rows.find((row) => row.latest);
+    const sums = withsums();
+    let changed = false;
+    if (!measured && line && table.tHead) {
+      changed = Math.abs(high(table.tHead) - headhigh) + Math.abs(high(line.tr) - linehigh) > 0.5;
+      [headhigh, linehigh, measured] = [high(table.tHead), high(line.tr), true];
+    }
+    if (!measuredlatest[sums] && latest) {
+      changed = changed || Math.abs(high(latest.tr) - latesthigh[sums]) > 0.5;
+      latesthigh[sums] = high(latest.tr);
+      measuredlatest[sums] = true;
+    }
+    return changed;
+  }
+  const unmeasured = () => !measured || !measuredlatest[withsums()];
+  function measureagain() {
+    measured = false;
+    measuredlatest = [false, false];
+  }
+
+  // The rows in the box's view drawn where the lines are in the space of
+  // all of them: at the end while it follows the newest line.
+  function drawtable() {
+    const count = h.count;
+    const high = count ? headhigh + (count - 1) * linehigh + latesthigh[withsums()] : 0;
+    const room = Math.min(high, MOSTHIGH);
+    space.style.height = room + 'px';
+    const view = scroller.clientHeight;
+    let top = scroller.scrollTop;
+    if (follownewest) {
+      top = Math.max(0, room - view);
+      if (scroller.scrollTop !== top)
+        scroller.scrollTop = top;
+      scrolledto = scroller.scrollTop;
+    }
+    // Where the view's top is among the lines, in pixels of the lines.
+    const at = high > room && room > view ? top * (high - view) / (room - view) : top;
+    const from = Math.max(0, Math.min(count - 1, Math.floor(at / linehigh) - AROUND));
+    const to = Math.min(count, Math.ceil((at + view) / linehigh) + AROUND);
+    const made = drawrows(from, to);
+    table.style.top = (top - (at - from * linehigh)) + 'px';
     return made;
   }
 
@@ -203,10 +372,10 @@ export function methodpanel(box, screen, known) {
   // while a turn's marker stands beside it: classes alone, so a turn's
   // steps cost the table no new cells.
   // Only the rows given, where given: new rows of a long table.
-  /** @param {Element[]} [rows] */
-  function marktable(rows = [table]) {
+  /** @param {Element[]} [trs] */
+  function marktable(trs = [table]) {
     const current = String(highlighted());
-    for (const el of /** @type {HTMLElement[]} */ (rows.flatMap((row) => [...row.querySelectorAll('[data-row], [data-order]')]))) {
+    for (const el of /** @type {HTMLElement[]} */ (trs.flatMap((row) => [...row.querySelectorAll('[data-row], [data-order]')]))) {
       const on = (el.dataset.row ?? el.dataset.order) === current;
       el.classList.toggle('current', on);
       el.classList.toggle('adding', adding && on);
@@ -227,6 +396,9 @@ export function methodpanel(box, screen, known) {
     return [label, digits];
   });
   stepbox.append(words, pre);
+  // A box that may scroll, so one the keyboard can reach and scroll.
+  Object.assign(stepbox, { tabIndex: 0, role: 'region' });
+  stepbox.setAttribute('aria-label', 'The addition of the turn\'s step');
 
   function drawstep() {
     stepbox.hidden = !step;
@@ -252,39 +424,66 @@ export function methodpanel(box, screen, known) {
     stepbox.dataset.carries = step.carries.join(',');
   }
 
-  // What changed since it was last drawn, while the panel is open (folded,
-  // it keeps what it showed): the table's lines where the history or the
-  // numbering is another, the marks of its columns and the addition.
-  /** @type {Entry[] | null} */
-  let drawnlines = null;
-  /** @type {number | string | null | undefined} */
-  let drawnx0;
+  // What changed since it was last drawn, at most once a frame, while the
+  // panel is open and on the screen (otherwise it keeps what it showed
+  // until it is shown again): the table's rows where the lines, their
+  // numbering or the view are other, the marks of its columns and the
+  // addition.
+  let frame = 0;
+  let onscreen = true;
+  let drawnversion = -1, drawnview = -1;
   let drawnmarks = '';
   /** @type {string | null} */
   let drawnstep = null;
   function draw() {
-    if (!box.open)
+    frame = 0;
+    if (!box.open || !onscreen)
       return;
-    const run = known();
-    const x0 = run ? run.x0 : null;
     const marks = highlighted() + ':' + adding;
-    if (drawnlines !== history || drawnx0 !== x0) {
-      const made = drawtable(run);
+    if (drawnversion !== h.version || h.dirty !== Infinity || drawnview !== scroller.scrollTop || unmeasured()) {
+      let made = drawtable();
+      if (unmeasured() && measure()) {
+        const again = drawtable();  // where the rows now measured stand
+        made = made === true || again === true ? true : made.concat(again);
+      }
       if (made === true)
         drawnmarks = '';
       else if (made.length && marks === drawnmarks)
         marktable(made);
-      drawnlines = history;
-      drawnx0 = x0;
+      drawnversion = h.version;
+      drawnview = scroller.scrollTop;
     }
     if (marks !== drawnmarks)
       marktable();
-    const shown = step ? step.row + step.old + step.above : '';
-    if (shown !== drawnstep)
+    const shownstep = step ? step.row + step.old + step.above : '';
+    if (shownstep !== drawnstep)
       drawstep();
     drawnmarks = marks;
-    drawnstep = shown;
+    drawnstep = shownstep;
   }
+  function schedule() {
+    if (!frame && box.open && onscreen)
+      frame = requestAnimationFrame(draw);
+  }
+
+  // A scroll of the user's: the box follows the newest line again once it
+  // is at its end.
+  scroller.addEventListener('scroll', () => {
+    if (Math.abs(scroller.scrollTop - scrolledto) < 1)
+      return;
+    scrolledto = -1;
+    follownewest = scroller.scrollTop + scroller.clientHeight >= scroller.scrollHeight - linehigh / 2;
+    schedule();
+  }, { passive: true });
+  new IntersectionObserver((seen) => {
+    onscreen = seen[seen.length - 1].isIntersecting;
+    schedule();
+  }).observe(scroller);
+  // A new size of the box or of its type: the rows measured again.
+  new ResizeObserver(() => {
+    measureagain();
+    schedule();
+  }).observe(scroller);
 
   // A reading of the screen, and what it adds. The addition shown is the
   // one the marker stands beside, in a turn at the slow pace, and after a
@@ -292,15 +491,17 @@ export function methodpanel(box, screen, known) {
   // edit, or the engine cleared) or the engine is in SET mode.
   function look() {
     seen = reading();
-    const before = history;
-    history = follow(history, seen);
+    const changed = follow(h, seen);
+    settle();
+    if (h.dirty === 0)
+      follownewest = true;  // a table anew
     const marked = stepof(seen);
     adding = !!marked;
     if (marked || seen.set)
       step = marked;
-    else if (history !== before)
-      step = lastaddition(history);
-    draw();
+    else if (changed)
+      step = lastaddition(h);
+    schedule();
   }
 
   // While the engine runs with the panel open: at the slow pace each step
@@ -357,12 +558,16 @@ export function methodpanel(box, screen, known) {
     const seenall = following && !changed;
     unwatch();
     if (seenall)
-      draw();
+      schedule();
     else
       readnow();
   });
   engine.on('ended', unwatch);
   // Once the page has typed keys into the engine, it may know another run
-  // (the X from which the lines are numbered), after the engine's last wait.
-  engine.on('typed', draw);
+  // (the X from which the lines are numbered), after the engine's last wait,
+  // and a run begun while it typed is settled.
+  engine.on('typed', () => {
+    settle();
+    schedule();
+  });
 }

@@ -22,7 +22,7 @@ import * as table from '../log/table.js';
 import { knownrun } from '../operator/check.js';
 import { typingnow } from '../operator/operator.js';
 import { description, news } from '../pure/news.js';
-import { readscreen } from '../pure/reading.js';
+import { readlines } from '../pure/reading.js';
 import { $, keepskeys } from '../shared/dom.js';
 import { currentpace, pause, quickerthanbuilt, sleep, step, stepwise } from './pace.js';
 
@@ -35,6 +35,8 @@ const touch = window.matchMedia('(pointer: coarse)');
 
 /** @type {HTMLElement} */
 let element;
+/** @type {HTMLCanvasElement} */
+let mark;  // the mark of the row being added, over the screen
 /** @type {ReturnType<typeof cellscreen>} */
 let screen;
 let columns = 80, textlines = 25;
@@ -80,7 +82,10 @@ function size(space, cell) {
   const cellpx = Math.max(3, Math.min(bywidth, byheight));
   element.style.fontSize = cellpx / cell.width + 'px';
   element.style.setProperty('--cell', cellpx + 'px');
-  framed = [];
+  // The mark laid again over the screen at its new size, when next needed.
+  wash = null;
+  marked = -1;
+  mark.width = 1;
 }
 
 function fit() {
@@ -202,7 +207,7 @@ function tell() {
   const now = { ...seen(), rang: rang > 0 };
   if (known && now.turns !== null)
     now.x = known.x0 + now.turns;
-  $('screen-words').textContent = description(now);
+  settext($('screen-words'), description(now));
   if (typingnow() || run.state() !== 'waiting')
     return;
   const wait = spoke + SPEAKING - performance.now();
@@ -222,7 +227,18 @@ function tell() {
 
 /** @param {string} text */
 function say(text) {
-  $('engine-news').textContent = text;
+  settext(/** @type {HTMLElement} */ ($('engine-news').firstElementChild), text);
+}
+
+// An element's text set in its one text node, kept: a new node would be
+// laid out as new content, and the page around it with it.
+/** @param {HTMLElement} el @param {string} text */
+function settext(el, text) {
+  const node = el.firstChild;
+  if (node instanceof Text && node === el.lastChild)
+    node.data = text;
+  else
+    el.textContent = text;
 }
 
 function start() {
@@ -234,12 +250,14 @@ function start() {
   columns = palmtop ? 40 : 80;
   textlines = palmtop ? 16 : 25;
   screen = cellscreen(element, columns, textlines);
+  followed = -1;
+  markercol = -1;
   element.dataset.layout = palmtop ? 'hp95' : 'pc';
   size(space, cell);
   said = null;
   refused = null;
   $('engine-again').hidden = true;
-  run = startengine({ screen, palmtop, pause: paused, sleep: (ms) => sleep(ms, addszero) });
+  run = startengine({ screen, palmtop, pause, sleep: (ms) => sleep(ms, addszero) });
   element.focus({ preventScroll: true });
   element.scrollIntoView({ block: 'nearest' });
 }
@@ -308,41 +326,89 @@ function skiplink() {
   });
 }
 
-// The row being added marked as a whole, for the back of a room: a frame
-// (#screen-mark, class.css) over the screen's line where the turn's marker
-// stands, at each pause, at the paces whose steps can be followed (slow
-// and step: as built, a step lasts a tenth of a second), gone
-// once the engine waits. It is a layer of its own over the screen, moved
-// and shown by its transform and opacity alone, so that a step costs the
-// screen no paint; data-line is the line it frames.
+// The row being added marked as a whole, for the back of a room: a wash
+// of amber over the screen's line where the turn's marker stands, moved
+// each time the screen shows a step, gone once the engine waits. It
+// follows the marker at every pace whose steps are seen one by one: as
+// built, slow and step; at the quicker paces, where a frame shows several
+// steps, it rests unseen, and so it does as built where the user asked for
+// reduced motion (a step lasts a tenth of a second there). The mark
+// (#screen-mark, class.css) is a canvas of one pixel a line laid over the
+// whole screen, in the screen's layer, so that a step costs the page a
+// pixel cleared and one drawn, and no style, layout or paint of the
+// screen's cells; the screen's box is read once a size of the screen, the
+// first time the mark is needed. data-line is the line it marks.
+const WASH = 'rgb(255 179 0 / 35%)';
 let marked = -1;
-/** @type {{ width: string, height: string, transform: string }[]} */
-let framed = [];  // per line, the frame's place and size, found once a size of the screen
+/** @type {CanvasRenderingContext2D | null} */
+let wash = null;  // the mark's, once laid over the screen at its size
 /** @param {number} y */
 function markadding(y) {
-  if (marked === y)
+  if (marked === y && (y < 0 || wash))
     return;
+  if (!wash && y >= 0) {
+    const room = $('screen-room').getBoundingClientRect();
+    const box = element.getBoundingClientRect();
+    mark.width = 1;
+    mark.height = textlines;
+    Object.assign(mark.style, { left: box.left - room.left + 'px', top: box.top - room.top + 'px',
+      width: box.width + 'px', height: box.height + 'px' });
+    wash = mark.getContext('2d');
+    if (wash)
+      wash.fillStyle = WASH;
+  } else if (wash && marked >= 0) {
+    wash.clearRect(0, marked, 1, 1);
+  }
   marked = y;
-  const mark = $('screen-mark');
   if (y < 0) {
-    mark.style.opacity = '0';
     delete mark.dataset.line;
     return;
   }
-  if (!framed[y]) {
-    const line = /** @type {HTMLElement} */ (element.children[y]);
-    framed[y] = { width: line.offsetWidth + 'px', height: line.offsetHeight + 'px',
-      transform: `translate(${element.offsetLeft + line.offsetLeft}px, ${element.offsetTop + line.offsetTop}px)` };
-  }
-  Object.assign(mark.style, framed[y]);
-  mark.style.opacity = '1';
+  wash?.fillRect(0, y, 1, 1);
   mark.dataset.line = String(y);
 }
 
-function paused() {
-  if (stepwise())
-    markadding([...element.children].findIndex((line) => /\d{31}_/.test(line.textContent)));
-  return pause();
+// The line of the turn's marker, the place after a row's 31 digits, or -1.
+// The marker walks down the rows in a turn, so the lines are looked at from
+// the one it stood beside last, or from the one it started at in the turn
+// before; first at the column it was last seen in, then anywhere.
+const MARKER = /\d{31}_/;
+let firstmarked = 0, markercol = -1;
+function markerline() {
+  const lines = screen.shown();
+  const from = marked >= 0 ? marked : firstmarked;
+  /** @param {string} line */
+  const incolumn = (line) => line[markercol] === '_' && MARKER.test(line.slice(markercol - 31, markercol + 1));
+  /** @param {string} line */
+  const anywhere = (line) => {
+    const at = line.search(MARKER);
+    if (at >= 0)
+      markercol = at + 31;
+    return at >= 0;
+  };
+  for (const found of markercol >= 0 ? [incolumn, anywhere] : [anywhere])
+    for (let i = 0; i < textlines; i++) {
+      const y = (from + i) % textlines;
+      if (found(lines[y])) {
+        if (marked < 0)
+          firstmarked = y;
+        return y;
+      }
+    }
+  return -1;
+}
+
+// The mark where the screen now shows the marker, at the paces it follows;
+// looked for once a change of the screen.
+let followed = -1;
+let reduced = still.matches;
+still.addEventListener('change', () => { reduced = still.matches; });
+function follow() {
+  if (followed === screen.version())
+    return;
+  followed = screen.version();
+  const seenalone = stepwise() || (currentpace() === 'built' && !reduced);
+  markadding(seenalone && run.state() === 'running' ? markerline() : -1);
 }
 
 // Whether the step the marker stands beside adds 0: the row above it is 0.
@@ -375,6 +441,7 @@ function ended() {
 
 export function setup() {
   element = $('screen');
+  mark = /** @type {HTMLCanvasElement} */ ($('screen-mark'));
   hearbell();
   // The count shown once for the lines stored together.
   let counting = false;
@@ -392,6 +459,7 @@ export function setup() {
   engine.on('bell', bellmark);
   engine.on('waiting', tell);
   engine.on('typed', tell);
+  engine.on('shown', follow);
   engine.on('waiting', () => markadding(-1));
   engine.on('ended', ended);
   document.addEventListener('keydown', onkey);
@@ -433,10 +501,11 @@ export function currentrun() {
   return run;
 }
 
-// What the screen shows now, as reading.js reads it.
+// What the screen shows now, as reading.js reads it, from the lines the screen
+// drew.
 export function seen() {
   if (!reading || reading.screen !== screen || reading.version !== screen.version())
-    reading = { screen, version: screen.version(), seen: readscreen(element) };
+    reading = { screen, version: screen.version(), seen: readlines(screen.shown(), screen.cursorcell()) };
   return reading.seen;
 }
 

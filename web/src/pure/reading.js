@@ -4,32 +4,12 @@
 // read from the screen's text (and the cursor from the cell it shows on),
 // in either layout, never from the engine itself.
 //
-// screentext(element) gives the screen's lines of text (screen.js draws
-// each line as one element), readscreen(element) what they show, and
-// readlines(lines, cell) the same from the lines and the cursor's cell.
+// readlines(lines, cell) gives what the lines show, given the cell the
+// cursor shows on (screen.js gives both as it drew them).
 
 export const LABELS = '7654321T';  // engine row k is labelled LABELS[k]
 
 const ROW = /([1-7T]):[│ ]?(\d{31})(.?)/;
-
-// The screen's lines of text, one string per line.
-/** @param {HTMLElement} element @returns {string[]} */
-export function screentext(element) {
-  return Array.from(element.children, (line) => line.textContent || '');
-}
-
-// The cell the cursor shows on, as [x, y], or null where it shows nowhere:
-// its run's place in its line, the runs before it counted.
-/** @param {HTMLElement} element @returns {[number, number] | null} */
-export function cursorcell(element) {
-  const run = element.querySelector('.cursor');
-  if (!run)
-    return null;
-  let x = 0;
-  for (let before = run.previousElementSibling; before; before = before.previousElementSibling)
-    x += (before.textContent || '').length;
-  return [x, Array.prototype.indexOf.call(element.children, run.parentNode)];
-}
 
 // What the lines show: the menu line's markers (set, run, log, bell), T's
 // digits (t) and the counter (turns) where they show, and the counter's
@@ -83,9 +63,4 @@ export function readlines(lines, cell = null) {
     message: message ? message[0] : null, refusedline,
     rows, marker, cursor,
   };
-}
-
-/** @param {HTMLElement} element */
-export function readscreen(element) {
-  return readlines(screentext(element), cursorcell(element));
 }

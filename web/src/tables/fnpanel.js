@@ -190,8 +190,8 @@ function offergoon(table, next) {
 
 // What the method's table knows of a function table's run (known, as
 // knownof makes it): x0, a name of the run, xof(turns), the X of the line
-// at that count, and places, the decimals of its fixed point; or null.
-// Made once a run.
+// at that count as the printed table writes it, and places, the decimals
+// of its fixed point; or null. Made once a run.
 /** @type {{ known: any, run: { x0: string, xof: (turns: number) => string, places: number } | null }} */
 let lined = { known: null, run: null };
 /** @param {any} known */
@@ -204,7 +204,7 @@ export function fnlines(known) {
       known,
       run: table && table.guard === known.guard ? {
         x0: `${known.echo}:${known.k}`,
-        xof: (/** @type {number} */ turns) => fn.xat(table, known.k + turns).toString(),
+        xof: (/** @type {number} */ turns) => fn.xtext(table, known.k + turns),
         places: table.decimals + table.guard,
       } : null,
     };
