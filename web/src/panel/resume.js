@@ -67,6 +67,9 @@ const QUITS = [String(key('F10')), '196'];  // F10, and the character of its cod
 let offered = null;  // the work kept before the reload, while it is offered
 /** @type {ReturnType<typeof setTimeout> | null} */
 let keeping = null;
+let keptat = -Infinity;  // when the work was last kept (performance.now())
+/** @type {string | undefined} */
+let keptfor;  // and the function table it was kept for, by its id
 
 /** @returns {Work | null} */
 // The work kept, its checks none where it was kept without them.
@@ -177,8 +180,25 @@ function keep() {
   if (offered || typingnow())
     return;
   const work = now();
-  if (work)
-    store(fresh(work) ? null : work);
+  if (!work)
+    return;
+  store(fresh(work) ? null : work);
+  keptat = performance.now();
+  keptfor = fnid(work.run);
+}
+
+/** @param {KeptRun | null} run */
+const fnid = (run) => (run && run.fn ? run.id : undefined);
+
+// Once the page has typed: the work kept at once where it was kept a while
+// ago or for another table, so that a table's first lines are never
+// stored before its work is kept; else soon after, as at a wait, so that
+// a table re-set many times a second does not keep it each time.
+function typed() {
+  if (performance.now() - keptat >= QUIET || fnid(keptrun()) !== keptfor)
+    keep();
+  else if (!keeping)
+    keeping = setTimeout(keep, QUIET);
 }
 
 // The offer withdrawn: resumed, declined, or the engine used meanwhile.
@@ -293,7 +313,7 @@ export function setupresume() {
     keep();
   });
   engine.on('waiting', waited);
-  engine.on('typed', keep);
+  engine.on('typed', typed);
   engine.on('key', (/** @type {number[]} */ codes) => {
     if (QUITS.includes(String(codes)))
       keep();
