@@ -262,7 +262,7 @@ async function turnsafterresume(page) {
   return [last + 1, last + 2, last + 3];
 }
 
-test('reloads at random points of a fast table, then Resume, turns and go on: every line ok, the form as it was', async () => {
+test('reloads at random points of a fast table, then Resume, turns and go on: the engine as it was, every check true, the form as it was', async () => {
   const page = await h.openpage(env.browser, env.base, NOPAUSE);
   await h.tabulate(page, LOG10);
   // A field typed in as the table runs: a reload gives the form back as

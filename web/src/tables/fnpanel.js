@@ -79,6 +79,11 @@ export function putform(fields) {
   }
   if (typeof fields.reset === 'boolean')
     field('fn-reset').checked = fields.reset;
+  reread();
+}
+
+// The fields read again (readfields), and remembered as they are.
+function reread() {
   readfields();
   remember(KEPT, JSON.stringify(form()));
 }
@@ -366,12 +371,8 @@ export function setupfn() {
     box.append('This build of the page was made without npm, and so without decimal.js: it has no tables of functions.');
     return;
   }
-  const typed = () => {
-    readfields();
-    remember(KEPT, JSON.stringify(form()));
-  };
-  box.addEventListener('input', typed);
-  box.addEventListener('change', typed);
+  box.addEventListener('input', reread);
+  box.addEventListener('change', reread);
   const on = $('fn-on');
   // The table from its line from on; stopped before its end, it may go on.
   /** @param {Table} table @param {number} from */
