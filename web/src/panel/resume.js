@@ -1,5 +1,6 @@
-// The work kept across a reload. Whenever the engine waits, and as the page
-// goes, the page keeps (in the browser's storage) the rows it read on the
+// The work kept across a reload. Whenever the engine waits, once the page
+// has typed, and as the page goes (but never while the page types), the
+// page keeps (in the browser's storage) the rows it read on the
 // screen where the engine last stood between two turns with every line it
 // logged stored (host.js's rested: never a screen in the middle of a
 // turn), the mode, the counter, the log's marker, the lines stored then,
@@ -21,9 +22,12 @@
 // the offer says so; X goes on from the run the page knows, its lines
 // checked, in a run of their own. Where more lines are stored than the
 // work knew of (the page went as the engine ran on), those are turns the
-// engine made: the rows are turned on as many times first. A function
-// table's re-sets do not go on: its run goes on as the engine turns,
-// checked, and the table offers to go on to its last line. "Start afresh"
+// engine made: the rows are turned on as many times first (from the
+// settings keyed in again, where the table re-set among them). Resume
+// also puts the tables' form back as the function table's run was asked
+// for. A function table's re-sets do not go on: its run goes on as the
+// engine turns, checked, and the table offers to go on to its last line,
+// from the line after the last the engine logged. "Start afresh"
 // forgets it, and so does using the engine before choosing. The same is
 // offered once the engine has quit (F10), the work kept as the quit key is
 // read.
@@ -38,13 +42,13 @@ import * as calc from '../calc/calc.js';
 import { meaningof, unpackmarks } from '../log/kept.js';
 import * as table from '../log/table.js';
 import { checkpoly, keptrun } from '../operator/check.js';
-import { logfromhere, rekey } from '../operator/operator.js';
+import { logfromhere, rekey, typingnow } from '../operator/operator.js';
 import { readlines } from '../pure/reading.js';
 import { digits, signedof, turn } from '../pure/tens.js';
 import { $ } from '../shared/dom.js';
 import { enginelog } from '../../../engine/web/storage.js';
 import { recall, remember } from '../shared/remember.js';
-import { fixedvalue, fnresumed } from '../tables/fnpanel.js';
+import { fixedvalue, fnresumed, putform } from '../tables/fnpanel.js';
 import { currentrun, logready } from './panel.js';
 
 const KEPT = 'vantor-work';
@@ -62,6 +66,9 @@ const ZERO = '0'.repeat(31);
 let offered = null;  // the work kept before the reload, while it is offered
 /** @type {ReturnType<typeof setTimeout> | null} */
 let keeping = null;
+let keptat = -Infinity;  // when the work was last kept (performance.now())
+/** @type {string | undefined} */
+let keptfor;  // and the function table it was kept for, by its id
 
 /** @returns {Work | null} */
 // The work kept, its checks none where it was kept without them.
@@ -134,27 +141,63 @@ function now() {
 }
 
 // The work turned on for the lines stored beyond those it knew of, where
-// it was in RUN mode with the log on: each such line is a turn.
-/** @param {Work} work @returns {Work} */
-function caughtup(work) {
-  const more = work.stored === undefined || work.set || !work.log ? 0 : enginelog.count() - work.stored;
+// it was in RUN mode with the log on: each such line is a turn, but where
+// a function table's run keyed its settings in again among them (a re-set,
+// or going on after a stop: sections says where), the rows are those
+// settings, turned on from the line they were keyed in at.
+/** @param {Work} work @param {import('../log/lines.js').KeptSection[] | null} sections @returns {Work} */
+function caughtup(work, sections) {
+  const stored = work.stored ?? 0;
+  const more = work.stored === undefined || work.set || !work.log ? 0 : enginelog.count() - stored;
   if (more <= 0)
     return work;
-  const rows = work.rows.map((text) => BigInt(text));
-  for (let i = 0; i < more; i++)
+  let rows = work.rows.map((text) => BigInt(text));
+  let from = 0;  // the lines beyond that rows are at
+  const known = work.run && work.run.fn ? work.run : null;
+  const fn = known && fnresumed(known, 0);
+  for (const run of (fn && sections) || []) {
+    const made = run.fixed && 'run' in run.fixed ? run.fixed : null;
+    const keyed = made && made.id === known?.id && (made.run === 'set' || made.run === 'reset');
+    if (keyed && run.start >= stored && run.start < stored + more) {
+      from = run.start - stored + 1;
+      rows = /** @type {NonNullable<typeof fn>} */ (fn).rowsat(work.turns + from);
+    }
+  }
+  for (let i = from; i < more; i++)
     turn(rows);
   return { ...work, rows: rows.map(digits), turns: work.turns + more, stored: enginelog.count() };
 }
 
+// The work kept, but not while the page types: the keys of a re-set leave
+// the engine for a moment between the rows and the log switched on again,
+// a state that is neither the run's nor the user's. The page keeps it
+// once it has typed.
 function keep() {
   if (keeping)
     clearTimeout(keeping);
   keeping = null;
-  if (offered)
+  if (offered || typingnow())
     return;
   const work = now();
-  if (work)
-    store(fresh(work) ? null : work);
+  if (!work)
+    return;
+  store(fresh(work) ? null : work);
+  keptat = performance.now();
+  keptfor = fnid(work.run);
+}
+
+/** @param {KeptRun | null} run */
+const fnid = (run) => (run && run.fn ? run.id : undefined);
+
+// Once the page has typed: the work kept at once where it was kept a while
+// ago or for another table, so that a table's first lines are never
+// stored before its work is kept; else soon after, as at a wait, so that
+// a table re-set many times a second does not keep it each time.
+function typed() {
+  if (performance.now() - keptat >= QUIET || fnid(keptrun()) !== keptfor)
+    keep();
+  else if (!keeping)
+    keeping = setTimeout(keep, QUIET);
 }
 
 // The offer withdrawn: resumed, declined, or the engine used meanwhile.
@@ -184,12 +227,15 @@ function resume() {
   $('resume-offer').hidden = true;
   logready().then(() => {
     const kept = /** @type {Work} */ (offered);
-    const work = caughtup(kept);
+    const was = told(kept);
+    const work = caughtup(kept, was.sections);
     const fn = work.run && work.run.fn && fnresumed(work.run, work.turns);
     const poly = work.run && !work.run.fn && { ...work.run, x0: work.run.x0 + work.turns };
     // The table as kept (after a quit it may show a later run), then the
-    // lines stored beyond those the work knew of, checked as the run's.
-    const was = told(kept);
+    // lines stored beyond those the work knew of, checked as the run's;
+    // the form as the run was asked for, so that it can go on.
+    if (fn)
+      putform(/** @type {import('../operator/check.js').FnKnown} */ (work.run).fn);
     table.putback(was.sections, was.marks, fixedvalue);
     if (fn && work.stored !== kept.stored) {
       const lines = enginelog.lines();
@@ -266,6 +312,7 @@ export function setupresume() {
     keep();
   });
   engine.on('waiting', waited);
+  engine.on('typed', typed);
   engine.on('key', (/** @type {number[]} */ codes) => {
     if (isquit(codes))
       keep();
