@@ -300,15 +300,22 @@ test('the table keeps the whole run', { concurrency: true }, async (t) => {
     const box = await page.$('#method .method-rows');
     const edge = await box.boundingBox();
     await page.mouse.move(edge.x + edge.width / 2, edge.y + edge.height / 2);
-    await page.mouse.wheel(0, -100000);
-    await page.waitForFunction(() => document.querySelector('#method .method-rows').scrollTop === 0,
-      undefined, { timeout: 60000 }).catch(async (error) => {
-      const state = await page.$eval('#method .method-rows', (el) => ({
+    // A wheel that lands while the page moves the box to a new newest line
+    // may stop short of the top, the page's scroll and the user's summed:
+    // turned again, as a user would, until the box is at its top.
+    const scrolled = () => page.$eval('#method .method-rows', (el) => new Promise((done) => {
+      requestAnimationFrame(() => requestAnimationFrame(() => done({
         top: el.scrollTop, height: el.scrollHeight, view: el.clientHeight,
         lines: document.getElementById('method-table').getAttribute('aria-rowcount'),
-      }));
-      assert.fail(`scrolled up, the box stands at ${JSON.stringify(state)}: ${error.message}`);
-    });
+      })));
+    }));
+    for (let turns = 1; ; turns++) {
+      await page.mouse.wheel(0, -100000);
+      const at = await scrolled();
+      if (at.top === 0)
+        break;
+      assert.ok(turns < 50, `wheeled up ${turns} times, the box stands at ${JSON.stringify(at)}`);
+    }
     const lines = () => page.$eval('#method-table', (t) => Number(t.getAttribute('aria-rowcount')) - 1);
     const before = await lines();
     await page.waitForFunction((n) => Number(document.getElementById('method-table').getAttribute('aria-rowcount')) - 1 >= n,
