@@ -480,10 +480,11 @@ export function methodpanel(box, screen, known) {
     follownewest = !up && scroller.scrollTop + scroller.clientHeight >= scroller.scrollHeight - linehigh / 2;
     schedule();
   }, { passive: true });
-  // A wheel turned up leaves the newest line at once, before its scroll
-  // shows: a draw in between would take the box back to the end.
+  // A wheel turned up in a box that can go up leaves the newest line at
+  // once, before its scroll shows: a draw in between would take the box
+  // back to the end.
   scroller.addEventListener('wheel', (event) => {
-    if (event.deltaY < 0)
+    if (event.deltaY < 0 && scroller.scrollTop > 0)
       follownewest = false;
   }, { passive: true });
   new IntersectionObserver((seen) => {
