@@ -154,7 +154,7 @@ function started(page, n) {
 // A fresh page at no pause, Y = X from 1 in RUN mode, the log on if asked;
 // the lines a second of a continuous run to n lines: the time from
 // Shift+F5 until the screen's counter (log off) or the stored lines (log
-// on) reach n, looked at each frame.
+// on) reach n, looked at as each shows.
 async function runspeed(browser, base, n, log) {
   const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
   await context.addInitScript(() => localStorage.setItem('vantor-pace', 'none'));
@@ -171,18 +171,20 @@ async function runspeed(browser, base, n, log) {
     const download = document.getElementById('log-download');
     const count = () => (log ? Number(download.dataset.lines) - 1
       : Number((/Turns: (\d+)/.exec(screen.textContent) || [0, 0])[1]));
+    // Looked at as each change shows (a MutationObserver's turn, right
+    // after the page's task that made it), not once a frame, which would
+    // round a run of a few frames to whole frames.
     const start = performance.now();
-    const look = () => {
-      if (count() >= n) {
-        const took = performance.now() - start;
-        screen.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true, cancelable: true }));
-        resolve(took * n / count());
-      } else {
-        requestAnimationFrame(look);
-      }
-    };
+    const look = new MutationObserver(() => {
+      if (count() < n)
+        return;
+      const took = performance.now() - start;
+      look.disconnect();
+      screen.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true, cancelable: true }));
+      resolve(took * n / count());
+    });
+    look.observe(log ? download : screen, log ? { attributes: true } : { subtree: true, childList: true, characterData: true });
     screen.dispatchEvent(new KeyboardEvent('keydown', { key: 'F5', shiftKey: true, bubbles: true, cancelable: true }));
-    requestAnimationFrame(look);
   }), [n, log]);
   await context.close();
   return n / ms * 1000;
@@ -205,7 +207,7 @@ async function enginelimit(browser, base, n) {
     /** @type {any} */
     const module = {};
     module.host = {
-      palmtop: false, putcell() {}, putcursor() {}, pause: () => -1, bell() {}, done() {}, keyread() {},
+      palmtop: false, putcell() {}, putcursor() {}, paced: () => 0, pause: () => -1, bell() {}, done() {}, keyread() {},
       // Between two turns with no key waiting: the n-th stops the run.
       between() {
         if (turns < 0)

@@ -12,13 +12,19 @@
 //                     (or at its next key read), not in the middle of one.
 //   options.sleep     makes a pause of ms, a promise (the page's pace may
 //                     wait for a press instead); a timer where not given
+//   options.ask       asks before the user's quit key (F10, or the character
+//                     of its code) goes to the engine, given go(), which
+//                     gives it: true where the key waits for the answer, false
+//                     where it goes at once. Not asked where the key only
+//                     stops a continuous run, as any key does there.
 //
 // Lines and screen: where the engine pauses, each line is stored, its
 // transaction complete, before the engine goes on. Where it pauses not at
 // all (no pause), its lines are queued and stored together each time the
-// engine lets the browser have its turn, in one transaction, while it runs
-// on. Either way the screen shows what the engine sent only once every
-// line written before it is stored (screen.js's snapshots), and `stored`
+// engine lets the browser have its turn, in one transaction, and the
+// engine goes on once they are stored. Either way the screen shows what
+// the engine sent only once every line written before it is stored
+// (screen.js's snapshots), and `stored`
 // is told of each line then, in order, before the screen shows it: a
 // reload or a closed tab at any moment loses no line that the screen, the
 // table or the chart showed. A queued line that cannot be stored fails
@@ -61,8 +67,17 @@
 // it starts to type into the engine, and "typed" (run), once it is done.
 //
 // hearbell() lets the bell sound from the user's first key or tap on.
+//
+// describelines(f) has the page say what it knows of the lines as they are
+// handed to their transaction, stored with them (storage.js's meaning):
+// f(lines, first, screen, turned, run) gets the lines (each with its CR
+// LF), the number of lines stored before them, the screen's lines of text
+// as the engine has sent them then, and whether the last of the lines is
+// a turn's whose counter the screen does not show yet (a line written as
+// the engine pauses, before the turn is counted), and gives what to keep,
+// or null.
 
-import { eventcodes, key } from './keys.js';
+import { eventcodes, isquit, key } from './keys.js';
 import { enginelog } from './storage.js';
 import { emitter } from '../../web/src/shared/emitter.js';
 
@@ -92,6 +107,14 @@ function sleep(ms) {
 
 export const engine = emitter();
 
+/** @typedef {(lines: string[], first: number, screen: string[], turned: boolean, run: EngineRun) => unknown} Describer */
+/** @type {Describer | null} */
+let describer = null;
+/** @param {Describer} f */
+export function describelines(f) {
+  describer = f;
+}
+
 // The bell's tone needs an audio context, which a page may start only
 // after the user has acted on it; until then the bell is only seen. A
 // context made by a key starts a moment later (later still on a busy
@@ -117,9 +140,22 @@ export function hearbell() {
   });
 }
 
+// A tone lasts TONE ms. Bells rung faster than tones can be told apart
+// (at no pause a run may ring at every turn, thousands a second) sound
+// OWED at once and then one a tone's length.
+const TONE = 120;
+let credit = OWED;        // the tones that may sound now
+let refilled = -Infinity;  // when credit was last worked out
+
 function tone() {
   if (!audio)
     return;
+  const now = performance.now();
+  credit = Math.min(OWED, credit + (now - refilled) / TONE);
+  refilled = now;
+  if (credit < 1)
+    return;
+  credit--;
   if (audio.state === 'running') {
     beep();
   } else if (owed < OWED) {
@@ -140,7 +176,7 @@ function beep() {
   gain.gain.value = 0.1;
   osc.connect(gain).connect(audio.destination);
   osc.start();
-  osc.stop(audio.currentTime + 0.12);
+  osc.stop(audio.currentTime + TONE / 1000);
 }
 
 // The codes of a keydown, or null for a key the engine does not take
@@ -164,7 +200,7 @@ function codesof(event, cp437of) {
 
 /**
  * @param {{ screen: ReturnType<typeof import('./screen.js').cellscreen>, palmtop: boolean, pause?: () => number,
- *   sleep?: (ms: number) => Promise<void> }} options
+ *   sleep?: (ms: number) => Promise<void>, ask?: (go: () => void) => boolean }} options
  * @returns {EngineRun}
  */
 export function startengine(options) {
@@ -183,8 +219,10 @@ export function startengine(options) {
   let failed = false;  // a queued line could not be stored
   let presenting = 0;  // screens shown once the lines before them are stored
   let until = 0;       // the lines to be written before stopafter's key
+  let pausedsince = false;  // the engine paused since it read a key: a line now is a turn's
   /** @type {string[] | null} */
   let rested = null;   // the screen's lines between two turns, their lines all stored
+  let looping = false; // in a continuous run, until the key that stops it is read
   /** @type {EngineModule} */
   const module = {};
 
@@ -227,10 +265,15 @@ export function startengine(options) {
     engine.emit(to, run);
   }
 
-  // The lines queued so far stored, each told of; where they could not
-  // be, the engine's next write fails.
-  function store() {
-    return enginelog.store().then((stored) => {
+  // The lines queued so far stored with what the page knows of them, each
+  // told of; where they could not be, the engine's next write fails.
+  // turned: the last of them is a turn's, not yet counted on the screen.
+  /** @param {boolean} [turned] */
+  function store(turned) {
+    const f = describer;
+    const meaning = f && enginelog.queueing()
+      ? (/** @type {string[]} */ lines, /** @type {number} */ first) => f(lines, first, screen.senttext(), !!turned, run) : null;
+    return enginelog.store(meaning).then((stored) => {
       if (!stored)
         failed = true;
       else
@@ -284,11 +327,18 @@ export function startengine(options) {
   }
 
   /** @param {number[]} codes */
-  function press(codes) {
+  function pressed(codes) {
     if (!held)
       return give(codes, PRESSED);
     held.push(codes.slice());
     return true;
+  }
+
+  /** @param {number[]} codes */
+  function press(codes) {
+    if (options.ask && !looping && isquit(codes) && options.ask(() => pressed(codes)))
+      return true;
+    return pressed(codes);
   }
 
   module.host = {
@@ -300,15 +350,25 @@ export function startengine(options) {
     // Between two turns of a continuous run, with no key waiting: where it
     // is due, the browser's turn, the screen shown as it is then; where the
     // engine pauses, the rest kept at each.
-    between() { return due || !quick ? 1 : 0; },
+    between() {
+      looping = true;
+      return due || !quick ? 1 : 0;
+    },
     rest() {
-      present(true);
+      const shown = present(true);
       if (!quick)
         return 0;
       due = false;
-      return sleep(0).then(() => 0);
+      // The engine goes on once these lines are stored and shown, so it
+      // never runs more than one of its stretches ahead of the store: its
+      // stretches posted one after another would otherwise keep the
+      // store's confirmations (and the screen's frames) waiting behind
+      // them, the lines shown ever later.
+      return Promise.all([shown, sleep(0)]).then(() => 0);
     },
     keyread(first, second) {
+      pausedsince = false;
+      looping = false;
       engine.emit('key', first === 0 ? [0, second] : [first], run);
     },
     waitkey() {
@@ -321,6 +381,7 @@ export function startengine(options) {
       return read;
     },
     pause() {
+      pausedsince = true;
       const ms = options.pause ? options.pause() : 100;
       quick = ms <= 0;
       if (ms !== 0)
@@ -357,7 +418,7 @@ export function startengine(options) {
         type(key('Escape'));
       if (quick)
         return 1;
-      return store().then(() => {
+      return store(pausedsince).then(() => {
         const ok = !failed;
         failed = false;
         return ok ? 1 : 0;

@@ -45,6 +45,13 @@ export function key(name) {
   return codes;
 }
 
+// Whether the codes of a key are the engine's quit: F10, or the character
+// of its code, which the engine takes as F10.
+/** @param {number[]} codes */
+export function isquit(codes) {
+  return [String(key('F10')), '196'].includes(String(codes));
+}
+
 // The codes of a keydown of an F key (with its modifiers) or of another
 // named key (without), or null.
 /** @param {KeyboardEvent} event @returns {number[] | null} */

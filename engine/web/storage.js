@@ -27,9 +27,17 @@
 // last block's last key as the blocks were made of); otherwise they are
 // dropped and made again. Lines stored together are already few records:
 // blocks are made as a line is stored alone, and at start.
+//
+// What the page knows of the lines (each one's run, X and check) is kept
+// beside them, in a store of its own (MEANING) of the same database, each
+// record written in the transaction of the lines it tells of, keyed by the
+// first of them: a page that stops at any moment leaves no stored line
+// whose meaning it knew without it.
 
 const NAME = 'vantor';
 const STORE = 'enginelog';
+const MEANING = 'meaning';
+const VERSION = 2;   // the log's database: 1 the lines alone, 2 their meaning beside them
 const BLOCKS = 'vantor-blocks';
 const BLOCK = 1000;
 const LOCK = 'vantor ENGINE.LOG';
@@ -37,6 +45,9 @@ const LOCK = 'vantor ENGINE.LOG';
 const opening = {};    // per database, the promise of it, or of null
 /** @type {string[]} */
 let lines = [];
+/** @type {{ key: number, value: unknown }[]} */
+let meant = [];      // the meaning records read and stored, each with its key
+let handed = 0;      // the lines stored and in transactions, so the key of the next
 /** @type {string[]} */
 let queued = [];     // lines written and not yet handed to a transaction
 /** @type {Promise<unknown>} */
@@ -54,17 +65,30 @@ let reading = false, stale = false;
 let firstread = null;  // the first read of the store, once begun
 let loaded = false;     // whether it is done
 
-// The database of that name, its one store made where it is new.
+// The database of that name, its stores made where they are new. A tab
+// of a later page that upgrades it has this tab's connection closed.
 /** @param {string} name @returns {Promise<IDBDatabase | null>} */
 function opendb(name) {
   if (!opening[name])
     opening[name] = new Promise((resolve) => {
       try {
-        const request = indexedDB.open(name, 1);
+        const request = indexedDB.open(name, name === NAME ? VERSION : 1);
         request.onupgradeneeded = function () {
-          request.result.createObjectStore(name === NAME ? STORE : BLOCKS, name === NAME ? { autoIncrement: true } : {});
+          const db = request.result;
+          if (name !== NAME)
+            db.createObjectStore(BLOCKS);
+          if (name === NAME && !db.objectStoreNames.contains(STORE))
+            db.createObjectStore(STORE, { autoIncrement: true });
+          if (name === NAME && !db.objectStoreNames.contains(MEANING))
+            db.createObjectStore(MEANING);
         };
-        request.onsuccess = function () { resolve(request.result); };
+        request.onsuccess = function () {
+          request.result.onversionchange = () => {
+            request.result.close();
+            delete opening[name];
+          };
+          resolve(request.result);
+        };
         request.onerror = function (/** @type {Event} */ e) { e.preventDefault(); resolve(null); };
         request.onblocked = function () { resolve(null); };
       } catch {
@@ -82,19 +106,20 @@ function open() {
   return opendb(NAME);
 }
 
-// One transaction on the store; resolves to true once it is complete.
-/** @param {(store: IDBObjectStore) => void} work @returns {Promise<boolean>} */
+// One transaction on the lines and their meaning; resolves to true once
+// it is complete.
+/** @param {(store: IDBObjectStore, meaning: IDBObjectStore) => void} work @returns {Promise<boolean>} */
 function change(work) {
   return open().then((db) => {
     if (!db)
       return false;
     return new Promise((resolve) => {
       try {
-        const tx = db.transaction(STORE, 'readwrite', { durability: 'strict' });
+        const tx = db.transaction([STORE, MEANING], 'readwrite', { durability: 'strict' });
         tx.oncomplete = function () { resolve(true); };
         tx.onerror = function (/** @type {Event} */ e) { e.preventDefault(); resolve(false); };
         tx.onabort = function () { resolve(false); };
-        work(tx.objectStore(STORE));
+        work(tx.objectStore(STORE), tx.objectStore(MEANING));
       } catch {
         resolve(false);
       }
@@ -106,24 +131,37 @@ function change(work) {
 // while another tab does. Where the browser has no Web Locks, or refuses
 // them to the page, there is no other tab to be told of, and the log is
 // kept as if held.
+// A lock given back is free only once the browser has taken it back: an
+// open right after a close (F7 twice) waits for that, or it would find
+// the lock still held, by this very tab.
 function lock() {
   if (release)
     return Promise.resolve(true);
   if (!navigator.locks)
     return Promise.resolve(true);
-  return new Promise((resolve) => {
-    navigator.locks.request(LOCK, { ifAvailable: true }, (held) => {
+  const locks = navigator.locks;
+  return freed.then(() => new Promise((resolve) => {
+    const holding = locks.request(LOCK, { ifAvailable: true }, (held) => {
       resolve(!!held);
       if (!held)
         return null;
       return new Promise((/** @type {(value?: unknown) => void} */ done) => { release = done; });
-    }).catch(() => { resolve(true); });
-  });
+    });
+    holding.catch(() => { resolve(true); });
+    returned = holding.then(() => {}, () => {});
+  }));
 }
 
+/** @type {Promise<void>} */
+let returned = Promise.resolve();  // resolves once the lock this tab last asked for is given back
+/** @type {Promise<void>} */
+let freed = Promise.resolve();     // the same, once this tab has given it back
+
 function unlock() {
-  if (release)
+  if (release) {
     release();
+    freed = returned;
+  }
   release = null;
 }
 
@@ -182,27 +220,37 @@ function readblocks() {
   });
 }
 
-// Every stored line, in one transaction: those the blocks hold where as
-// many lines are stored up to their last key, and the lines after from
-// their records; or every line from the records. Resolves to { lines,
-// blocked (the lines from the blocks) }, or null where the store cannot
-// be read.
-/** @param {IDBDatabase} db @param {Block[]} blocks @returns {Promise<{ lines: string[], blocked: number } | null>} */
+// Every stored line, in one transaction with their meaning: those the
+// blocks hold where as many lines are stored up to their last key, and the
+// lines after from their records; or every line from the records.
+// Resolves to { lines, blocked (the lines from the blocks), meant (the
+// meaning records, each with its key) }, or null where the store cannot be
+// read.
+/**
+ * @param {IDBDatabase} db @param {Block[]} blocks
+ * @returns {Promise<{ lines: string[], blocked: number, meant: { key: number, value: unknown }[] } | null>}
+ */
 function readlines(db, blocks) {
   return new Promise((resolve) => {
     try {
-      const store = db.transaction(STORE).objectStore(STORE);
+      const tx = db.transaction([STORE, MEANING]);
+      const store = tx.objectStore(STORE);
       const fail = function (/** @type {Event} */ e) { e.preventDefault(); resolve(null); };
+      const meaning = tx.objectStore(MEANING);
+      const keys = meaning.getAllKeys(), values = meaning.getAll();
       const after = function (/** @type {Block[]} */ held, /** @type {IDBValidKey | null} */ last) {
         const request = store.getAll(last === null ? null : IDBKeyRange.lowerBound(last, true));
         request.onsuccess = function () {
           /** @type {string[]} */
           const got = [];
           held.forEach((block) => { Array.prototype.push.apply(got, block.lines); });
-          resolve({ lines: got.concat(linesof(request.result)), blocked: got.length });
+          const meant = /** @type {number[]} */ (keys.result).map((key, i) => ({ key, value: values.result[i] }));
+          resolve({ lines: got.concat(linesof(request.result)), blocked: got.length, meant });
         };
         request.onerror = fail;
       };
+      keys.onerror = fail;
+      values.onerror = fail;
       if (!blocks.length)
         return after([], null);
       const last = blocks[blocks.length - 1].last;
@@ -279,6 +327,8 @@ function read() {
       for (let i = 0; grew && i < before.length; i++)
         grew = after[i] === before[i];
       lines = after;
+      handed = lines.length;
+      meant = read.meant.filter((record) => record.key < lines.length);
       blocked = read.blocked;
       fillblocks(!blocks || (blocks.length > 0 && !read.blocked));
       return grew ? after.slice(before.length) : null;
@@ -376,16 +426,29 @@ export const enginelog = {
   },
 
   // The lines queued so far, stored in one transaction once those handed
-  // to one before are. Resolves to the lines stored, in their order (none
-  // where none was queued), or to null where they could not be.
-  /** @returns {Promise<string[] | null>} */
-  store() {
+  // to one before are, with what meaning(lines, first) gives of them (first
+  // the number of the lines stored before them), where it gives anything.
+  // Resolves to the lines stored, in their order (none where none was
+  // queued), or to null where they could not be.
+  /** @param {((batch: string[], first: number) => unknown) | null} [meaning] @returns {Promise<string[] | null>} */
+  store(meaning) {
     const batch = queued;
     queued = [];
+    const first = handed;
+    handed += batch.length;
+    const said = batch.length && meaning ? meaning(batch, first) : null;
     storing = storing.then(() => {
       if (!batch.length)
         return batch;
-      return change((store) => { store.add(batch.join('')); }).then((stored) => {
+      return change((store, meanings) => {
+        store.add(batch.join(''));
+        if (said)
+          meanings.put(said, first);
+      }).then((stored) => {
+        if (!stored)
+          handed = lines.length;
+        if (stored && said)
+          meant.push({ key: first, value: said });
         if (stored) {
           Array.prototype.push.apply(lines, batch);
           if (batch.length === 1)
@@ -400,9 +463,14 @@ export const enginelog = {
   // Every line removed, once the lines handed to a transaction before are
   // stored.
   clear() {
-    const clearing = storing.then(() => change((store) => { store.clear(); })).then((cleared) => {
+    const clearing = storing.then(() => change((store, meanings) => {
+      store.clear();
+      meanings.clear();
+    })).then((cleared) => {
       if (cleared) {
         lines = [];
+        meant = [];
+        handed = 0;
         blocked = 0;
         fillblocks(true);
       }
@@ -410,6 +478,12 @@ export const enginelog = {
     });
     storing = clearing.then(() => null);
     return clearing;
+  },
+
+  // The meaning records of the stored lines, in the order of their keys,
+  // each { key (its first line's number), value }.
+  meanings() {
+    return meant.slice().sort((a, b) => a.key - b.key);
   },
 
   // How many lines are stored, without copying them.

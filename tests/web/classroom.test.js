@@ -62,6 +62,15 @@ test('the class view: engine, difference table and lesson in the window', { conc
           const last = document.querySelector('#method-table tbody tr.latest')?.getBoundingClientRect();
           return last && last.top >= box.top - 1 && last.bottom <= box.bottom + 1;
         }, null, { timeout: 10000 }).then(() => true, () => false), `the newest line in view after ${id}`);
+        // The logarithms' 17 decimals make a wide table: its sums wrap within
+        // their columns, so that T's 1st difference shows whole beside it
+        // without scrolling the box.
+        if (id === 'logs' && viewport.width === 1920)
+          assert.deepEqual(await page.evaluate(() => {
+            const box = document.querySelector('#method .method-rows').getBoundingClientRect();
+            return [...document.querySelectorAll('#method-table tbody tr.latest td')]
+              .filter((td) => td.getBoundingClientRect().right <= box.right + 1).map((td) => td.dataset.row);
+          }).then((rows) => rows.slice(0, 2)), ['0', '1'], 'T and d1 in the box');
       }
       if (viewport.width === 1920) {
         // At least the engine's digits' size in the page's view (23 px).
@@ -83,6 +92,72 @@ test('the class view: engine, difference table and lesson in the window', { conc
     assert.equal(await page.evaluate(() => document.documentElement.scrollWidth <= innerWidth), true, 'no sideways scrolling');
     await h.closepage(page);
   });
+});
+
+// Where a lesson leaves the screen, the difference table's box (as high as
+// it grows) and its newest line, and how much of them the window holds.
+function lessonview(page) {
+  return page.evaluate(() => {
+    const box = (el) => el.getBoundingClientRect();
+    const rowsbox = document.querySelector('#method .method-rows');
+    const screen = box(document.getElementById('screen-room'));
+    const rows = box(rowsbox);
+    // The newest line, or where the box that follows it ends, where the
+    // table, out of the window, draws none.
+    const latest = document.querySelector('#method-table tbody tr.latest');
+    const newest = latest ? box(latest) : { top: rows.bottom, bottom: rows.bottom, height: 0 };
+    const grown = Math.max(rows.bottom, rows.top + (parseFloat(getComputedStyle(rowsbox).maxHeight) || 0));
+    const whole = (r) => r.height > 0 && r.top >= -1 && r.bottom <= innerHeight + 1;
+    return {
+      screen: whole(screen), rows: whole(rows), newest: whole(newest),
+      bothfit: Math.max(screen.bottom, grown) - Math.min(screen.top, rows.top) <= innerHeight,
+      newestfits: Math.max(screen.bottom, newest.bottom) - Math.min(screen.top, newest.top) <= innerHeight,
+    };
+  });
+}
+
+// In either view a lesson brings the engine and the table into view: both
+// where the window holds them, else the screen and the table's newest
+// line, else the screen. The windows where both must fit say so: the class
+// view's on a desktop and on a phone held upright, the page's on a screen
+// stood upright. The method's panel, folded, opens. On a phone the wide
+// table of logarithms scrolls in its own box, never the page sideways.
+test('a lesson brings the engine and the difference table into view, in either view', { concurrency: 2 }, async (t) => {
+  const sideways = { width: 667, height: 375 };
+  const cases = [
+    [{ width: 1920, height: 1080 }, 'class', true, 'cubes'], [{ width: 1280, height: 800 }, 'class', true, 'cubes'],
+    [h.PHONE, 'class', true, 'cubes'], [sideways, 'class', false, 'logs'],
+    [{ width: 1080, height: 1920 }, 'page', true, 'cubes'], [{ width: 1920, height: 1080 }, 'page', false, 'cubes'],
+    [{ width: 1280, height: 800 }, 'page', false, 'cubes'], [h.PHONE, 'page', false, 'logs'],
+    [sideways, 'page', false, 'cubes'],
+  ];
+  for (const [viewport, view, fits, lesson] of cases)
+    await t.test(`${viewport.width}x${viewport.height}, the ${view} view, ${lesson}`, async () => {
+      const touch = viewport.width < 1000;
+      const page = await h.openpage(env.browser, env.base, { viewport, touch });
+      await page.selectOption('#pace', 'none');
+      await page.selectOption('#view', view);
+      await page.click('#method summary');  // folded
+      await page.click(`[data-lesson="${lesson}"]`);
+      if (lesson === 'logs')
+        await h.tabulated(page, 12);
+      else
+        await page.waitForSelector('#calc-report[data-typed="1"]', { state: 'attached' });
+      await h.idle(page);
+      assert.equal(await page.$eval('#method', (el) => el.open), true, 'the method opened');
+      if (touch)  // the page no wider than the phone (a wider one widens innerWidth too, zoomed out)
+        assert.deepEqual(await page.evaluate(() => [document.documentElement.scrollWidth, innerWidth]),
+          [viewport.width, viewport.width], 'no sideways scrolling');
+      const seen = await lessonview(page);
+      if (fits)
+        assert.equal(seen.bothfit, true, 'the window holds both');
+      assert.equal(seen.screen, true, `the screen whole in view: ${JSON.stringify(seen)}`);
+      if (seen.bothfit)
+        assert.equal(seen.rows, true, `the table whole in view: ${JSON.stringify(seen)}`);
+      else if (seen.newestfits)
+        assert.equal(seen.newest, true, `the newest line in view: ${JSON.stringify(seen)}`);
+      await h.closepage(page);
+    });
 });
 
 test('the light theme follows the system, and the switch overrides it', { concurrency: true }, async (t) => {

@@ -2,8 +2,12 @@
 // stored together, and the screen, the table and the download never show a
 // line that is not stored, whatever stops the page; a long run keeps to a
 // bound that one transaction a line could not; reloads in the middle of a
-// function table give back a state between two turns, and the table goes
-// on right; and keys that scroll or find leave a running table alone.
+// function table give back the form as it was and, on Resume, the state
+// the engine made the last stored line in, with the log on, and the table
+// goes on right from where the engine is; a page killed in the middle of
+// one leaves every stored line with its run, X, value and check, and
+// Resume gives back the state of its last stored line; and keys that
+// scroll or find leave a running table alone.
 //
 //   node tests/web/fast.test.js     (VANTOR_WEB: the build's web folder)
 
@@ -98,6 +102,21 @@ test('a fast run shows only what is stored, and its log is the same bytes', asyn
   await h.closepage(page);
 });
 
+// The page closed, or killed without its unload, and opened again.
+async function reopen(context, page, how) {
+  if (how === 'closed') {
+    await page.close();
+  } else {
+    const crashed = page.waitForEvent('crash');
+    (await context.newCDPSession(page)).send('Page.crash').catch(() => {});
+    await crashed;
+  }
+  const again = await context.newPage();
+  await again.goto(env.base);
+  await h.idle(again);
+  return again;
+}
+
 test('a closed tab or a killed page loses no line it showed', async (t) => {
   for (const how of ['closed', 'killed'])
     await t.test(how, async () => {
@@ -109,16 +128,7 @@ test('a closed tab or a killed page loses no line it showed', async (t) => {
       await counting(page);
       const seen = await watchrun(page, 20);
       const shown = Math.max(...seen.map((at) => Math.max(at.turns + 1, at.rows)));
-      if (how === 'closed')
-        await page.close();
-      else {
-        const crashed = page.waitForEvent('crash');
-        (await context.newCDPSession(page)).send('Page.crash').catch(() => {});
-        await crashed;
-      }
-      const again = await context.newPage();
-      await again.goto(env.base);
-      await h.idle(again);
+      const again = await reopen(context, page, how);
       const stored = (await storedbytes(again)).length / 33;
       assert.ok(stored >= shown, `${stored} lines stored, ${shown} shown`);
       assert.equal(await storedbytes(again), upto(stored));
@@ -153,51 +163,173 @@ async function checked(page) {
   return (await h.csvrows(page)).filter((line) => line.check).map(({ x, value, check }) => [Number(x), value, check]);
 }
 
-// The checked lines: all ok, X going up by one but where T is logged again
-// as the log is switched on after Resume, each value log10 X to 7 decimals.
-function allright(lines) {
+// The checked lines: X going up by one but where T is logged again as the
+// log is switched on after Resume (resumes times, no more), each check
+// saying whether the value is log10 X to 7 decimals, and each value so but
+// at the X's turned by hand (byhand), where no re-set keeps the engine
+// right.
+function allright(lines, resumes = 0, byhand = new Set()) {
+  let again = 0;
   lines.forEach(([x, value, check], i) => {
-    assert.equal(check, 'ok', `X = ${x}`);
-    assert.ok(Math.abs(Number(value) - Math.log10(x)) <= 0.5e-7 + 1e-12, `X = ${x}: ${value}`);
+    const right = Math.abs(Number(value) - Math.log10(x)) <= 0.5e-7 + 1e-12;
+    assert.equal(check === 'ok', right, `X = ${x}: ${value} marked ${check}`);
+    assert.ok(right || byhand.has(x), `X = ${x}: ${value} in the table's own run`);
     if (i > 0)
       assert.ok(x === lines[i - 1][0] + 1 || x === lines[i - 1][0], `X = ${x} after ${lines[i - 1][0]}`);
+    again += i > 0 && x === lines[i - 1][0] ? 1 : 0;
   });
+  assert.equal(again, resumes, 'an X logged twice only where Resume logs T again');
 }
 
-// Reloads once at least n lines are stored, then resumes.
-async function reloadat(page, n) {
+// Once at least n lines are stored.
+async function storing(page, n) {
   await page.waitForFunction((n) => Number(document.getElementById('log-download').dataset.lines) >= n, n);
-  await page.reload();
-  await h.idle(page);
+}
+
+// Resume chosen, and the engine waiting once it has been keyed in.
+async function resume(page) {
   await page.waitForSelector('#resume-offer:not([hidden])');
   await page.click('#resume');
   await page.waitForSelector('#calc-report[data-typed="1"]', { state: 'attached' });
   await h.idle(page);
 }
 
-test('reloads at random points of a fast table, then Resume, go on and turns: every line ok', async () => {
+// Reloads once at least n lines are stored, then resumes.
+async function reloadat(page, n) {
+  await storing(page, n);
+  await page.reload();
+  await h.idle(page);
+  await resume(page);
+}
+
+// The tables' form, each field as given to h.tabulate.
+function formof(page) {
+  return page.evaluate((ids) => Object.fromEntries(ids.map((id) => [id, document.getElementById(id).value])), Object.keys(LOG10));
+}
+
+const TEN31 = 10n ** 31n;
+
+// The engine's rows on the screen, T first, then d1 ... d7.
+async function screenrows(page) {
+  const got = await h.rows(page);
+  return ['T', '1', '2', '3', '4', '5', '6', '7'].map((row) => BigInt(got[row] ?? 0));
+}
+
+// The engine's turn on rows (T first), forwards or undone.
+function turned(rows, back) {
+  const v = rows.slice();
+  if (back) {
+    for (let i = 0; i < 7; i++)
+      v[i] = (v[i] - v[i + 1] + TEN31) % TEN31;
+  } else {
+    for (let i = 6; i >= 0; i--)
+      v[i] = (v[i] + v[i + 1]) % TEN31;
+  }
+  return v;
+}
+
+const digitsof = (v) => v.toString().padStart(31, '0');
+
+// After Resume the engine holds the state it made the last stored line in:
+// its rows turned back give the lines of the run before it, as stored. The
+// log is on, as the run had it, and T logged again. Three turns by hand
+// are three lines, each the next X and as those rows make them; Go on then
+// goes on after them. Gives the X's turned by hand.
+async function turnsafterresume(page) {
+  assert.match(await h.screenline(page, 23), /LOG\*/, 'the log on again');
+  const table = await h.csvrows(page);
+  const resumed = table.at(-1);
+  const before = table.slice(0, -1);
+  assert.equal(resumed.digits, before.at(-1).digits, 'T of the last stored line logged again');
+  const start = await screenrows(page);
+  let rows = start;
+  for (let i = before.length - 1; i >= 0 && before[i].run === before.at(-1).run && i >= before.length - 20; i--) {
+    assert.equal(digitsof(rows[0]), before[i].digits, `the rows turned back to X = ${before[i].x}`);
+    rows = turned(rows, true);
+  }
+  const last = Number(resumed.x);
+  await page.focus('#screen');
+  await h.keys(page, 'F5', 'F5', 'F5');
+  await h.stored(page, table.length + 3);
+  const lines = (await h.csvrows(page)).slice(-3);
+  assert.deepEqual(lines.map((line) => Number(line.x)), [last + 1, last + 2, last + 3]);
+  rows = start;
+  for (const line of lines) {
+    rows = turned(rows, false);
+    assert.equal(line.digits, digitsof(rows[0]), `X = ${line.x} as the engine turns`);
+  }
+  assert.equal(await page.textContent('#fn-on'), `Go on from X = ${last + 4}`);
+  return [last + 1, last + 2, last + 3];
+}
+
+test('reloads at random points of a fast table, then Resume, turns and go on: the engine as it was, every check true, the form as it was', async () => {
   const page = await h.openpage(env.browser, env.base, NOPAUSE);
   await h.tabulate(page, LOG10);
+  // A field typed in as the table runs: a reload gives the form back as
+  // typed, Resume as the run was asked for.
+  await page.fill('#fn-lines', '40');
   const first = 100 + Math.floor(Math.random() * 1500);
-  await reloadat(page, first);
+  await storing(page, first);
+  await page.reload();
+  await h.idle(page);
+  assert.deepEqual(await formof(page), { ...LOG10, 'fn-lines': '40' });
+  await resume(page);
+  assert.deepEqual(await formof(page), LOG10);
   const onward = await page.textContent('#fn-on');
   const last = (await checked(page)).at(-1)[0];
   assert.equal(onward, `Go on from X = ${last + 1}`);
+  const byhand = new Set(await turnsafterresume(page));
 
   await page.click('#fn-on');
   await reloadat(page, first + 200 + Math.floor(Math.random() * 800));
-  // The log as it was where the engine last stood between two turns: off
-  // where that was between the re-set's switching it off and on.
-  await page.focus('#screen');
-  if (!/LOG\*/.test(await h.screenline(page, 23)))
-    await h.keys(page, 'F7');
-  await h.keys(page, 'F5', 'F5', 'F5', 'F5', 'F5');
+  (await turnsafterresume(page)).forEach((x) => byhand.add(x));
   const lines = await checked(page);
-  allright(lines);
+  allright(lines, 2, byhand);
   assert.equal(lines[0][0], 1000);
   assert.ok(lines.length >= first + 205, `${lines.length} checked lines`);
   assert.equal(new Set(lines.map((line) => line[0])).size, lines.at(-1)[0] - 999, 'no X missing');
   await h.closepage(page);
+});
+
+test('a page killed during a fast function table leaves no stored line without its run, X, value and check', async () => {
+  const context = await env.browser.newContext();
+  await context.addInitScript(NOPAUSE.init);
+  const page = await context.newPage();
+  await page.goto(env.base);
+  await h.idle(page);
+  await h.tabulate(page, { ...LOG10, 'fn-lines': '20000' });
+  const at = 300 + Math.floor(Math.random() * 3000);
+  await page.waitForFunction((n) => Number(document.getElementById('log-download').dataset.lines) >= n, at);
+  // Reopened, Resume not chosen: the table shows what the page knew.
+  const again = await reopen(context, page, 'killed');
+  const stored = (await storedbytes(again)).length / 33;
+  assert.ok(stored >= at, `${stored} lines stored, killed after ${at}`);
+  const rows = await h.csvrows(again);
+  assert.equal(rows.length, stored, 'a row a stored line');
+  const heading = rows[0].heading;
+  assert.match(heading, /^log10 X from X = 1000 to 20999 step 1, 7 decimals/);
+  rows.forEach((row, i) => assert.ok(row.table === rows[0].table && row.heading.startsWith(heading),
+    `line ${i + 1} in the table's run: ${row.heading}`));
+  const lines = rows.map(({ x, value, check }) => [Number(x), value, check]);
+  allright(lines);
+  assert.equal(lines[0][0], 1000);
+  assert.equal(lines.at(-1)[0], 999 + stored, 'an X for every line, none twice');
+
+  // Resume keys in the state of the last stored line, the log on: its T
+  // logged again, then turns and the table's going on log each X once.
+  await h.idle(again);
+  await resume(again);
+  await h.stored(again, stored + 1);
+  const byhand = new Set(await turnsafterresume(again));
+  await again.click('#fn-on');
+  await storing(again, stored + 200);
+  await again.click('#fn-go');
+  await again.waitForSelector('#fn:not([data-state])', { state: 'attached' });
+  await h.idle(again);
+  const after = await checked(again);
+  allright(after, 1, byhand);
+  assert.equal(new Set(after.map((line) => line[0])).size, after.at(-1)[0] - 999, 'no X missing');
+  await context.close();
 });
 
 test('keys that scroll or find leave a running table alone; a stopped one goes on', async () => {

@@ -4,7 +4,8 @@
 // says that the counter starts again; a quit offers the work back; one
 // Enter too many leaves the report; the note beside the table follows a
 // table of a function; the table's scrolling boxes take the focus; and on
-// a phone held sideways in full screen the way out covers no key.
+// a phone held sideways in full screen the way out covers no key, and the
+// question before a quit shows there.
 //
 //   node tests/web/kept.test.js     (VANTOR_WEB: the build's web folder)
 
@@ -72,8 +73,10 @@ test('Resume gives back the log, the transcript and what it cannot give back', {
     const transcript = await page.textContent('#calc-output');
     const before = await lines(page);
     await page.focus('#screen');
-    // F10 quits at once, as on every build, and the work is offered back.
+    // F10 asks first, the engine holding work; it quits, and the work is
+    // offered back.
     await page.keyboard.press('F10');
+    await page.click('#quit-ask[open] #quit-go');
     await page.waitForSelector('#screen[data-state="ended"]');
     await page.waitForSelector('#resume-offer:not([hidden])');
     const what = await page.textContent('#resume-what');
@@ -167,6 +170,20 @@ test('full screen on a phone held sideways: the way out covers no key of the pad
           const r = document.querySelector(`#pad button[data-key="${k}"]`).getBoundingClientRect();
           return document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2).closest('button').dataset.key;
         }, key), key, `${key} can be tapped`);
+      // With work on the engine, Quit asks there too, over the screen and
+      // the pad, its answer to be tapped.
+      await page.tap('#pad button[data-key="5"]');
+      await h.idle(page);
+      await page.tap('#pad button[data-key="F10"]');
+      await page.waitForSelector('#quit-ask[open]');
+      assert.equal(await page.evaluate(() => {
+        const r = document.getElementById('quit-go').getBoundingClientRect();
+        return document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2)?.id;
+      }), 'quit-go', 'the question shown in full screen');
+      await page.tap('#quit-go');
+      await page.waitForSelector('#screen[data-state="ended"]');
+      // Full screen left, the work offered back with the focus on Resume.
+      await page.waitForFunction(() => !document.fullscreenElement && document.activeElement.id === 'resume');
       await h.closepage(page);
     });
 });

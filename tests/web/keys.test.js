@@ -86,7 +86,8 @@ test('the keyboard', { concurrency: true }, async (t) => {
     });
     const taken = ['F1', 'F3', 'F5', 'F7', 'F10', 'Shift+F5', 'ArrowDown', '5', 'Enter', 'Escape'];
     const left = ['Tab', 'F12', 'Control+c'];
-    // F10 quits; it goes last. Tab moves the focus, which goes back each time.
+    // F10 quits, or asks first; it goes last. Tab moves the focus, which goes
+    // back each time.
     for (const key of [...left, ...taken.filter((k) => k !== 'F10'), 'F10']) {
       await page.focus('#screen');
       await page.keyboard.press(key);
@@ -195,6 +196,7 @@ test('the keyboard', { concurrency: true }, async (t) => {
     assert.match(await h.screenline(page, 23), /F4:SET\*/, 'the F10 was dropped');
     assert.equal(await turns(page), n);
     await page.keyboard.press('F10');
+    await page.click('#quit-ask[open] #quit-go');  // asked, the rows being work
     await page.waitForSelector('#screen[data-state="ended"]');
     await h.closepage(page);
   });

@@ -36,11 +36,12 @@ async function table(page) {
   return { lines, sections, printed: await page.textContent('#log-print-view') };
 }
 
-// Once the work kept holds n checked lines.
+// Once the work kept counts n checked lines (the lines' checks themselves
+// are stored with the lines).
 async function kept(page, n) {
   await page.waitForFunction((n) => {
     const work = JSON.parse(localStorage.getItem('vantor-work') || 'null');
-    return work && work.marks.reduce((sum, run) => sum + run[1], 0) === n;
+    return work && work.checked === n;
   }, n);
 }
 

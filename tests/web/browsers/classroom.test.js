@@ -3,7 +3,7 @@
 // lesson's text in the window once a lesson starts, at 1280x800, and the
 // view remembered; the light and dark themes chosen, and "system" as the
 // browser's own preference says, the engine's screen in its colours in
-// each; and Start from values keying in a table of squares, checked as the
+// each, and each choice's label beside its list; and Start from values keying in a table of squares, checked as the
 // engine turns on, and refusing values that fit no polynomial.
 'use strict';
 
@@ -60,6 +60,12 @@ test('the themes: light, dark, and the system\'s', async () => {
     screen: getComputedStyle(document.querySelector('#screen > div > span')).backgroundColor,
     prefers: matchMedia('(prefers-color-scheme: light)').matches,
   }));
+  // Each list on the line of its label, however the controls wrap.
+  assert.deepEqual(await page.evaluate(() => ['view', 'theme'].filter((id) => {
+    const [label, list] = [document.querySelector(`label[for="${id}"]`), document.getElementById(id)]
+      .map((el) => el.getBoundingClientRect());
+    return Math.abs((label.top + label.bottom) / 2 - (list.top + list.bottom) / 2) > label.height / 2;
+  })), [], 'a label apart from its list');
   const system = await look();
   const light = 'rgb(251, 251, 248)', dark = 'rgb(27, 29, 34)';
   assert.equal(system.page, system.prefers ? light : dark, 'as the browser prefers');

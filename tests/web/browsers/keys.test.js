@@ -1,8 +1,9 @@
 // The keyboard and the turns in the browser named (node keys.test.js
 // BROWSER): Y = X^2 keyed in and turned, the browser's own meaning of the
 // engine's keys cancelled (no reload, no find bar, no help), the keys taken
-// wherever the focus is but in a text field, continuous running stopped by
-// a key that does nothing else, Esc among them, and the bell: its tone and
+// wherever the focus is but in a text field, the question before a quit
+// of work, continuous running stopped by a key that does nothing else, F10
+// and Esc among them, and the bell: its tone and
 // its mark, and no mark where the browser asks for reduced motion.
 'use strict';
 
@@ -116,17 +117,42 @@ test('the keyboard', { concurrency: true }, async (t) => {
     const taken = ['F1', 'F2', 'F3', 'F4', 'F6', 'F7', 'F8', 'F9', 'F5', 'Shift+F5', 'ArrowDown', '5', 'Enter',
       'Escape', 'F10'];
     const left = ['Tab', 'F12', 'Control+c'];
-    // Tab moves the focus, which goes back each time; F10 quits, last.
+    // Tab moves the focus, which goes back each time; F10 quits, last, once
+    // the engine has taken the keys before it: it has turned, so it asks.
     for (const key of [...left, ...taken]) {
       await page.focus('#screen');
+      if (key === 'F10')
+        await page.idle();
       await page.press(key);
     }
+    await page.until(() => document.getElementById('quit-ask').open, null, 'the question');
+    await page.click('#quit-go');
     await page.until(() => document.getElementById('screen').dataset.state === 'ended', null, 'the engine to quit');
     const prevented = await page.evaluate(() => window.prevented);
     assert.deepEqual(prevented.map(([where, key, cancelled]) => [where, key, cancelled]),
       [...left, ...taken].map((key) => ['screen', key, taken.includes(key)]));
     assert.equal(await page.evaluate(() => window.still), 'here');
     assert.equal(await page.evaluate(() => performance.getEntriesByType('navigation').length), 1);
+    await page.close();
+  });
+
+  await t.test('F10 with work asks first: Escape keeps the engine, Quit quits and offers the work back', async () => {
+    const page = await browser.open(served.url);
+    await keyinsquares(page);
+    const asked = () => page.until(() => document.getElementById('quit-ask').open
+      && !!document.activeElement.closest('#quit-ask'), null, 'the question, the focus in it');
+    await page.focus('#screen');
+    await page.press('F10');
+    await asked();
+    await page.press('Escape');
+    await page.until(() => !document.getElementById('quit-ask').open, null, 'the question gone');
+    await page.keys('F5');  // the engine still there, the keyboard its own again
+    assert.match(await page.line(23), /F5:RUN\* /);
+    await page.press('F10');
+    await asked();
+    await page.click('#quit-go');
+    await page.until(() => document.getElementById('screen').dataset.state === 'ended', null, 'the engine to quit');
+    await page.until(() => !document.getElementById('resume-offer').hidden, null, 'the work offered back');
     await page.close();
   });
 

@@ -9,7 +9,8 @@
 // same.
 //
 // dirty says what the next draw must make again: the table's rows all
-// (table), the chart's data (chart).
+// (table), or those from an item on (from: a run begun at the end makes
+// its heading's row alone), the chart's data (chart).
 
 import { signedof } from '../pure/tens.js';
 
@@ -33,7 +34,7 @@ export const digits = [];   // the lines, as 31-digit strings
 export const marks = [];    // per line, its check
 /** @type {Run[]} */
 export const runs = [];     // the sections
-export const dirty = { table: true, chart: false };
+export const dirty = { table: true, from: Infinity, chart: false };
 
 // --- The runs.
 
@@ -50,7 +51,10 @@ export function newrun(options, start = digits.length) {
   };
   runs.push(run);
   dirty.chart = true;
-  dirty.table = true;
+  if (start < digits.length)
+    dirty.table = true;
+  else
+    dirty.from = Math.min(dirty.from, start + runs.length - 1);
   return run;
 }
 

@@ -82,6 +82,7 @@ let spacers = null;        // [top, bottom], while the table has items
 let headpx = 0;            // the header's height, measured with rowpx
 let setscroll = -1;        // the scroll position the panel set itself
 let rowpx = 0;             // a row's height, once measured
+let viewpx = 0;            // the height the scroller shows rows in, at most, measured with rowpx
 let following = true;      // the table's end stays in view as lines come
 
 // Rows for the items from first up to last, in a fragment.
@@ -97,9 +98,10 @@ function rowsfor(first, last) {
 }
 
 // Brings the rows in the page up to the items in view; whole, every row
-// made again (after a reset or a new run).
-/** @param {boolean} whole */
-export function drawtable(whole) {
+// made again (after a reset, or runs put back), else those from the item
+// from on (a run begun at the end, its heading there).
+/** @param {boolean} whole @param {number} [from] */
+export function drawtable(whole, from = Infinity) {
   const table = /** @type {HTMLTableElement | null} */ ($('log-table'));
   const body = table && table.tBodies[0];
   if (!body)
@@ -117,14 +119,17 @@ export function drawtable(whole) {
       return;
     body.append(...spacers);
   }
-  if (!rowpx) {
-    const probe = digits.length ? linerow(0) : rowat(0);
-    spacers[0].after(probe);
-    rowpx = probe.getBoundingClientRect().height || 20;
-    headpx = table.tHead ? table.tHead.getBoundingClientRect().height : 0;
-    probe.remove();
+  if (!rowpx)
+    measure(table, spacers[0], digits.length ? linerow(0) : rowat(0));
+  if (from < view.last) {
+    for (const [item, tr] of inpage)
+      if (item >= from) {
+        tr.remove();
+        inpage.delete(item);
+      }
+    view.last = Math.max(view.first, from);
   }
-  const inview = Math.ceil(scroller.clientHeight / rowpx);
+  const inview = Math.ceil(viewpx / rowpx);
   const top = following ? count - inview : Math.floor(Math.max(0, scroller.scrollTop - headpx) / rowpx);
   const first = Math.max(0, top - OVERSCAN);
   const last = Math.min(count, top + inview + OVERSCAN);
@@ -149,9 +154,58 @@ export function drawtable(whole) {
   spacers[0].cells[0].style.height = `${first * rowpx}px`;
   spacers[1].cells[0].style.height = `${(count - last) * rowpx}px`;
   view = { first, last };
-  if (following) {
+  if (following)
+    follow(scroller, table);
+}
+
+// A row's height, the header's and the scroller's at its tallest (it
+// grows with the table up to its max-height), from a probe row put in
+// after place and taken out again: measured once, not at each draw, as
+// reading them lays the page out in the middle of a frame.
+/** @param {HTMLTableElement} table @param {Element} place @param {HTMLTableRowElement} probe */
+function measure(table, place, probe) {
+  place.after(probe);
+  rowpx = probe.getBoundingClientRect().height || 20;
+  headpx = table.tHead ? table.tHead.getBoundingClientRect().height : 0;
+  const scroller = /** @type {HTMLElement} */ (table.parentElement);
+  viewpx = Math.max(scroller.clientHeight, parseFloat(getComputedStyle(scroller).maxHeight) || 0);
+  probe.remove();
+}
+
+// Rows measured before the first line comes, where the table shows, so
+// that a fast run's first frame does not wait for it.
+export function premeasure() {
+  const table = /** @type {HTMLTableElement | null} */ ($('log-table'));
+  const body = table && table.tBodies[0];
+  if (!body || rowpx || !table.getClientRects().length)
+    return;
+  const probe = document.createElement('tr');
+  ['0', 'ok', '0', '1', '0'].forEach((text) => probe.appendChild(cell(text, '')));
+  measure(table, body.appendChild(document.createElement('tr')), probe);
+  body.lastElementChild?.remove();
+}
+
+// The table's end kept in view: scrolled to once the frame's layout is
+// done (a ResizeObserver's turn, as the table grows), not at once, which
+// would make the browser lay out the page again in the middle of a frame.
+/** @type {ResizeObserver | null} */
+let pinning = null;
+/** @param {HTMLElement} scroller @param {HTMLTableElement} table */
+function follow(scroller, table) {
+  if (!window.ResizeObserver) {
     scroller.scrollTop = scroller.scrollHeight;
     setscroll = scroller.scrollTop;
+    return;
+  }
+  if (!pinning) {
+    pinning = new ResizeObserver(() => {
+      if (!following)
+        return;
+      scroller.scrollTop = scroller.scrollHeight;
+      setscroll = scroller.scrollTop;
+    });
+    pinning.observe(table);
+    pinning.observe(scroller);
   }
 }
 

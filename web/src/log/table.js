@@ -13,23 +13,24 @@
 // is emptied), a run still without lines kept for the lines to come;
 // add(line) one more line once it is stored; a line is the 31
 // digits, with or without its CR LF. section(options) starts a run.
-// watchlines(f) has f called with each added line's digits and a function
-// mark(m) that shows the line's check (lines.js, setmark). sections() and
-// checks() give the runs and the lines' checks, putback() puts them back
-// (after a reload). chart() is the chart's uPlot instance, once drawn.
+// watchlines(f) has f called with each added line's digits, a function
+// mark(m) that shows the line's check (lines.js, setmark) and the line's
+// number. sections() and checks() give the runs and the lines' checks
+// (checkof(m) one line's), putback() puts them back (after a reload). chart() is the chart's uPlot instance, once drawn.
 
 import { chart, drawchart, dropchart, inview, resize } from './chart.js';
 import { digits, dirty, marks, newrun, replot, runof, runs, setmark, store, valueof } from './lines.js';
 import { csv, linkcsv, printview } from './print.js';
-import { drawtable, remeasure, restale, scrolled } from './rows.js';
+import { drawtable, premeasure, remeasure, restale, scrolled } from './rows.js';
 import { $ } from '../shared/dom.js';
 
 let pending = false;
 
 function draw() {
   pending = false;
-  drawtable(dirty.table);
+  drawtable(dirty.table, dirty.from);
   dirty.table = false;
+  dirty.from = Infinity;
   drawchart();
 }
 
@@ -47,7 +48,7 @@ function mark(i, m) {
   schedule();
 }
 
-/** @typedef {(digits: string, mark: (m: import('./lines.js').Mark) => void) => void} Watcher */
+/** @typedef {(digits: string, mark: (m: import('./lines.js').Mark) => void, line: number) => void} Watcher */
 /** @type {Watcher | null} */
 let watcher = null;
 
@@ -61,6 +62,7 @@ export function reset(lines) {
   digits.length = 0;
   marks.length = 0;
   runs.length = 0;
+  dirty.table = true;
   dropchart();
   if (lines.length)
     newrun({ title: 'ENGINE.LOG as stored' });
@@ -75,7 +77,7 @@ export function add(line) {
   const i = store(line);
   schedule();
   if (i >= 0 && watcher)
-    watcher(digits[i], (m) => mark(i, m));
+    watcher(digits[i], (m) => mark(i, m), i);
 }
 
 // The lines from now on are a run of their own: { title, heading (for
@@ -88,10 +90,16 @@ export function section(options) {
   schedule();
 }
 
-// Every line's check ({ x, check, exact }, exact what a wrong line should
-// be, or what follows "off"), or null where the line is not checked.
+// A line's check as kept: { x, check, exact }, exact what a wrong line
+// should be, or what follows "off".
+/** @param {import('./lines.js').Mark} m */
+export function checkof(m) {
+  return { x: m.x, check: m.check, exact: m.check === 'ok' ? undefined : m.note.replace(/^: should be /, '') };
+}
+
+// Every line's check, or null where the line is not checked.
 export function checks() {
-  return marks.map((m) => (m ? { x: m.x, check: m.check, exact: m.check === 'ok' ? undefined : m.note.replace(/^: should be /, '') } : null));
+  return marks.map((m) => (m ? checkof(m) : null));
 }
 
 // The runs, as section() started them, each with its first line: { start,
@@ -185,4 +193,5 @@ export function setup() {
   if (link)
     ['click', 'auxclick', 'contextmenu'].forEach((type) => link.addEventListener(type, linkcsv));
   schedule();
+  requestAnimationFrame(premeasure);
 }

@@ -7,6 +7,7 @@
 // go through the page's form for them (fnpanel.js) instead. Nothing is
 // fetched, so every lesson works offline.
 
+import { engine } from '../../../engine/web/host.js';
 import { key } from '../../../engine/web/keys.js';
 import { keptrun } from '../operator/check.js';
 import { answer } from '../operator/report.js';
@@ -142,10 +143,46 @@ function tabulatefn(lesson) {
   form.requestSubmit();
 }
 
+/** @param {Element | null} element @returns {{ top: number, bottom: number } | null} */
+function extent(element) {
+  const box = element && element.getBoundingClientRect();
+  return box && box.height > 0 ? { top: box.top, bottom: box.bottom } : null;
+}
+
+// The engine and the method's table brought into view, the method's panel
+// opened where it was folded: where the window is tall enough, the
+// engine's screen and the whole table (as high as its box grows, so that
+// the lines the lesson adds stay in view), and in the class view the
+// lesson's text too; where they cannot all fit, the screen and the table's
+// newest line; where not even those, the screen. Whatever is shown starts
+// at the window's top. Gives the page's scroll as it leaves it.
+function showlesson() {
+  const method = /** @type {HTMLDetailsElement | null} */ ($('method'));
+  if (method && !method.open)
+    method.open = true;
+  const screen = /** @type {{ top: number, bottom: number }} */ (extent($('screen-room')));
+  const rowsbox = document.querySelector('#method .method-rows');
+  const rows = extent(rowsbox);
+  const grown = rows && rowsbox && { top: rows.top, bottom: Math.max(rows.bottom, rows.top
+    + (parseFloat(getComputedStyle(rowsbox).maxHeight) || 0)) };
+  // The newest line, or where the box, which follows it, ends (a table
+  // out of the window draws no line).
+  const newest = extent(document.querySelector('#method-table tbody tr.latest'))
+    || (rows && { top: rows.bottom, bottom: rows.bottom });
+  const note = currentview() === 'class' ? extent($('lesson-note')) : null;
+  const choices = [[screen, grown, note], [screen, grown], [screen, newest], [screen]];
+  const fits = choices.map((boxes) => /** @type {{ top: number, bottom: number }[]} */ (boxes.filter(Boolean)))
+    .find((boxes) => Math.max(...boxes.map((b) => b.bottom)) - Math.min(...boxes.map((b) => b.top)) <= innerHeight)
+    || [screen];
+  window.scrollBy(0, Math.min(...fits.map((b) => b.top)));
+  return window.scrollY;
+}
+
 // Starts the lesson of that id, with turns in place of its own where given
 // (a link's); the note below the lessons says what to watch while it runs.
-// The engine and the table come into view: in the class view the engine's
-// panel from its top, in the page's view the screen.
+// The engine and the table come into view at once, and again once the
+// page has typed the lesson's keys, the table then as the lesson left it,
+// unless the page has been scrolled meanwhile.
 /** @param {string} id @param {number} [turns] */
 export function teach(id, turns) {
   const chosen = lesson(id);
@@ -156,7 +193,12 @@ export function teach(id, turns) {
   } else {
     tabulate(turns === undefined ? chosen : { ...chosen, turns });
   }
-  $(currentview() === 'class' ? 'engine' : 'screen-room').scrollIntoView({ block: 'start' });
+  const at = showlesson();
+  const off = engine.on('typed', () => {
+    off();
+    if (Math.abs(window.scrollY - at) < 2)
+      showlesson();
+  });
 }
 
 // The lessons' buttons, each with what it shows beside it.

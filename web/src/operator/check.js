@@ -9,11 +9,13 @@
 // checker, onstop, known) any run; knownrun() and keptrun() say what the
 // page knows of the run it checks.
 
-import { engine } from '../../../engine/web/host.js';
+import { describelines, engine } from '../../../engine/web/host.js';
 import { key } from '../../../engine/web/keys.js';
-import { section, watchlines } from '../log/table.js';
+import { packmarks, packsections } from '../log/kept.js';
+import { checkof, section, sections, watchlines } from '../log/table.js';
 import { currentrun, seen } from '../panel/panel.js';
 import * as exact from '../pure/exact.js';
+import { readlines } from '../pure/reading.js';
 import { row, signed, signedof } from '../pure/tens.js';
 import { $ } from '../shared/dom.js';
 import { typingnow } from './operator.js';
@@ -28,9 +30,10 @@ const EDITS = ['F1', 'F2', 'F3'].map((name) => String(key(name)));  // the keys 
  * @typedef {PolyKnown | FnKnown} Known
  * @typedef {{ mark(digits: string, turns: number): Mark, handedit?: () => void }} Checker
  */
-/** @type {{ run: EngineRun, checker: Checker, onstop: (() => void) | null, known: Known | null,
- *   pending: { digits: string, mark: (m: Mark) => void }[] } | null} */
+/** @type {{ run: EngineRun, checker: Checker, onstop: (() => void) | null, known: Known | null } | null} */
 let check = null;   // the check of the logged lines, while the engine is as carried
+/** @type {Map<number, Mark>} */
+const made = new Map();  // the marks of lines handed to their transaction, by line, till shown
 
 /** @param {string} text */
 export function note(text) {
@@ -87,7 +90,7 @@ function polycheck(known) {
 /** @param {EngineRun} run @param {Checker} checker @param {(() => void) | null} onstop @param {Known} [known] */
 export function startcheck(run, checker, onstop, known) {
   stopcheck(null);
-  check = { run, checker, onstop, known: known || null, pending: [] };
+  check = { run, checker, onstop, known: known || null };
 }
 
 // The lines from here on are not checked, a run of the table of their
@@ -122,31 +125,39 @@ function onkey(codes, run) {
   }
 }
 
-// Once the screen is up to date after lines are stored, its counter says
-// which line of the run the last of them is; those stored with it, at no
-// pause, are the turns just before it.
-/** @param {EngineRun} run */
-function onshown(run) {
-  if (!check || check.run !== run || !check.pending.length)
-    return;
-  const n = seen().turns;
-  if (n === null)
-    return;
-  const { pending: lines, checker } = check;
-  check.pending = [];
-  lines.forEach((line, i) => {
-    line.mark(checker.mark(line.digits, n - (lines.length - 1 - i)));
-  });
+// Lines as they are handed to their transaction: each checked then, and
+// what the page knows of them (their checks, and the table's runs that
+// begin among them) stored with them. The counter the screen has been sent
+// says which line of the run the last of them is (the one after it where
+// that line's turn is not counted yet); those stored with it, at no pause,
+// are the turns just before it.
+/** @type {import('../../../engine/web/host.js').Describer} */
+function describe(lines, first, screen, turned, run) {
+  /** @type {(import('../log/kept.js').Check | null)[]} */
+  const checks = [];
+  const n = check && check.run === run && run === currentrun() ? readlines(screen).turns : null;
+  if (check && n !== null) {
+    const last = n + (turned ? 1 : 0);
+    lines.forEach((line, i) => {
+      const m = /** @type {NonNullable<typeof check>} */ (check).checker.mark(line.slice(0, 31), last - (lines.length - 1 - i));
+      made.set(first + i, m);
+      checks[first + i] = checkof(m);
+    });
+  }
+  const begun = sections().filter((s) => s.start >= first && s.start < first + lines.length);
+  return checks.length || begun.length ? { marks: packmarks(checks), sections: packsections(begun) } : null;
 }
 
-/** @param {string} digits @param {(m: Mark) => void} mark */
-function onlogged(digits, mark) {
-  if (!check)
-    return;
-  if (check.run !== currentrun())
+// A line stored: its row shows the mark made for it.
+/** @param {string} digits @param {(m: Mark) => void} mark @param {number} i */
+function onlogged(digits, mark, i) {
+  const m = made.get(i);
+  if (m) {
+    made.delete(i);
+    mark(m);
+  } else if (check && check.run !== currentrun()) {
     stopcheck('The engine was started again: the lines from here on are not checked.');
-  else
-    check.pending.push({ digits, mark });
+  }
 }
 
 // What the page knows of the engine's run while it checks its lines
@@ -164,6 +175,6 @@ export function keptrun() {
 
 export function setupcheck() {
   watchlines(onlogged);
+  describelines(describe);
   engine.on('key', onkey);
-  engine.on('shown', onshown);
 }

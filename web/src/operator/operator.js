@@ -33,10 +33,16 @@ const wait = (/** @type {number} */ ms) => new Promise((done) => { setTimeout(do
 // Types keys (each a list of codes) in paced steps of a few codes, each
 // step once the engine has taken the one before: quick enough that even
 // eight rows of 31 digits take about a second, slow enough that the
-// cursor is seen walking the rows; quick, each step as soon as the engine
-// has taken the last. Resolves as the run's settled() does.
+// cursor is seen walking the rows. Quick, every key is given at once, as
+// the engine keeps every key the page types (up to its buffer's 4,096),
+// so that a table's re-set waits for the engine once, not once a step.
+// Resolves as the run's settled() does.
 /** @param {EngineRun} run @param {number[][]} keys @param {boolean} quick @returns {Promise<boolean>} */
 function feed(run, keys, quick) {
+  if (quick) {
+    run.type(keys.flat());
+    return run.settled();
+  }
   const perstep = Math.ceil(keys.length / STEPS);
   /** @type {{ keys: number, codes: number[] }[]} */
   const steps = [];
@@ -49,13 +55,13 @@ function feed(run, keys, quick) {
       steps.push({ keys: 1, codes });
     }
   });
-  const pause = quick ? 0 : Math.min(STEP, BUDGET / steps.length);
+  const pause = Math.min(STEP, BUDGET / steps.length);
   /** @param {number} at @returns {Promise<boolean>} */
   function step(at) {
     if (at >= steps.length)
       return run.settled();
     run.type(steps[at].codes);
-    return (pause ? wait(pause) : Promise.resolve()).then(() => run.settled()).then((ok) => ok && step(at + 1));
+    return wait(pause).then(() => run.settled()).then((ok) => ok && step(at + 1));
   }
   return step(0);
 }

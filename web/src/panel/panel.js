@@ -25,6 +25,7 @@ import { description, news } from '../pure/news.js';
 import { readlines } from '../pure/reading.js';
 import { $, keepskeys } from '../shared/dom.js';
 import { currentpace, pause, quickerthanbuilt, sleep, step, stepwise } from './pace.js';
+import { askquit, asking, setupquit } from './quit.js';
 
 const LEGIBLE = 12;  // px: the smallest font size the screen is drawn at
 const MARGIN = 8;    // px of the window's height left beside the screen
@@ -257,13 +258,14 @@ function start() {
   said = null;
   refused = null;
   $('engine-again').hidden = true;
-  run = startengine({ screen, palmtop, pause, sleep: (ms) => sleep(ms, addszero) });
+  run = startengine({ screen, palmtop, pause, sleep: (ms) => sleep(ms, addszero), ask: askquit });
   element.focus({ preventScroll: true });
   element.scrollIntoView({ block: 'nearest' });
 }
 
 // The engine's keys reach it wherever the focus is, except in a text
-// box or a list, which keeps its keys; on a button, a checkbox, a link or
+// box or a list, which keeps its keys, and none while the page asks
+// before a quit; on a button, a checkbox, a link or
 // a summary (which folds and opens its details) Enter and Space keep their
 // meaning, and on a table's scrolling box the arrows scroll it (Tab is no
 // key of the engine). The browser's own meaning
@@ -274,7 +276,7 @@ function onkey(event) {
   if (event.isComposing)
     return;
   const target = /** @type {HTMLElement} */ (event.target);
-  if (keepskeys(target)) {
+  if (keepskeys(target) || asking()) {
     if (isfkey(event.key))
       event.preventDefault();
     return;
@@ -432,11 +434,20 @@ function keypad() {
   pad.addEventListener('pointerdown', (event) => { event.preventDefault(); });
 }
 
+// Once the engine has quit: full screen left, which shows only the
+// engine; the way to start it again; and the focus on Resume where the
+// work it held is offered back (resume.js, told first), so that the offer
+// the question before the quit spoke of is in view.
 function ended() {
   say('The engine has quit.');
   const again = $('engine-again');
   again.hidden = false;
-  again.focus();
+  const offer = $('resume-offer');
+  const focus = () => (offer && !offer.hidden ? $('resume') : again).focus();
+  if (document.fullscreenElement)
+    document.exitFullscreen().then(focus, focus);
+  else
+    focus();
 }
 
 export function setup() {
@@ -472,6 +483,7 @@ export function setup() {
       run.tap(at[0], at[1]);
   });
   keypad();
+  setupquit();
   fullscreen();
   skiplink();
   ['click', 'auxclick', 'contextmenu'].forEach((type) => {

@@ -1,11 +1,15 @@
-// The work kept across a reload. Whenever the engine waits, and as the page
-// goes, the page keeps (in the browser's storage) the rows it read on the
+// The work kept across a reload. Whenever the engine waits, once the page
+// has typed, and as the page goes (but never while the page types), the
+// page keeps (in the browser's storage) the rows it read on the
 // screen where the engine last stood between two turns with every line it
 // logged stored (host.js's rested: never a screen in the middle of a
 // turn), the mode, the counter, the log's marker, the lines stored then,
 // what it knows of the run (the polynomial and the X at the counter's 0,
-// or a function table's settings and its line at the counter's 0), the
-// printed table's runs and every checked line's X and check.
+// or a function table's settings and its line at the counter's 0) and how
+// many lines are checked. The printed table's runs and every checked
+// line's X and check are stored with the lines themselves (check.js,
+// storage.js), so that no stored line is ever without them; work kept by
+// an older page holds them itself, and is read as it is.
 //
 // After a reload the table shows its runs and every line's X and check at
 // once (a function table's lines their values to its decimals), whatever
@@ -18,9 +22,12 @@
 // the offer says so; X goes on from the run the page knows, its lines
 // checked, in a run of their own. Where more lines are stored than the
 // work knew of (the page went as the engine ran on), those are turns the
-// engine made: the rows are turned on as many times first. A function
-// table's re-sets do not go on: its run goes on as the engine turns,
-// checked, and the table offers to go on to its last line. "Start afresh"
+// engine made: the rows are turned on as many times first (from the
+// settings keyed in again, where the table re-set among them). Resume
+// also puts the tables' form back as the function table's run was asked
+// for. A function table's re-sets do not go on: its run goes on as the
+// engine turns, checked, and the table offers to go on to its last line,
+// from the line after the last the engine logged. "Start afresh"
 // forgets it, and so does using the engine before choosing. The same is
 // offered once the engine has quit (F10), the work kept as the quit key is
 // read.
@@ -30,35 +37,38 @@
 // first on one of their own, in its fixed point.
 
 import { engine } from '../../../engine/web/host.js';
-import { key } from '../../../engine/web/keys.js';
+import { isquit } from '../../../engine/web/keys.js';
 import * as calc from '../calc/calc.js';
+import { meaningof, unpackmarks } from '../log/kept.js';
 import * as table from '../log/table.js';
 import { checkpoly, keptrun } from '../operator/check.js';
-import { logfromhere, rekey } from '../operator/operator.js';
+import { logfromhere, rekey, typingnow } from '../operator/operator.js';
 import { readlines } from '../pure/reading.js';
 import { digits, signedof, turn } from '../pure/tens.js';
 import { $ } from '../shared/dom.js';
 import { enginelog } from '../../../engine/web/storage.js';
 import { recall, remember } from '../shared/remember.js';
-import { fixedvalue, fnresumed } from '../tables/fnpanel.js';
+import { fixedvalue, fnresumed, putform } from '../tables/fnpanel.js';
 import { currentrun, logready } from './panel.js';
 
 const KEPT = 'vantor-work';
 const QUIET = 500;  // ms after a wait before the work is kept: a burst of waits keeps it once
 const ZERO = '0'.repeat(31);
-const QUITS = [String(key('F10')), '196'];  // F10, and the character of its code
 
 /**
  * @typedef {import('../operator/check.js').Known & { first?: number }} KeptRun
- * @typedef {[number, number, number | string, string, string?]} PackedMark
+ * @typedef {import('../log/kept.js').Check} Check
  * @typedef {{ rows: string[], set: boolean, turns: number, log?: boolean, stored?: number, run: KeptRun | null,
- *   marks: PackedMark[], sections?: import('../log/lines.js').KeptSection[], quit?: boolean }} Work
- * @typedef {{ x: string, check: string, exact?: string }} Check
+ *   checked?: number, marks: import('../log/kept.js').PackedMark[], sections?: import('../log/lines.js').KeptSection[],
+ *   quit?: boolean }} Work
  */
 /** @type {Work | null} */
 let offered = null;  // the work kept before the reload, while it is offered
 /** @type {ReturnType<typeof setTimeout> | null} */
 let keeping = null;
+let keptat = -Infinity;  // when the work was last kept (performance.now())
+/** @type {string | undefined} */
+let keptfor;  // and the function table it was kept for, by its id
 
 /** @returns {Work | null} */
 // The work kept, its checks none where it was kept without them.
@@ -78,57 +88,16 @@ function store(work) {
 }
 
 // A fresh engine: every row 0, SET mode, the counter at 0, nothing known.
-/** @param {{ rows: string[], set: boolean, turns: number, run: KeptRun | null, marks: unknown[] }} work */
+/** @param {{ rows: string[], set: boolean, turns: number, run: KeptRun | null, marks: unknown[], checked?: number }} work */
 export function fresh(work) {
   return work.rows.every((digits) => digits === ZERO) && work.set && !work.turns && !work.run
-    && !work.marks.length;
-}
-
-// The lines' checks in runs: [first line, count, X of the first, check,
-// exact where wrong], a run's X going up by one a line, so that a long
-// checked table keeps in a few numbers; a line whose X is not whole is a
-// run of its own.
-/** @param {(Check | null)[]} marks */
-export function packmarks(marks) {
-  /** @type {PackedMark[]} */
-  const runs = [];
-  marks.forEach((mark, line) => {
-    if (!mark)
-      return;
-    const last = runs[runs.length - 1];
-    // A whole X as a number, another (a function table's 0.25) as given.
-    const x = String(Number(mark.x)) === mark.x ? Number(mark.x) : mark.x;
-    if (last && mark.check === 'ok' && last[3] === 'ok' && last[0] + last[1] === line && typeof x === 'number'
-      && typeof last[2] === 'number' && last[2] + last[1] === x)
-      last[1]++;
-    else
-      runs.push(mark.check === 'ok' ? [line, 1, x, 'ok'] : [line, 1, x, mark.check, mark.exact]);
-  });
-  return runs;
-}
-
-/** @param {PackedMark[]} runs */
-export function unpackmarks(runs) {
-  /** @type {(Check | null)[]} */
-  const marks = [];
-  for (const [line, count, x, check, right] of runs)
-    for (let i = 0; i < count; i++)
-      marks[line + i] = { x: typeof x === 'number' ? String(x + i) : x, check, exact: right };
-  return marks;
-}
-
-// The table's runs as kept: a run's heading only where it is not its
-// title, and checked and fixed only where it has them.
-/** @param {import('../log/lines.js').KeptSection[]} runs */
-function packsections(runs) {
-  return runs.map(({ start, title, heading, checked, fixed }) => ({
-    start, title, ...(heading !== title && { heading }), ...(checked && { checked }), ...(fixed && { fixed }),
-  }));
+    && !work.marks.length && !work.checked;
 }
 
 // The table's runs as the work keeps them, or, from work kept before they
 // were, a function table's run from its first line on where the work
-// knows it; null where it knows none.
+// knows it; null where it knows none. (The work now keeps neither its
+// runs nor its checks: they are stored with the lines.)
 /** @param {Work} work @returns {import('../log/lines.js').KeptSection[] | null} */
 function keptsections(work) {
   if (work.sections)
@@ -142,6 +111,21 @@ function keptsections(work) {
   ];
 }
 
+// The table's runs and the lines' checks as the page knew them: those
+// stored with the lines, over those that the work of an older page kept
+// (its runs before the first stored with the lines).
+/** @param {Work | null} work */
+function told(work) {
+  const stored = meaningof(enginelog.meanings());
+  const marks = work ? unpackmarks(work.marks || []) : [];
+  stored.marks.forEach((mark, i) => { marks[i] = mark; });
+  const older = (work && keptsections(work)) || [];
+  const sections = stored.sections
+    ? older.filter((run) => run.start < /** @type {any[]} */ (stored.sections)[0].start).concat(stored.sections)
+    : older;
+  return { sections: sections.length ? sections : null, marks };
+}
+
 // What the screen showed where the engine last stood between two turns,
 // and what the page shows now, as kept.
 /** @returns {Work | null} */
@@ -152,33 +136,68 @@ function now() {
     return null;
   return {
     rows: /** @type {string[]} */ (shown.rows), set: shown.set, turns: shown.turns, log: shown.log,
-    stored: enginelog.count(), run: keptrun(), marks: packmarks(table.checks()),
-    sections: packsections(table.sections()),
+    stored: enginelog.count(), run: keptrun(), marks: [], checked: table.checks().filter(Boolean).length,
   };
 }
 
 // The work turned on for the lines stored beyond those it knew of, where
-// it was in RUN mode with the log on: each such line is a turn.
-/** @param {Work} work @returns {Work} */
-function caughtup(work) {
-  const more = work.stored === undefined || work.set || !work.log ? 0 : enginelog.count() - work.stored;
+// it was in RUN mode with the log on: each such line is a turn, but where
+// a function table's run keyed its settings in again among them (a re-set,
+// or going on after a stop: sections says where), the rows are those
+// settings, turned on from the line they were keyed in at.
+/** @param {Work} work @param {import('../log/lines.js').KeptSection[] | null} sections @returns {Work} */
+function caughtup(work, sections) {
+  const stored = work.stored ?? 0;
+  const more = work.stored === undefined || work.set || !work.log ? 0 : enginelog.count() - stored;
   if (more <= 0)
     return work;
-  const rows = work.rows.map((text) => BigInt(text));
-  for (let i = 0; i < more; i++)
+  let rows = work.rows.map((text) => BigInt(text));
+  let from = 0;  // the lines beyond that rows are at
+  const known = work.run && work.run.fn ? work.run : null;
+  const fn = known && fnresumed(known, 0);
+  for (const run of (fn && sections) || []) {
+    const made = run.fixed && 'run' in run.fixed ? run.fixed : null;
+    const keyed = made && made.id === known?.id && (made.run === 'set' || made.run === 'reset');
+    if (keyed && run.start >= stored && run.start < stored + more) {
+      from = run.start - stored + 1;
+      rows = /** @type {NonNullable<typeof fn>} */ (fn).rowsat(work.turns + from);
+    }
+  }
+  for (let i = from; i < more; i++)
     turn(rows);
   return { ...work, rows: rows.map(digits), turns: work.turns + more, stored: enginelog.count() };
 }
 
+// The work kept, but not while the page types: the keys of a re-set leave
+// the engine for a moment between the rows and the log switched on again,
+// a state that is neither the run's nor the user's. The page keeps it
+// once it has typed.
 function keep() {
   if (keeping)
     clearTimeout(keeping);
   keeping = null;
-  if (offered)
+  if (offered || typingnow())
     return;
   const work = now();
-  if (work)
-    store(fresh(work) ? null : work);
+  if (!work)
+    return;
+  store(fresh(work) ? null : work);
+  keptat = performance.now();
+  keptfor = fnid(work.run);
+}
+
+/** @param {KeptRun | null} run */
+const fnid = (run) => (run && run.fn ? run.id : undefined);
+
+// Once the page has typed: the work kept at once where it was kept a while
+// ago or for another table, so that a table's first lines are never
+// stored before its work is kept; else soon after, as at a wait, so that
+// a table re-set many times a second does not keep it each time.
+function typed() {
+  if (performance.now() - keptat >= QUIET || fnid(keptrun()) !== keptfor)
+    keep();
+  else if (!keeping)
+    keeping = setTimeout(keep, QUIET);
 }
 
 // The offer withdrawn: resumed, declined, or the engine used meanwhile.
@@ -193,7 +212,7 @@ function what(work) {
   const poly = work.run && !work.run.fn && work.run;
   const run = fn ? fn.echo + ' at X = ' + fn.x : poly ? poly.echo + ' at X = ' + (poly.x0 + work.turns)
     : 'rows keyed by hand, T = ' + signedof(work.rows[7]);
-  const lines = unpackmarks(work.marks).filter(Boolean).length;
+  const lines = work.checked ?? unpackmarks(work.marks).filter(Boolean).length;
   return (work.quit ? 'Before it quit the engine held ' : 'Before the page was reloaded the engine held ') + run + ', in ' +
     (work.set ? 'SET' : 'RUN') + ' mode, after ' + work.turns + (work.turns === 1 ? ' turn' : ' turns') +
     (lines ? ', with ' + lines + ' checked lines.' : '.') + (work.log ? ' The log was on.' : '') +
@@ -208,12 +227,16 @@ function resume() {
   $('resume-offer').hidden = true;
   logready().then(() => {
     const kept = /** @type {Work} */ (offered);
-    const work = caughtup(kept);
+    const was = told(kept);
+    const work = caughtup(kept, was.sections);
     const fn = work.run && work.run.fn && fnresumed(work.run, work.turns);
     const poly = work.run && !work.run.fn && { ...work.run, x0: work.run.x0 + work.turns };
     // The table as kept (after a quit it may show a later run), then the
-    // lines stored beyond those the work knew of, checked as the run's.
-    table.putback(keptsections(kept), unpackmarks(kept.marks), fixedvalue);
+    // lines stored beyond those the work knew of, checked as the run's;
+    // the form as the run was asked for, so that it can go on.
+    if (fn)
+      putform(/** @type {import('../operator/check.js').FnKnown} */ (work.run).fn);
+    table.putback(was.sections, was.marks, fixedvalue);
     if (fn && work.stored !== kept.stored) {
       const lines = enginelog.lines();
       /** @type {(Check | null)[]} */
@@ -253,7 +276,7 @@ function waited() {
     // The table shows the kept lines' checks already: the engine's own
     // state tells whether it was used.
     const work = now();
-    if (!work || fresh({ ...work, run: null, marks: [] }))
+    if (!work || fresh({ ...work, run: null, marks: [], checked: 0 }))
       return;
     withdraw();
   }
@@ -275,11 +298,13 @@ export function setupresume() {
   const work = load();
   if (work && !fresh(work))
     offer(work);
-  // Once the page is set up, its first read of the stored lines begun.
-  if (work)
-    Promise.resolve().then(logready).then(() => {
-      table.putback(keptsections(work), unpackmarks(work.marks || []), fixedvalue);
-    });
+  // Once the page is set up, its first read of the stored lines begun:
+  // the table shows what the page knew of them.
+  Promise.resolve().then(logready).then(() => {
+    const was = told(work);
+    if (work || was.sections || was.marks.length)
+      table.putback(was.sections, was.marks, fixedvalue);
+  });
   $('resume').addEventListener('click', resume);
   $('resume-decline').addEventListener('click', () => {
     withdraw();
@@ -287,8 +312,9 @@ export function setupresume() {
     keep();
   });
   engine.on('waiting', waited);
+  engine.on('typed', typed);
   engine.on('key', (/** @type {number[]} */ codes) => {
-    if (QUITS.includes(String(codes)))
+    if (isquit(codes))
       keep();
   });
   engine.on('ended', () => {

@@ -1,7 +1,7 @@
 // Tables of functions in fixed point, as a table-maker sets an engine for
 // them: the function's values at X, X - h, ..., X - n h, in units of
 // 10^-(d + g) (d the decimals shown, g guard digits below them), exact in
-// every digit (decimal.js, never doubles), and their backward differences,
+// every digit (decimal.js), and their backward differences,
 // which turned on the engine step T through a polynomial of order n close
 // to the function. The page runs the engine's own integer additions ahead
 // of it in BigInt (ahead), so it knows, before the engine gets there, the
@@ -11,6 +11,8 @@
 // 0.13, -0.125 is -0.13), everywhere. Each value shown is the function's
 // true value so rounded: it is computed with digits to spare and, where it
 // lies so near a half unit that those could decide it, again with more.
+// A value shown is first tried in doubles, and taken from them only where
+// their error, bounded with a wide margin, cannot reach a half unit.
 // The arguments are exact: X0 + k h keeps every figure typed.
 
 import Decimal from 'decimal.js';
@@ -314,6 +316,46 @@ function rounded(table, x, places) {
   }
 }
 
+// Each function in doubles, its value and its derivative at x (x in
+// degrees where it takes degrees), for surely() alone.
+const RADIAN = Math.PI / 180;
+/** @type {Record<string, (x: number) => [number, number]>} */
+const DOUBLES = {
+  log10: (x) => [Math.log10(x), 1 / (x * Math.LN10)],
+  ln: (x) => [Math.log(x), 1 / x],
+  sqrt: (x) => [Math.sqrt(x), 0.5 / Math.sqrt(x)],
+  recip: (x) => [1 / x, -1 / (x * x)],
+  exp: (x) => [Math.exp(x), Math.exp(x)],
+  sin: (x) => [Math.sin(x * RADIAN), Math.cos(x * RADIAN) * RADIAN],
+  cos: (x) => [Math.cos(x * RADIAN), -Math.sin(x * RADIAN) * RADIAN],
+  tan: (x) => [Math.tan(x * RADIAN), RADIAN / Math.cos(x * RADIAN) ** 2],
+};
+const ROUGH = 2 ** -40;  // a relative error many times any that doubles make here
+
+// round(f(x) x 10^places), halves away from zero, from doubles where they
+// decide it, or null where they may not. The double value is off by less
+// than ROUGH of |f| and of |x f'(x)| (the function's own rounding, and X
+// rounded to a double, magnified by the function's condition there), many
+// times the few units of the last place that Math's functions and a
+// double's X make; a value further than that from a half unit rounds the
+// same as the true one. Near a half, where X loses figures as a double,
+// near a pole, or past what a double holds, decimal.js decides.
+/** @param {Table} table @param {Decimal} x @param {number} places @returns {bigint | null} */
+function surely(table, x, places) {
+  const at = x.toNumber();
+  const [f, slope] = DOUBLES[table.name](at);
+  const scale = 10 ** places;
+  const v = Math.abs(f) * scale;
+  const error = (Math.abs(f) + Math.abs(at * slope)) * ROUGH * scale;
+  if (!Number.isFinite(v) || !Number.isFinite(error) || v >= 2 ** 39)
+    return null;
+  const down = Math.floor(v), frac = v - down;
+  if (Math.abs(frac - 0.5) <= error + 2 ** -20)
+    return null;
+  const size = BigInt(frac > 0.5 ? down + 1 : down);
+  return f < 0 ? -size : size;
+}
+
 // f(X) rounded to d decimals, in units of 10^-d: what a checked line shows.
 // Each line's is computed once, for the run ahead, and kept a while for
 // the line's check when the engine logs it.
@@ -323,7 +365,8 @@ export function expected(table, k) {
   table.values ??= new Map();
   let v = table.values.get(k);
   if (v === undefined) {
-    v = rounded(table, xat(table, k), table.decimals);
+    const x = xat(table, k);
+    v = surely(table, x, table.decimals) ?? rounded(table, x, table.decimals);
     table.values.set(k, v);
     if (table.values.size > KEPTVALUES)
       table.values.delete(table.values.keys().next().value);

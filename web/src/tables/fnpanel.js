@@ -23,10 +23,16 @@
 // #fn-go pressed again stops the table, and so does a key for the engine
 // (as a key stops a continuous run); a hand edit of the rows stops it too.
 // Keys that scroll the page or find in it keep their meaning meanwhile.
-// A stopped table goes on from its next line with #fn-on, keyed in afresh
-// there. #fn's data-state is "tabulating" while it runs, and data-resets
-// counts its re-sets, for tests and automation.
+// A stopped table goes on with #fn-on, keyed in afresh at the line after
+// the last of it the engine logged (turned on by hand since, the engine
+// is further on), as the button says. #fn's data-state is "tabulating"
+// while it runs, and data-resets counts its re-sets, for tests and
+// automation.
+//
+// The form's fields are remembered as they are typed, and come back so
+// after a reload.
 
+import { engine } from '../../../engine/web/host.js';
 import { key } from '../../../engine/web/keys.js';
 import { section } from '../log/table.js';
 import { note, startcheck } from '../operator/check.js';
@@ -35,10 +41,12 @@ import { guardkeys } from '../operator/turns.js';
 import { seen } from '../panel/panel.js';
 import * as fn from '../pure/fntable.js';
 import { $, field } from '../shared/dom.js';
+import { recall, remember } from '../shared/remember.js';
 
 const FIELDS = ['fn-name', 'fn-from', 'fn-step', 'fn-decimals', 'fn-order', 'fn-lines'];
 
 const RUN = 40;  // ms of the page's work ahead of the engine before it turns
+const KEPT = 'vantor-fn-form';
 const SHIFTF5 = key('Shift+F5');
 const ESC = key('Escape');
 
@@ -46,6 +54,9 @@ const ESC = key('Escape');
 let job = null;  // the running table
 /** @type {{ table: Table, next: number } | null} */
 let stopped = null;  // a table stopped before its end, and its next line
+/** @type {Table | null} */
+let lasttable = null;  // the table of the last line the engine logged, as checked
+let lastat = 0;  // and that line
 let tables = 0;  // the tables made since the page opened, for each table's id
 
 function form() {
@@ -54,6 +65,27 @@ function form() {
     decimals: field('fn-decimals').value, order: field('fn-order').value, lines: field('fn-lines').value,
     reset: field('fn-reset').checked,
   };
+}
+
+// The form's fields set to those of a table (form's), as remembered or as
+// a resumed run was asked for; a field missing or of another kind is left
+// as it is.
+/** @param {Record<string, unknown>} fields */
+export function putform(fields) {
+  for (const id of FIELDS) {
+    const value = fields[id.slice(3)];
+    if (typeof value === 'string')
+      field(id).value = value;
+  }
+  if (typeof fields.reset === 'boolean')
+    field('fn-reset').checked = fields.reset;
+  reread();
+}
+
+// The fields read again (readfields), and remembered as they are.
+function reread() {
+  readfields();
+  remember(KEPT, JSON.stringify(form()));
 }
 
 // Each field's message beside it (what is wrong, or a note on what the
@@ -86,6 +118,8 @@ function checker(table, k) {
     mark(digits, turns) {
       const at = k + turns;
       last = at;
+      lasttable = table;
+      lastat = at;
       const c = fn.check(table, digits, at);
       const sign = c.off > 0n ? '+' : '';
       return {
@@ -133,15 +167,30 @@ function knownof(table, k) {
     id: table.id };
 }
 
+// The line a stopped table goes on from: the one after the last of it the
+// engine logged since it stopped, else its line next.
+function onward() {
+  if (!stopped)
+    return 0;
+  return lasttable === stopped.table ? lastat + 1 : stopped.next;
+}
+
+// #fn-on as the engine now is: it offers to go on from onward()'s line,
+// and is hidden where the table is done or none is stopped.
+function showgoon() {
+  const on = $('fn-on');
+  const next = onward();
+  on.hidden = !stopped || job !== null || next >= stopped.table.lines;
+  if (stopped)
+    on.textContent = `Go on from X = ${fn.xtext(stopped.table, next)}`;
+}
+
 // The table stopped before its end, at its line next: #fn-on offers to go
 // on from there.
 /** @param {Table} table @param {number} next */
 function offergoon(table, next) {
-  if (next >= table.lines)
-    return;
   stopped = { table, next };
-  $('fn-on').textContent = `Go on from X = ${fn.xtext(table, next)}`;
-  $('fn-on').hidden = false;
+  showgoon();
 }
 
 // What the method's table knows of a function table's run (known, as
@@ -169,10 +218,10 @@ export function fnlines(known) {
 }
 
 // A function table's run as kept (knownof), turns turns on from its line k:
-// { echo, x (now), markat(digits, turns) (a line's check), start(run) (the
-// check from line k + turns on), goon(logged) (the offer to go on to the
-// table's last line) }, or null where the fields no longer make that
-// table.
+// { echo, x (now), markat(digits, turns) (a line's check), rowsat(turns)
+// (the settings keyed in there), start(run) (the check from line
+// k + turns on), goon(logged) (the offer to go on to the table's last
+// line) }, or null where the fields no longer make that table.
 /** @param {import('../operator/check.js').FnKnown} known @param {number} turns */
 export function fnresumed(known, turns) {
   const read = fn.readform(known.fn);
@@ -189,6 +238,12 @@ export function fnresumed(known, turns) {
     /** @param {string} digits @param {number} at */
     markat(digits, at) {
       return checker(table, known.k).mark(digits, at);
+    },
+    // The rows (the 7th difference first) that the table keys in at the
+    // line the counter is at there, as a re-set does.
+    /** @param {number} at */
+    rowsat(at) {
+      return fn.rowsof(fn.settingsat(table, known.k + at), table.order);
     },
     /** @param {EngineRun} run */
     start(run) {
@@ -316,8 +371,8 @@ export function setupfn() {
     box.append('This build of the page was made without npm, and so without decimal.js: it has no tables of functions.');
     return;
   }
-  box.addEventListener('input', readfields);
-  box.addEventListener('change', readfields);
+  box.addEventListener('input', reread);
+  box.addEventListener('change', reread);
   const on = $('fn-on');
   // The table from its line from on; stopped before its end, it may go on.
   /** @param {Table} table @param {number} from */
@@ -352,8 +407,16 @@ export function setupfn() {
   });
   on.addEventListener('click', () => {
     if (!job && stopped)
-      run(stopped.table, stopped.next);
+      run(stopped.table, onward());
   });
   guardkeys(() => !!job, () => { job?.stop(); });
+  engine.on('waiting', showgoon);
+  const kept = recall(KEPT);
+  try {
+    if (kept)
+      putform(JSON.parse(kept));
+  } catch {
+    // not the form as this page keeps it
+  }
   readfields();
 }
