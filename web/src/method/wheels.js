@@ -90,8 +90,9 @@ function element(tag, cls, text) {
 // on its canvas as a picture of that (shows, its bitmap renderer), handed
 // over once a task has painted it: the browser hands a canvas drawn on
 // directly to the compositor again at every frame the page draws, drawn
-// since or not, some 0.3 ms a frame for each of the eight columns, where a
-// canvas showing a picture costs a frame only when given a new one. The
+// since or not (for the eight columns some 1 to 3 ms of a turn's eight
+// frames), where a canvas showing a picture costs a frame only when it is
+// given a new one. The
 // picture is taken from a copy (copy), since taking it leaves its canvas
 // blank. Where the browser has no canvas off the page, the column is
 // painted on its canvas directly.
