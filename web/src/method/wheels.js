@@ -46,8 +46,11 @@ const STEEL = ['#45474d', '#6c6f76', '#85888f', '#6c6f76', '#45474d'];
 const LIT = '#ffb300', DARK = '#2a2c31';
 
 /** @typedef {import('../pure/reading.js').Seen} Seen */
+/** @typedef {CanvasRenderingContext2D | OffscreenCanvasRenderingContext2D} Paint */
 /**
- * @typedef {{ el: HTMLElement, canvas: HTMLCanvasElement, ctx: CanvasRenderingContext2D,
+ * @typedef {{ el: HTMLElement, canvas: HTMLCanvasElement, ctx: Paint,
+ *   work: OffscreenCanvas | null, copy: OffscreenCanvas | null, copyctx: OffscreenCanvasRenderingContext2D | null,
+ *   shows: ImageBitmapRenderingContext | null,
  *   value: HTMLElement, quiet: boolean, cursor: number, at: number[], lit: boolean[],
  *   shown: string, carried: string, ringing: number }} Column
  */
@@ -70,6 +73,8 @@ let turns = [];      // the wheels turning
 /** @type {{ c: Column, i: number, at: number }[]} */
 let ripples = [];    // the levers still to light
 let ticking = false;
+/** @type {Set<Column>} */
+const painted = new Set();  // the columns painted since they were last shown
 
 /** @param {string} tag @param {string} [cls] @param {string} [text] */
 function element(tag, cls, text) {
@@ -79,6 +84,45 @@ function element(tag, cls, text) {
   if (text !== undefined)
     el.textContent = text;
   return el;
+}
+
+// A column's wheels and levers are painted off the page (work) and shown
+// on its canvas as a picture of that (shows, its bitmap renderer), handed
+// over once a task has painted it: the browser hands a canvas drawn on
+// directly to the compositor again at every frame the page draws, drawn
+// since or not (for the eight columns some 1 to 3 ms of a turn's eight
+// frames), where a canvas showing a picture costs a frame only when it is
+// given a new one. The
+// picture is taken from a copy (copy), since taking it leaves its canvas
+// blank. Where the browser has no canvas off the page, the column is
+// painted on its canvas directly.
+/** @param {HTMLCanvasElement} canvas */
+function painter(canvas) {
+  const shows = typeof OffscreenCanvas === 'function' ? canvas.getContext('bitmaprenderer') : null;
+  const work = shows ? new OffscreenCanvas(1, 1) : null;
+  const copy = shows ? new OffscreenCanvas(1, 1) : null;
+  const ctx = work ? work.getContext('2d') : canvas.getContext('2d');
+  return { ctx: /** @type {Paint} */ (ctx), work, copy, copyctx: copy && copy.getContext('2d'), shows };
+}
+
+/** @param {Column} c */
+function repainted(c) {
+  if (!c.shows)
+    return;
+  if (!painted.size)
+    queueMicrotask(present);
+  painted.add(c);
+}
+
+// Each column painted since its last picture shown in a new one.
+function present() {
+  painted.forEach((c) => {
+    if (!c.work || !c.copy || !c.copyctx || !c.shows)
+      return;
+    c.copyctx.drawImage(c.work, 0, 0);
+    c.shows.transferFromImageBitmap(c.copy.transferToImageBitmap());
+  });
+  painted.clear();
 }
 
 // A column: its canvas of wheels and levers, its label and its value. Per
@@ -98,7 +142,7 @@ function column(k) {
   const value = element('div', 'value', '0');
   el.appendChild(value);
   return {
-    el, canvas, ctx: /** @type {CanvasRenderingContext2D} */ (canvas.getContext('2d')), value, quiet: true, cursor: -1,
+    el, canvas, ...painter(canvas), value, quiet: true, cursor: -1,
     at: new Array(31).fill(0), lit: new Array(31).fill(false),
     shown: '0'.repeat(31), carried: '', ringing: 0,
   };
@@ -112,8 +156,11 @@ function resize() {
     return;
   scale = px;
   columns.forEach((c) => {
-    c.canvas.width = Math.round(WIDTH * scale);
-    c.canvas.height = Math.round(HEIGHT * scale);
+    for (const surface of [c.canvas, c.work, c.copy])
+      if (surface) {
+        surface.width = Math.round(WIDTH * scale);
+        surface.height = Math.round(HEIGHT * scale);
+      }
     c.ctx.setTransform(scale, 0, 0, scale, 0, 0);
     c.ctx.font = `bold ${FIGURE * 1.1}px "DejaVu Sans Mono", Consolas, Menlo, monospace`;
     c.ctx.textAlign = 'center';
@@ -129,7 +176,7 @@ function resize() {
 /** @param {number} i */
 const wheeltop = (i) => OUT + i * (HIGH + LEVER);
 
-/** @param {CanvasRenderingContext2D} ctx @param {number} x0 @param {number} x1 @param {string[]} colours */
+/** @param {Paint} ctx @param {number} x0 @param {number} x1 @param {string[]} colours */
 function gradient(ctx, x0, x1, colours) {
   const g = ctx.createLinearGradient(x0, 0, x1, 0);
   colours.forEach((colour, i) => g.addColorStop(i / (colours.length - 1), colour));
@@ -142,6 +189,7 @@ function gradient(ctx, x0, x1, colours) {
 /** @param {Column} c @param {number} i */
 function paintwheel(c, i) {
   const ctx = c.ctx, x = (WIDTH - WHEEL) / 2, y = wheeltop(i);
+  repainted(c);
   ctx.save();
   ctx.translate(x, y);
   ctx.beginPath();
@@ -174,6 +222,7 @@ function paintwheel(c, i) {
 function paintlever(c, i) {
   const ctx = c.ctx, w = i === 0 ? 1.2 : 0.55, h = i === 0 ? 0.2 : LEVER;
   const y = i === 0 ? 0 : wheeltop(i) - LEVER;
+  repainted(c);
   ctx.clearRect(0, y, WIDTH, h);
   ctx.fillStyle = gradient(ctx, 0, WIDTH, ['#3b3e45', '#8e939d', '#3b3e45']);
   ctx.fillRect((WIDTH - WHEEL) / 2 - 0.12, y, WHEEL + 0.24, h);
