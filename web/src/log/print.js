@@ -7,7 +7,7 @@
 // "Download CSV" (#log-csv) gives every line with what it belongs to.
 
 import { gridcell, layout, NEXTMARK, OFFMARK, WIDTH } from '../pure/published.js';
-import { $ } from '../shared/dom.js';
+import { $, element } from '../shared/dom.js';
 import { cellsof, digits, marks, runend, runs, sametable, tableof, valueof } from './lines.js';
 
 // The log's tables, each { runs: [run numbers] }: the runs of a table of a
@@ -112,19 +112,6 @@ const LEGEND = {
   grid: `N and the figure across the top make X. The value's leading figures stand at the head of its line or group; ${NEXTMARK} marks a value whose leading figures are those of the next line. D is the first difference in the middle of the line, in units of the last decimal.`,
   columns: 'D is the difference to the next line, in units of the last decimal.',
 };
-
-/**
- * @template {keyof HTMLElementTagNameMap} K
- * @param {K} name @param {string} className @param {string} [text] @returns {HTMLElementTagNameMap[K]}
- */
-function element(name, className, text) {
-  const e = document.createElement(name);
-  if (className)
-    e.className = className;
-  if (text !== undefined)
-    e.textContent = text;
-  return e;
-}
 
 // A cell of a line: its text, a dagger where the line failed its check.
 /** @param {HTMLTableRowElement} tr @param {string} text @param {boolean} off @param {string} [className] */

@@ -38,6 +38,7 @@ import { engine } from '../../../engine/web/host.js';
 import { typingnow } from '../operator/operator.js';
 import { stepwise } from '../panel/pace.js';
 import { currentrun, seen as reading } from '../panel/panel.js';
+import { element } from '../shared/dom.js';
 
 const NAMES = ['T', '1st difference', '2nd difference', '3rd difference', '4th difference',
   '5th difference', '6th difference', '7th difference'];
@@ -63,19 +64,6 @@ const added = (a, b, places) => written(a, places) + (b < 0n ? ' \u2212 ' + writ
 function retext(el, text) {
   if (el.textContent !== text)
     el.textContent = text;
-}
-
-/**
- * @template {keyof HTMLElementTagNameMap} K
- * @param {K} tag @param {string} [text] @param {string} [cls] @returns {HTMLElementTagNameMap[K]}
- */
-function element(tag, text, cls) {
-  const el = document.createElement(tag);
-  if (text !== undefined)
-    el.textContent = text;
-  if (cls)
-    el.className = cls;
-  return el;
 }
 
 // Where the rows are drawn from: a few lines above and below the view,
@@ -120,7 +108,7 @@ export function methodpanel(box, screen, known) {
   const body = table.tBodies[0];
   // The space of all the lines, in which the table stands where its rows'
   // lines are.
-  const space = element('div', undefined, 'method-space');
+  const space = element('div', 'method-space');
   table.replaceWith(space);
   space.append(table);
   const h = history();
@@ -202,11 +190,11 @@ export function methodpanel(box, screen, known) {
   function headrow(numbered) {
     const head = element('tr');
     head.setAttribute('aria-rowindex', '1');
-    const first = element('th', numbered ? 'X' : 'Turn');
+    const first = element('th', '', numbered ? 'X' : 'Turn');
     first.dataset.order = '';
     head.append(first);
     for (const n of shown) {
-      const th = element('th', n ? 'd' + n : 'T');
+      const th = element('th', '', n ? 'd' + n : 'T');
       th.scope = 'col';
       th.title = NAMES[n];
       th.dataset.order = String(n);
@@ -224,7 +212,7 @@ export function methodpanel(box, screen, known) {
     for (const n of shown) {
       const td = element('td');
       td.dataset.row = String(n);
-      td.append(element('span', '', 'value'), element('span', '', 'sum'));
+      td.append(element('span', 'value'), element('span', 'sum'));
       tr.append(td);
     }
     return { tr, line: -1, latest: false };
@@ -391,8 +379,8 @@ export function methodpanel(box, screen, known) {
   const words = element('p');
   const pre = element('pre');
   const texts = ['carries', 'digits', 'digits', 'digits'].map((cls) => {
-    const label = element('span', '', 'label');
-    const digits = element('span', '', cls);
+    const label = element('span', 'label');
+    const digits = element('span', cls);
     pre.append(label, digits, '\n');
     return [label, digits];
   });

@@ -30,6 +30,7 @@ import { steppause } from '../panel/pace.js';
 import { currentrun, seen } from '../panel/panel.js';
 import { carries, orderof } from '../pure/differences.js';
 import { digits, signedof } from '../pure/tens.js';
+import { element } from '../shared/dom.js';
 
 const ROWS = [7, 6, 5, 4, 3, 2, 1, 0];  // engine rows from left to right: T first
 const NAMES = ['T', '1st difference', '2nd difference', '3rd difference', '4th difference',
@@ -75,16 +76,6 @@ let ripples = [];    // the levers still to light
 let ticking = false;
 /** @type {Set<Column>} */
 const painted = new Set();  // the columns painted since they were last shown
-
-/** @param {string} tag @param {string} [cls] @param {string} [text] */
-function element(tag, cls, text) {
-  const el = document.createElement(tag);
-  if (cls)
-    el.className = cls;
-  if (text !== undefined)
-    el.textContent = text;
-  return el;
-}
 
 // A column's wheels and levers are painted off the page (work) and shown
 // on its canvas as a picture of that (shows, its bitmap renderer), handed

@@ -216,18 +216,25 @@ export function follow(h, seen) {
   return true;
 }
 
-// The run that line i is in.
-/** @param {History} h @param {number} i */
-export function runat(h, i) {
-  let lo = 0, hi = h.runs.length - 1;
+// The last of a list in order of where it begins (begin) that begins at
+// or before line i, found by halving; the first where none does.
+/** @template T @param {T[]} list @param {number} i @param {(item: T) => number} begin */
+function lastfrom(list, i, begin) {
+  let lo = 0, hi = list.length - 1;
   while (lo < hi) {
     const mid = (lo + hi + 1) >> 1;
-    if (h.runs[mid].first <= i)
+    if (begin(list[mid]) <= i)
       lo = mid;
     else
       hi = mid - 1;
   }
-  return h.runs[lo];
+  return list[lo];
+}
+
+// The run that line i is in.
+/** @param {History} h @param {number} i */
+export function runat(h, i) {
+  return lastfrom(h.runs, i, (run) => run.first);
 }
 
 // The turn counter at line i.
@@ -240,15 +247,7 @@ export function turnsat(h, i) {
 // The kept line at or before line i.
 /** @param {History} h @param {number} i */
 function keptat(h, i) {
-  let lo = 0, hi = h.kept.length - 1;
-  while (lo < hi) {
-    const mid = (lo + hi + 1) >> 1;
-    if (h.kept[mid].line <= i)
-      lo = mid;
-    else
-      hi = mid - 1;
-  }
-  return h.kept[lo];
+  return lastfrom(h.kept, i, (kept) => kept.line);
 }
 
 // Each line's rows from line from to before line to, in order, handed to

@@ -1,4 +1,4 @@
-// The page's elements by their id.
+// The page's elements by their id, and a new one made.
 
 // The element of that id, which the page has (a page that may lack it,
 // such as the panels' own, tests what this gives).
@@ -19,4 +19,19 @@ export function field(id) {
 export function keepskeys(target) {
   return target instanceof HTMLElement
     && (target.isContentEditable || target.matches('input:not([type="checkbox"]), textarea, select'));
+}
+
+// A new element of that tag, of class className where given, holding text
+// where given.
+/**
+ * @template {keyof HTMLElementTagNameMap} K
+ * @param {K} name @param {string} [className] @param {string} [text] @returns {HTMLElementTagNameMap[K]}
+ */
+export function element(name, className, text) {
+  const e = document.createElement(name);
+  if (className)
+    e.className = className;
+  if (text !== undefined)
+    e.textContent = text;
+  return e;
 }
