@@ -77,10 +77,6 @@ async function serve(dir) {
 
 const fileurl = pathToFileURL(path.join(webdir, 'index.html')).href;
 
-// Run in the page: every shown cell, its character and its attribute, read
-// back from the colour classes of its line's run, and where the cursor is:
-// the cell of the run marked "cursor" (null while the engine runs, when it
-// is hidden).
 // Run in the page: whether every column of the machine's figure wheels has
 // come to rest on the row the engine's screen shows.
 function wheelsatrest() {
@@ -93,6 +89,10 @@ function wheelsatrest() {
   return [...document.querySelectorAll('#wheels .column')].every((c) => c.dataset.drawn === rows[c.dataset.row]);
 }
 
+// Run in the page: every shown cell, its character and its attribute, read
+// back from the colour classes of its line's run, and where the cursor is:
+// the cell of the run marked "cursor" (null while the engine runs, when it
+// is hidden).
 function screencells() {
   let cursor = null;
   const running = document.getElementById('screen').dataset.state === 'running';
@@ -108,6 +108,23 @@ function screencells() {
     return row;
   });
   return { cells, cursor };
+}
+
+// Run in the page: ENGINE.LOG's bytes as the page's storage holds them,
+// every record of its store joined.
+function storedlog() {
+  return new Promise((resolve, reject) => {
+    const request = indexedDB.open('vantor');
+    request.onerror = reject;
+    request.onsuccess = () => {
+      const all = request.result.transaction('enginelog').objectStore('enginelog').getAll();
+      all.onsuccess = () => {
+        resolve(all.result.join(''));
+        request.result.close();
+      };
+      all.onerror = reject;
+    };
+  });
 }
 
 // An expected screen of tests/engine/fixtures (the simulated PC's): 80x25
@@ -167,5 +184,5 @@ function screendiff(shown, expected) {
 
 module.exports = {
   root, webdir, fileurl, skip, needbuilt, WAIT, DESKTOP, PHONE, listen, serve, screencells, wheelsatrest,
-  loadscreen, loadlines, screendiff,
+  storedlog, loadscreen, loadlines, screendiff,
 };

@@ -40,22 +40,6 @@ async function counting(page) {
   await h.keys(page, '1', 'ArrowUp', '1', 'F5', 'F7');
 }
 
-// The store's bytes, every record joined.
-function storedbytes(page) {
-  return page.evaluate(() => new Promise((resolve, reject) => {
-    const request = indexedDB.open('vantor');
-    request.onerror = reject;
-    request.onsuccess = () => {
-      const all = request.result.transaction('enginelog').objectStore('enginelog').getAll();
-      all.onsuccess = () => {
-        resolve(all.result.join(''));
-        request.result.close();
-      };
-      all.onerror = reject;
-    };
-  }));
-}
-
 // The lines 1 to n of Y = X, as ENGINE.LOG holds them.
 function upto(n) {
   return Array.from({ length: n }, (_, i) => String(i + 1).padStart(31, '0') + '\r\n').join('');
@@ -96,7 +80,7 @@ test('a fast run shows only what is stored, and its log is the same bytes', asyn
   }
   const turns = Number((await h.screenlines(page)).join('\n').match(/Turns: (\d+)/)[1]);
   await h.stored(page, turns + 1);
-  assert.equal(await storedbytes(page), upto(turns + 1));
+  assert.equal(await h.storedbytes(page), upto(turns + 1));
   const download = await h.downloaded(page, '#log-download');
   assert.equal(download.bytes, upto(turns + 1), 'the download gives the bytes stored');
   await h.closepage(page);
@@ -129,9 +113,9 @@ test('a closed tab or a killed page loses no line it showed', async (t) => {
       const seen = await watchrun(page, 20);
       const shown = Math.max(...seen.map((at) => Math.max(at.turns + 1, at.rows)));
       const again = await reopen(context, page, how);
-      const stored = (await storedbytes(again)).length / 33;
+      const stored = (await h.storedbytes(again)).length / 33;
       assert.ok(stored >= shown, `${stored} lines stored, ${shown} shown`);
-      assert.equal(await storedbytes(again), upto(stored));
+      assert.equal(await h.storedbytes(again), upto(stored));
       await context.close();
     });
 });
@@ -151,7 +135,7 @@ test('100,000 lines at no pause in a time one transaction a line could not keep'
   assert.ok(took < 90, `100,000 lines in ${took.toFixed(1)} s`);
   const turns = Number((await h.screenlines(page)).join('\n').match(/Turns: (\d+)/)[1]);
   await h.stored(page, turns + 1);
-  assert.equal(await storedbytes(page), upto(turns + 1));
+  assert.equal(await h.storedbytes(page), upto(turns + 1));
   assert.equal(await page.getAttribute('#log-table', 'aria-rowcount'), String(turns + 3), 'a row a line, the run\'s heading and the table\'s head');
   await h.closepage(page);
 });
@@ -302,7 +286,7 @@ test('a page killed during a fast function table leaves no stored line without i
   await page.waitForFunction((n) => Number(document.getElementById('log-download').dataset.lines) >= n, at);
   // Reopened, Resume not chosen: the table shows what the page knew.
   const again = await reopen(context, page, 'killed');
-  const stored = (await storedbytes(again)).length / 33;
+  const stored = (await h.storedbytes(again)).length / 33;
   assert.ok(stored >= at, `${stored} lines stored, killed after ${at}`);
   const rows = await h.csvrows(again);
   assert.equal(rows.length, stored, 'a row a stored line');

@@ -134,6 +134,11 @@ function readscreen(page) {
   return page.evaluate(common.screencells);
 }
 
+// ENGINE.LOG's bytes as the page's storage holds them (common.js's storedlog).
+function storedbytes(page) {
+  return page.evaluate(common.storedlog);
+}
+
 // The screen's lines as the page's text gives them, trailing blanks dropped.
 async function screenlines(page) {
   const text = await page.locator('#screen').innerText();
@@ -272,5 +277,5 @@ async function tabulated(page, n) {
 
 module.exports = {
   ...common, launch, launchprofile, enginetests, browsepage, onengine, openpage, closepage, idle, keys, showmethod,
-  readscreen, screenlines, screenline, rows, axe, stored, blocks, downloaded, csvrows, tabulate, tabulated,
+  readscreen, screenlines, screenline, rows, axe, stored, storedbytes, blocks, downloaded, csvrows, tabulate, tabulated,
 };

@@ -31,19 +31,6 @@ async function tablerows(page, n) {
 
 const message = (page) => h.screenline(page, 22);
 
-// The store's bytes, read from the page's storage itself.
-function store(page) {
-  return page.evaluate(() => new Promise((resolve, reject) => {
-    const request = indexedDB.open('vantor');
-    request.onerror = reject;
-    request.onsuccess = () => {
-      const all = request.result.transaction('enginelog').objectStore('enginelog').getAll();
-      all.onsuccess = () => resolve(all.result.join(''));
-      all.onerror = reject;
-    };
-  }));
-}
-
 // The store emptied and given lines, as a page that keeps no blocks of
 // them would.
 function refill(page, lines) {
@@ -64,7 +51,7 @@ function refill(page, lines) {
 // Every tab's download and table, once it has caught up with n lines, equal
 // to the store.
 async function alltabs(tabs, n) {
-  const bytes = await store(tabs[0]);
+  const bytes = await h.storedbytes(tabs[0]);
   assert.equal(bytes.length, 33 * n);
   for (const tab of tabs) {
     await stored(tab, n);
@@ -128,7 +115,7 @@ test('ENGINE.LOG', { concurrency: true }, async (t) => {
     assert.equal(await download(page), lines.join('') + line('3'));
     await page.reload();
     await stored(page, 2501);
-    assert.equal(await download(page), await store(page));
+    assert.equal(await download(page), await h.storedbytes(page));
 
     // The store emptied and filled again behind the blocks' back: its own
     // lines, and the blocks made again from them.
@@ -195,7 +182,7 @@ test('ENGINE.LOG', { concurrency: true }, async (t) => {
     await h.keys(a, 'F7', 'F5');
     assert.equal(await logs(a), true);
     await alltabs([a], 7);
-    assert.equal(await store(a), ['1', '2', '3', '10', '20', '3', '4'].map(line).join(''));
+    assert.equal(await h.storedbytes(a), ['1', '2', '3', '10', '20', '3', '4'].map(line).join(''));
 
     // A third tab sees a's emptying of the log, and a's lines after it.
     const c = await h.openpage(env.browser, env.base, { beside: a });

@@ -8,6 +8,7 @@
 
 const assert = require('node:assert/strict');
 const { test, before, after } = require('node:test');
+const common = require('../common');
 const { launch, site } = require('./drivers');
 
 const inits = {
@@ -34,27 +35,11 @@ const tablerows = (page, n) => page.until((n) => document.querySelectorAll('#log
 
 const logs = async (page) => /F7:LOG\* /.test(await page.line(23));
 
-// The store's bytes, read from the page's storage itself.
-function store(page) {
-  return page.evaluate(() => new Promise((resolve, reject) => {
-    const request = indexedDB.open('vantor');
-    request.onerror = reject;
-    request.onsuccess = () => {
-      const all = request.result.transaction('enginelog').objectStore('enginelog').getAll();
-      all.onsuccess = () => {
-        resolve(all.result.join(''));
-        request.result.close();
-      };
-      all.onerror = reject;
-    };
-  }));
-}
-
 // Every tab's download and table, once it has caught up with n lines, equal
 // to the store; each tab brought to the front to be looked at, as the
 // table is drawn only where it is seen.
 async function alltabs(tabs, n) {
-  const bytes = await store(tabs[0]);
+  const bytes = await tabs[0].evaluate(common.storedlog);
   assert.equal(bytes.length, 33 * n);
   for (const tab of tabs) {
     await tab.front();
@@ -73,7 +58,7 @@ test('ENGINE.LOG', { concurrency: true }, async (t) => {
     await page.keys('F5', 'F5', 'F5');  // to RUN mode, then two turns
     await stored(page, 3);
     const bytes = line('100') + line('121') + line('144');
-    assert.equal(await store(page), bytes);
+    assert.equal(await page.evaluate(common.storedlog), bytes);
     assert.equal(await page.download(), bytes);
     await tablerows(page, 3);
 
@@ -95,7 +80,7 @@ test('ENGINE.LOG', { concurrency: true }, async (t) => {
     await page.reload();
     await page.idle();
     await tablerows(page, 0);
-    assert.equal(await store(page), '');
+    assert.equal(await page.evaluate(common.storedlog), '');
     assert.equal(await page.attr('#log-download', 'data-lines'), '0');
     await page.close();
   });
@@ -140,7 +125,7 @@ test('ENGINE.LOG', { concurrency: true }, async (t) => {
     await a.keys('F7', 'F5');
     assert.equal(await logs(a), true);
     await alltabs([a], 7);
-    assert.equal(await store(a), ['1', '2', '3', '10', '20', '3', '4'].map(line).join(''));
+    assert.equal(await a.evaluate(common.storedlog), ['1', '2', '3', '10', '20', '3', '4'].map(line).join(''));
 
     // A third tab sees a's emptying of the log, and a's lines after it.
     const c = await a.tab(served.url);
@@ -161,7 +146,7 @@ test('ENGINE.LOG', { concurrency: true }, async (t) => {
     assert.equal(await logs(page), true);
     assert.equal(await page.text('#log-state'), '');
     await stored(page, 2);
-    assert.equal(await store(page), line('4') + line('4'));
+    assert.equal(await page.evaluate(common.storedlog), line('4') + line('4'));
     await page.close();
   });
 
