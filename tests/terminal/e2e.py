@@ -914,6 +914,16 @@ def pc24(vantor):
         pane.close()
 
 
+# What the program sent to the terminal whose master side is master and
+# nobody has read yet: b'' where it sent nothing.
+def unread(master):
+    os.set_blocking(master, False)
+    try:
+        return os.read(master, 4096)
+    except BlockingIOError:
+        return b''
+
+
 def refusals(vantor):
     """A terminal the engine cannot drive is refused before anything is
     drawn, in one line on standard error with status 1: a terminal type that
@@ -937,11 +947,7 @@ def refusals(vantor):
             check(r.returncode == 1 and said == 'vantor: standard %s is not a terminal\n' % what,
                   'standard %s not a terminal: status %d, standard error %r' % (what, r.returncode, said))
             check(not r.stdout, 'standard output not a terminal: %r written' % r.stdout)
-        os.set_blocking(master, False)
-        try:
-            sent = os.read(master, 4096)
-        except BlockingIOError:
-            sent = b''
+        sent = unread(master)
         check(not sent, 'standard input not a terminal: %r sent to the terminal' % sent)
     finally:
         os.close(master)
@@ -1126,11 +1132,7 @@ def settingsrefused(vantor):
                                    timeout=TIMEOUT)
             check((r.returncode, r.stderr.decode()) == (2, said + '\n'),
                   '%s: status %d, standard error %r' % (args, r.returncode, r.stderr))
-        os.set_blocking(master, False)
-        try:
-            sent = os.read(master, 4096)
-        except BlockingIOError:
-            sent = b''
+        sent = unread(master)
         check(not sent, 'refused reports: %r sent to the terminal' % sent)
         check(sorted(os.listdir(work)) == sorted(files), 'files left: %s' % os.listdir(work))
     finally:

@@ -24,7 +24,7 @@ import { answer } from '../operator/report.js';
 import { currentpace, setpace } from '../panel/pace.js';
 import { seen } from '../panel/panel.js';
 import { row, signed } from '../pure/tens.js';
-import { $ } from '../shared/dom.js';
+import { $, copylink } from '../shared/dom.js';
 import { currentview, setview } from '../shared/look.js';
 import { LESSONS, currentlesson, lesson, teach } from './lessons.js';
 
@@ -112,17 +112,6 @@ export function statelink() {
   return location.href.split('#')[0] + '#' + params.toString().replace(/%2C/g, ',');
 }
 
-function copylink() {
-  const link = statelink();
-  const said = $('engine-copied');
-  $('engine-copy').dataset.link = link;
-  navigator.clipboard.writeText(link).then(() => {
-    said.textContent = 'Link copied: ' + link;
-  }, () => {
-    said.textContent = 'Copy this link: ' + link;
-  });
-}
-
 // The turns after what the link keys in, F5 each; in RUN mode already.
 const turnkeys = (/** @type {number} */ n) => Array.from({ length: n }, () => F5);
 
@@ -168,7 +157,7 @@ function openlink() {
 export function setuplinks() {
   const button = $('engine-copy');
   if (button)
-    button.addEventListener('click', copylink);
+    button.addEventListener('click', () => copylink(statelink(), 'engine-copy', 'engine-copied'));
   window.addEventListener('hashchange', openlink);
   openlink();
 }

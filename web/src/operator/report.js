@@ -14,7 +14,7 @@
 import { engine } from '../../../engine/web/host.js';
 import * as calc from '../calc/calc.js';
 import * as exact from '../pure/exact.js';
-import { $ } from '../shared/dom.js';
+import { $, copylink } from '../shared/dom.js';
 import { checkpoly, stopcheck } from './check.js';
 import { focusscreen, logfromhere, setkeys, settingsof, typing, typingnow } from './operator.js';
 
@@ -112,17 +112,9 @@ function onfinish(status, answered) {
 
 // The link whose answers give the report's polynomial again, put on the
 // clipboard; where the browser refuses, shown to be copied by hand.
-function copylink() {
-  if (!report)
-    return;
-  const link = location.href.split('#')[0] + '#answers=' + report.poly.words.join(',');
-  const said = $('calc-copied');
-  $('calc-copy').dataset.link = link;
-  navigator.clipboard.writeText(link).then(() => {
-    said.textContent = 'Link copied: ' + link;
-  }, () => {
-    said.textContent = 'Copy this link: ' + link;
-  });
+function copyanswers() {
+  if (report)
+    copylink(location.href.split('#')[0] + '#answers=' + report.poly.words.join(','), 'calc-copy', 'calc-copied');
 }
 
 /** @param {string[]} lines @param {After} [then] */
@@ -140,5 +132,5 @@ export function setupreport() {
   });
   $('calc-carry').addEventListener('click', () => { carry('printed'); });
   $('calc-carry-exact').addEventListener('click', () => { carry('exact'); });
-  $('calc-copy').addEventListener('click', copylink);
+  $('calc-copy').addEventListener('click', copyanswers);
 }

@@ -35,3 +35,17 @@ export function element(name, className, text) {
     e.textContent = text;
   return e;
 }
+
+// A link given to the clipboard, said in said's element; where the browser
+// refuses, shown there to be copied by hand. The button's data-link holds
+// it too.
+/** @param {string} link @param {string} button @param {string} said */
+export function copylink(link, button, said) {
+  const words = $(said);
+  $(button).dataset.link = link;
+  navigator.clipboard.writeText(link).then(() => {
+    words.textContent = 'Link copied: ' + link;
+  }, () => {
+    words.textContent = 'Copy this link: ' + link;
+  });
+}
