@@ -2,10 +2,13 @@
 // What a table costs the page, in headless Chromium (Debian's, driven by
 // playwright-core from web/node_modules).
 //
-//     node bench/table.js [WEBDIR] [TURNS] [speed]
+//     node bench/table.js [WEBDIR[,WEBDIR...]] [TURNS] [speed [ROUNDS]]
 //
 // WEBDIR is the built page (default build/web); "speed" prints the first
-// figures alone. Prints:
+// figures alone, ROUNDS times (once where not given), each round with the
+// machine's load averages, for each page named in turn, so that two builds
+// (before and after a change) are measured in the same run under the same
+// load. Prints:
 // - lines a second at no pause, in a continuous run (Shift+F5) of Y = X
 //   from 1, the log on and off, to 1,000, 10,000 and 100,000 lines (from
 //   the key until the screen's counter, or the stored lines, reach the
@@ -31,17 +34,19 @@
 // It asserts nothing.
 'use strict';
 
+const os = require('node:os');
 const path = require('node:path');
 const { createRequire } = require('node:module');
 const { serve, metrics, key } = require('./page.js');
 const h = require('../tests/web/harness.js');
 
 const root = path.resolve(__dirname, '..');
-const webdir = path.resolve(process.argv[2] || path.join(root, 'build', 'web'));
+const webdirs = (process.argv[2] || path.join(root, 'build', 'web')).split(',').map((dir) => path.resolve(dir));
 const TURNS = Number(process.argv[3] || 10);
 const SIZES = [10, 10000, 100000];
 const RUNS = [1000, 10000, 100000];
 const SPEEDONLY = process.argv[4] === 'speed';
+const ROUNDS = SPEEDONLY ? Number(process.argv[5] || 1) : 1;
 const { chromium } = createRequire(path.join(root, 'web', 'package.json'))('playwright-core');
 
 function median(values) {
@@ -290,12 +295,18 @@ async function startcost(browser, base, n) {
 
 (async () => {
   const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true });
-  const base = await serve(webdir);
-  await speeds(browser, base);
+  const bases = await Promise.all(webdirs.map((dir) => serve(dir)));
+  for (let round = 1; round <= ROUNDS; round++)
+    for (const [i, base] of bases.entries()) {
+      const load = os.loadavg().map((n) => n.toFixed(1)).join(', ');
+      console.log(`${webdirs[i]}, round ${round} of ${ROUNDS}, load averages ${load}:`);
+      await speeds(browser, base);
+    }
   if (SPEEDONLY) {
     await browser.close();
     return;
   }
+  const base = bases[0];
 
   for (const [pace, name] of [['slow', 'slow'], ['built', 'as built'], ['quick', 'quick'], ['none', 'no pause']]) {
     const times = await pacecost(browser, base, pace);

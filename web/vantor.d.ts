@@ -19,7 +19,7 @@ interface EngineHost {
   bell(): void;
   logopen(): Promise<number>;
   logclose(): void;
-  logwrite(text: string): number | Promise<number>;
+  logwrite(heap: Uint8Array, at: number): number | Promise<number>;
   done(): void;
 }
 

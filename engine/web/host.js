@@ -22,10 +22,12 @@
 // transaction complete, before the engine goes on. Where it pauses not at
 // all (no pause), its lines are queued and stored together each time the
 // engine lets the browser have its turn, in one transaction, and the
-// engine goes on once they are stored. Either way the screen shows what
+// engine goes on once they are stored, or, where they are stored beside
+// it (storage.js's worker), turns on meanwhile, at most AHEAD of its
+// stretches ahead of the lines stored. Either way the screen shows what
 // the engine sent only once every line written before it is stored
-// (screen.js's snapshots), and `stored`
-// is told of each line then, in order, before the screen shows it: a
+// (screen.js's snapshots), and `stored` is told of the lines then, in
+// order, before the screen shows it: a
 // reload or a closed tab at any moment loses no line that the screen, the
 // table or the chart showed. A queued line that cannot be stored fails
 // the engine's next write, which says so on its screen.
@@ -56,7 +58,8 @@
 //                        screen then showing all that the key before it did
 //   shown (run)          the screen is brought up to date, every line
 //                        written before it stored
-//   stored (line, run)   a line's 31 digits are stored in ENGINE.LOG
+//   stored (lines, run)  lines are stored in ENGINE.LOG (each its 31 digits
+//                        and CR LF), those of one transaction at once
 //   log (state, run)     what became of the engine's open of ENGINE.LOG:
 //                        "open", "elsewhere" (another tab writes it) or
 //                        "failed" (the storage cannot be used); first
@@ -106,6 +109,14 @@ function sleep(ms) {
 }
 
 export const engine = emitter();
+
+// How many stretches of a continuous run the engine may turn ahead of the
+// lines stored, where they are stored beside it and a store takes
+// QUICKSTORE ms or more. A quicker store is waited for: the engine then
+// idles a fraction of its stretch, and its lines show at the stretch's
+// end, not at the next one's.
+const AHEAD = 1;
+const QUICKSTORE = 1.5;
 
 /** @typedef {(lines: string[], first: number, screen: string[], turned: boolean, run: EngineRun) => unknown} Describer */
 /** @type {Describer | null} */
@@ -276,8 +287,8 @@ export function startengine(options) {
     return enginelog.store(meaning).then((stored) => {
       if (!stored)
         failed = true;
-      else
-        stored.forEach((bytes) => { engine.emit('stored', bytes.slice(0, -2), run); });
+      else if (stored.length)
+        engine.emit('stored', stored, run);
     });
   }
 
@@ -359,12 +370,14 @@ export function startengine(options) {
       if (!quick)
         return 0;
       due = false;
-      // The engine goes on once these lines are stored and shown, so it
-      // never runs more than one of its stretches ahead of the store: its
+      // The engine goes on once these lines are stored and shown: its
       // stretches posted one after another would otherwise keep the
       // store's confirmations (and the screen's frames) waiting behind
-      // them, the lines shown ever later.
-      return Promise.all([shown, sleep(0)]).then(() => 0);
+      // them, the lines shown ever later. Where the lines are stored beside
+      // it (a worker) and a store takes long, it turns on while they are,
+      // at most AHEAD stretches ahead of the lines stored.
+      const ahead = !enginelog.parallel() ? 0 : enginelog.took() < QUICKSTORE ? 0 : AHEAD;
+      return Promise.all([ahead ? enginelog.ahead(ahead) : shown, sleep(0)]).then(() => 0);
     },
     keyread(first, second) {
       pausedsince = false;
@@ -407,13 +420,14 @@ export function startengine(options) {
       });
     },
     logclose: enginelog.close,
-    /** @param {string} text */
-    logwrite(text) {
+    // A line's digits, in heap from at up to a 0.
+    /** @param {Uint8Array} heap @param {number} at */
+    logwrite(heap, at) {
       if (failed) {
         failed = false;
         return 0;
       }
-      enginelog.queue(text);
+      enginelog.queue(heap, at);
       if (until && --until === 0)
         type(key('Escape'));
       if (quick)

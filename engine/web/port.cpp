@@ -42,10 +42,10 @@ EM_JS(int, pagepause, (void), { return Module.host.pause(); });
 EM_JS(int, pagebetween, (void), { return Module.host.between(); });
 EM_JS(int, pagepaced, (void), { return Module.host.paced(); });
 EM_JS(int, pagerest, (void), { return Module.answer(() => Module.host.rest()); });
-// A log line is digits, read as such, without a text decoder's cost a line.
+// A log line is handed over as its bytes where they are, for the page to
+// copy: it makes one text of many lines, not a text of each.
 EM_JS(int, pagelogwrite, (const char *text), {
-    var digits = String.fromCharCode.apply(null, HEAPU8.subarray(text, HEAPU8.indexOf(0, text)));
-    return Module.answer(() => Module.host.logwrite(digits));
+    return Module.answer(() => Module.host.logwrite(HEAPU8, text));
 });
 EM_ASYNC_JS(void, pagewaitkey, (void), { await Module.host.waitkey(); });
 EM_ASYNC_JS(void, pagesleep, (int ms), { await Module.host.sleep(ms); });

@@ -34,6 +34,23 @@
 // first of them: a page that stops at any moment leaves no stored line
 // whose meaning it knew without it.
 
+// A stretch's lines are stored from a worker of their own (logworker.js)
+// where the browser gives one whose storage is the page's: its
+// transactions' work is then done beside the page's main thread, and the
+// engine turns on meanwhile, while the lines count as stored, are shown and
+// are in this tab's copy only once the worker says their transaction is
+// complete. Elsewhere (a worker refused, or one given storage of its own,
+// as a page opened from a file may be) the page stores them itself, one
+// transaction after another. Either way, once a store fails, every store
+// handed over before that is known fails unwritten (an era of stores ends),
+// so that no line is ever stored after one that was lost.
+//
+// A tab of another version of the page that asks to upgrade the database
+// has this tab's connections, the worker's too, closed at once: this tab's
+// stores fail from then on, and the page is told (superseded).
+
+import { logworker } from './logworker.js';
+
 const NAME = 'vantor';
 const STORE = 'enginelog';
 const MEANING = 'meaning';
@@ -48,10 +65,28 @@ let lines = [];
 /** @type {{ key: number, value: unknown }[]} */
 let meant = [];      // the meaning records read and stored, each with its key
 let handed = 0;      // the lines stored and in transactions, so the key of the next
-/** @type {string[]} */
-let queued = [];     // lines written and not yet handed to a transaction
+// The lines written and not yet handed to a transaction, as their bytes,
+// each line's digits and CR LF: one text is made of them for their
+// transaction, not one a line.
+let queued = new Uint8Array(33 * 4096);
+let queuedbytes = 0;
+const latin1 = new TextDecoder('latin1');
 /** @type {Promise<unknown>} */
 let storing = Promise.resolve(null);  // the last transaction handed them
+/** @type {Promise<unknown>[]} */
+const unconfirmed = [];  // the stores handed over and not yet complete, in order
+let era = 0;           // the stores since the last that failed
+/** @type {Promise<Worker | null> | null} */
+let helper = null;     // the worker that stores the lines, once asked for; null where there is none
+/** @type {Worker | null} */
+let helping = null;    // the same, once it is ready
+/** @type {Map<number, (ok: boolean) => void>} */
+const answers = new Map();  // the worker's stores not yet answered, by id
+let asked = 0;         // the id of the last store handed to it
+let took = 0;          // the time its stores have lately taken, in ms
+/** @type {(() => void) | null} */
+let onsuperseded = null;
+let superseded = false;
 let blocked = 0;     // of the lines, those the blocks hold
 let filling = false;
 /** @type {(() => void) | null} */
@@ -86,6 +121,8 @@ function opendb(name) {
           request.result.onversionchange = () => {
             request.result.close();
             delete opening[name];
+            if (name === NAME)
+              supersede();
           };
           resolve(request.result);
         };
@@ -104,6 +141,112 @@ function opendb(name) {
 
 function open() {
   return opendb(NAME);
+}
+
+// Another tab's page asked to upgrade the log's database, and this tab
+// closed its connections to it.
+function supersede() {
+  if (superseded)
+    return;
+  superseded = true;
+  if (onsuperseded)
+    onsuperseded();
+}
+
+// The worker that stores the lines (logworker.js), once it has opened the
+// page's database, or null where it cannot: where the browser gives no
+// worker, where the worker's storage is not the page's, or where it does
+// not answer in WORKERWAIT ms. Asked for once the page has read the log,
+// and so made its database.
+const WORKERWAIT = 5000;
+function helped() {
+  if (!helper)
+    helper = open().then((db) => (db ? startworker() : null)).then((worker) => {
+      helping = worker;
+      return worker;
+    });
+  return helper;
+}
+
+/** @returns {Promise<Worker | null>} */
+function startworker() {
+  return new Promise((resolve) => {
+    /** @type {Worker} */
+    let worker;
+    let url = '';
+    try {
+      url = URL.createObjectURL(new Blob([`(${logworker})()`], { type: 'text/javascript' }));
+      worker = new Worker(url);
+    } catch {
+      if (url)
+        URL.revokeObjectURL(url);
+      resolve(null);
+      return;
+    }
+    let ready = false;
+    /** @param {boolean} ok */
+    const started = (ok) => {
+      clearTimeout(timer);
+      URL.revokeObjectURL(url);
+      ready = ok;
+      if (!ok)
+        worker.terminate();
+      resolve(ok ? worker : null);
+    };
+    const timer = setTimeout(() => { started(false); }, WORKERWAIT);
+    // A worker that fails: its stores not answered fail, and the page
+    // stores the lines itself from then on.
+    const gone = () => {
+      helper = Promise.resolve(null);
+      helping = null;
+      worker.terminate();
+      answers.forEach((answer) => { answer(false); });
+      answers.clear();
+    };
+    worker.onerror = (e) => {
+      e.preventDefault();
+      if (ready)
+        gone();
+      else
+        started(false);
+    };
+    worker.onmessage = (event) => {
+      const m = event.data;
+      if ('ready' in m) {
+        started(!!m.ready);
+      } else if (m.closed) {
+        supersede();
+      } else {
+        const answer = answers.get(m.id);
+        answers.delete(m.id);
+        took += ((Number(m.took) || 0) - took) / 4;
+        if (answer)
+          answer(!!m.ok);
+      }
+    };
+    worker.postMessage({ open: NAME, version: VERSION, stores: [STORE, MEANING] });
+  });
+}
+
+// One store of lines (their bytes, text) and their meaning (said, keyed
+// by first) of an era: true once its transaction is complete. The worker's
+// stores are handed to it at once, and it keeps their order; the page's
+// own follow the one before (previous), and a store of an era that has
+// ended fails unwritten.
+/** @param {string} text @param {unknown} said @param {number} first @param {number} of @param {Promise<unknown>} previous */
+function write(text, said, first, of, previous) {
+  return helped().then((worker) => {
+    if (worker)
+      return new Promise((resolve) => {
+        answers.set(++asked, resolve);
+        worker.postMessage({ id: asked, era: of, text, first, meaning: said });
+      });
+    return previous.then(() => of < era ? false : change((store, meanings) => {
+      store.add(text);
+      if (said)
+        meanings.put(said, first);
+    }));
+  });
 }
 
 // One transaction on the lines and their meaning; resolves to true once
@@ -174,7 +317,9 @@ function result(request) {
   });
 }
 
-// The lines of line records, in their order.
+// The lines of line records, in their order: a record of lines of 31
+// digits and CR LF each, as the engine writes them, cut at every 33rd
+// character, any other at each line feed.
 /** @param {string[]} records */
 function linesof(records) {
   /** @type {string[]} */
@@ -182,10 +327,23 @@ function linesof(records) {
   for (const record of records) {
     if (record.length === 33)
       got.push(record);
+    else if (evenlines(record))
+      for (let at = 0; at < record.length; at += 33)
+        got.push(record.slice(at, at + 33));
     else
       Array.prototype.push.apply(got, record.match(/[^\n]*\n/g) || []);
   }
   return got;
+}
+
+/** @param {string} record */
+function evenlines(record) {
+  if (record.length % 33)
+    return false;
+  for (let at = 32; at < record.length; at += 33)
+    if (record.charCodeAt(at) !== 10)
+      return false;
+  return true;
 }
 
 // The blocks, in their keys' order, each { first, last, lines, records }
@@ -336,7 +494,10 @@ function read() {
   });
   if (!firstread) {
     firstread = reading;
-    reading.then(() => { loaded = true; });
+    reading.then(() => {
+      loaded = true;
+      helped();
+    });
   }
   return reading;
 }
@@ -414,15 +575,27 @@ export const enginelog = {
     watcher = callback;
   },
 
-  // One line, its text and CR LF, to be stored by the next store().
-  /** @param {string} text */
-  queue(text) {
-    queued.push(text + '\r\n');
+  // One line, its digits in bytes from at up to a 0, and CR LF, to be
+  // stored by the next store().
+  /** @param {Uint8Array} bytes @param {number} at */
+  queue(bytes, at) {
+    const end = bytes.indexOf(0, at);
+    const size = (end < 0 ? bytes.length : end) - at;
+    if (queuedbytes + size + 2 > queued.length) {
+      const more = new Uint8Array(Math.max(queued.length * 2, queuedbytes + size + 2));
+      more.set(queued.subarray(0, queuedbytes));
+      queued = more;
+    }
+    for (let i = 0; i < size; i++)
+      queued[queuedbytes + i] = bytes[at + i];
+    queued[queuedbytes + size] = 13;
+    queued[queuedbytes + size + 1] = 10;
+    queuedbytes += size + 2;
   },
 
   // Whether lines are queued, not yet handed to a transaction.
   queueing() {
-    return queued.length > 0;
+    return queuedbytes > 0;
   },
 
   // The lines queued so far, stored in one transaction once those handed
@@ -432,32 +605,59 @@ export const enginelog = {
   // queued), or to null where they could not be.
   /** @param {((batch: string[], first: number) => unknown) | null} [meaning] @returns {Promise<string[] | null>} */
   store(meaning) {
-    const batch = queued;
-    queued = [];
+    const text = queuedbytes ? latin1.decode(queued.subarray(0, queuedbytes)) : '';
+    queuedbytes = 0;
+    const batch = linesof([text]);
     const first = handed;
     handed += batch.length;
     const said = batch.length && meaning ? meaning(batch, first) : null;
-    storing = storing.then(() => {
+    const of = era;
+    const written = batch.length ? write(text, said, first, of, storing) : null;
+    storing = Promise.all([storing, written]).then(([, stored]) => {
       if (!batch.length)
         return batch;
-      return change((store, meanings) => {
-        store.add(batch.join(''));
-        if (said)
-          meanings.put(said, first);
-      }).then((stored) => {
-        if (!stored)
-          handed = lines.length;
-        if (stored && said)
-          meant.push({ key: first, value: said });
-        if (stored) {
-          Array.prototype.push.apply(lines, batch);
-          if (batch.length === 1)
-            fillblocks(false);
-        }
-        return told(stored) ? batch : null;
-      });
+      if (!stored && of === era) {
+        era++;
+        handed = lines.length;
+      }
+      if (stored && said)
+        meant.push({ key: first, value: said });
+      if (stored) {
+        Array.prototype.push.apply(lines, batch);
+        if (batch.length === 1)
+          fillblocks(false);
+      }
+      return told(!!stored) ? batch : null;
     });
+    unconfirmed.push(storing);
+    storing.then(() => { unconfirmed.shift(); });
     return /** @type {Promise<string[] | null>} */ (storing);
+  },
+
+  // Whether the lines are stored beside the engine (by the worker), so that
+  // it may turn on while they are.
+  parallel() {
+    return !!helping;
+  },
+
+  // The time the worker's stores have lately taken, in ms.
+  took() {
+    return took;
+  },
+
+  // Resolves once at most n of the stores handed over are not complete.
+  /** @param {number} n */
+  ahead(n) {
+    return unconfirmed.length > n ? unconfirmed[unconfirmed.length - 1 - n] : Promise.resolve();
+  },
+
+  // superseded(callback): the callback once another tab's page has asked
+  // to upgrade the log's database and this tab has let it go.
+  /** @param {() => void} callback */
+  superseded(callback) {
+    onsuperseded = callback;
+    if (superseded)
+      callback();
   },
 
   // Every line removed, once the lines handed to a transaction before are

@@ -127,6 +127,24 @@ function storedlog() {
   });
 }
 
+// An init script that runs patch (a function that uses nothing from
+// outside itself) in the page and in every worker the page starts, before
+// the worker's own script, as a page's storage may be written from a
+// worker; and then, in the page alone, page where given.
+function everywhere(patch, page = () => {}) {
+  return new Function(`(${patch})();
+    (${page})();
+    const Made = self.Worker;
+    if (Made)
+      self.Worker = class extends Made {
+        constructor(url, options) {
+          const script = '(' + ${JSON.stringify(String(patch))} + ')(); importScripts('
+            + JSON.stringify(new URL(url, location.href).href) + ');';
+          super(URL.createObjectURL(new Blob([script], { type: 'text/javascript' })), options);
+        }
+      };`);
+}
+
 // An expected screen of tests/engine/fixtures (the simulated PC's): 80x25
 // characters, attributes and the cursor.
 function loadscreen(name) {
@@ -183,6 +201,6 @@ function screendiff(shown, expected) {
 }
 
 module.exports = {
-  root, webdir, fileurl, skip, needbuilt, WAIT, DESKTOP, PHONE, listen, serve, screencells, wheelsatrest,
+  root, webdir, fileurl, skip, needbuilt, WAIT, DESKTOP, PHONE, listen, serve, screencells, wheelsatrest, everywhere,
   storedlog, loadscreen, loadlines, screendiff,
 };

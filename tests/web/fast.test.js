@@ -16,22 +16,29 @@
 const assert = require('node:assert/strict');
 const { test } = require('node:test');
 const h = require('./harness');
+const common = require('./common');
 
 const env = h.enginetests();
 
-// At no pause, with each of the store's transactions told complete 40 ms
-// late, so that the lines of a run wait to be stored for as long as the
-// engine makes hundreds more.
-const SLOWSTORE = {
-  init: () => {
-    localStorage.setItem('vantor-pace', 'none');
-    const complete = Object.getOwnPropertyDescriptor(IDBTransaction.prototype, 'oncomplete');
-    Object.defineProperty(IDBTransaction.prototype, 'oncomplete', {
-      get() { return complete.get.call(this); },
-      set(done) { complete.set.call(this, done && ((e) => setTimeout(() => done.call(this, e), 40))); },
-    });
-  },
-};
+// At no pause, with each of the store's transactions committed 40 ms late,
+// in the page and in the worker that may store its lines: a line record's
+// add waits that long, the transaction kept going meanwhile, so that the
+// lines of a run wait to be stored for as long as the engine makes
+// hundreds more, and a page killed meanwhile loses them.
+function slowcommit() {
+  const add = IDBObjectStore.prototype.add;
+  IDBObjectStore.prototype.add = function (value, key) {
+    const until = performance.now() + 40;
+    const wait = () => {
+      if (performance.now() < until)
+        this.count().onsuccess = wait;
+      else
+        add.call(this, value, key);
+    };
+    wait();
+  };
+}
+const SLOWSTORE = { init: common.everywhere(slowcommit, () => { localStorage.setItem('vantor-pace', 'none'); }) };
 const NOPAUSE = { init: () => { localStorage.setItem('vantor-pace', 'none'); } };
 
 // Y = X from 1 in RUN mode, the log on (its first line T = 1).
@@ -67,23 +74,36 @@ function watchrun(page, frames) {
   }), frames);
 }
 
-test('a fast run shows only what is stored, and its log is the same bytes', async () => {
-  const page = await h.openpage(env.browser, env.base, SLOWSTORE);
-  await counting(page);
-  const seen = await watchrun(page, 60);
-  await h.keys(page, 'Escape');
-  const last = seen[seen.length - 1];
-  assert.ok(last.turns > 1000, `the run went on (${last.turns} turns)`);
-  for (const at of seen) {
-    assert.ok(at.turns + 1 <= at.stored, `turn ${at.turns} shown with ${at.stored} lines stored`);
-    assert.ok(at.rows <= at.stored, `${at.rows} lines in the table with ${at.stored} stored`);
-  }
-  const turns = Number((await h.screenlines(page)).join('\n').match(/Turns: (\d+)/)[1]);
-  await h.stored(page, turns + 1);
-  assert.equal(await h.storedbytes(page), upto(turns + 1));
-  const download = await h.downloaded(page, '#log-download');
-  assert.equal(download.bytes, upto(turns + 1), 'the download gives the bytes stored');
-  await h.closepage(page);
+// The same slow store where the page has no worker to store its lines
+// from, and stores them itself.
+const SLOWNOWORKER = {
+  init: common.everywhere(slowcommit, () => {
+    localStorage.setItem('vantor-pace', 'none');
+    delete window.Worker;
+  }),
+};
+
+test('a fast run shows only what is stored, and its log is the same bytes', async (t) => {
+  for (const [how, setting, workers] of [['stored from a worker', SLOWSTORE, 1], ['stored by the page itself', SLOWNOWORKER, 0]])
+    await t.test(how, async () => {
+      const page = await h.openpage(env.browser, env.base, setting);
+      await counting(page);
+      const seen = await watchrun(page, 60);
+      await h.keys(page, 'Escape');
+      assert.equal(page.workers().length, workers, 'the workers the page started');
+      const last = seen[seen.length - 1];
+      assert.ok(last.turns > 1000, `the run went on (${last.turns} turns)`);
+      for (const at of seen) {
+        assert.ok(at.turns + 1 <= at.stored, `turn ${at.turns} shown with ${at.stored} lines stored`);
+        assert.ok(at.rows <= at.stored, `${at.rows} lines in the table with ${at.stored} stored`);
+      }
+      const turns = Number((await h.screenlines(page)).join('\n').match(/Turns: (\d+)/)[1]);
+      await h.stored(page, turns + 1);
+      assert.equal(await h.storedbytes(page), upto(turns + 1));
+      const download = await h.downloaded(page, '#log-download');
+      assert.equal(download.bytes, upto(turns + 1), 'the download gives the bytes stored');
+      await h.closepage(page);
+    });
 });
 
 // The page closed, or killed without its unload, and opened again.
@@ -136,7 +156,9 @@ test('100,000 lines at no pause in a time one transaction a line could not keep'
   const turns = Number((await h.screenlines(page)).join('\n').match(/Turns: (\d+)/)[1]);
   await h.stored(page, turns + 1);
   assert.equal(await h.storedbytes(page), upto(turns + 1));
-  assert.equal(await page.getAttribute('#log-table', 'aria-rowcount'), String(turns + 3), 'a row a line, the run\'s heading and the table\'s head');
+  // A row a line, the run's heading and the table's head, once the table
+  // out of view has caught up.
+  await page.waitForFunction((n) => document.getElementById('log-table').getAttribute('aria-rowcount') === String(n), turns + 3);
   await h.closepage(page);
 });
 

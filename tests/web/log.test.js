@@ -9,6 +9,7 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const { test } = require('node:test');
 const h = require('./harness');
+const common = require('./common');
 
 const env = h.enginetests();
 
@@ -195,17 +196,43 @@ test('ENGINE.LOG', { concurrency: true }, async (t) => {
     await h.closepage(a);
   });
 
-  // The storage's failures, made in the page before it starts: the engine
-  // shows its message and the LOG marker stays off.
+  await t.test('a page of a later version upgrading the database: this tab lets it go at once and says so', async () => {
+    const page = await h.openpage(env.browser, env.base);
+    await page.focus('#screen');
+    await h.keys(page, '1', 'F7');
+    await stored(page, 1);
+    // A page of the same site, standing for the later one.
+    const later = await page.context().newPage();
+    await later.goto(env.base + 'vantor.js');
+    const upgrade = await later.evaluate(() => new Promise((resolve) => {
+      const request = indexedDB.open('vantor', 1000);
+      request.onblocked = () => { resolve('blocked by a connection left open'); };
+      request.onsuccess = () => {
+        request.result.close();
+        resolve('upgraded');
+      };
+      request.onerror = () => { resolve(String(request.error)); };
+    }));
+    assert.equal(upgrade, 'upgraded');
+    assert.match(await page.textContent('#log-state'), /A newer version of this page in another tab has taken over/);
+    await h.keys(page, 'F5', 'F5');  // RUN mode, then a turn, whose line cannot be stored
+    assert.match(await message(page), /Could not write file ENGINE\.LOG!/);
+    assert.equal(await page.getAttribute('#log-download', 'data-lines'), '1');
+    await later.close();
+    await h.closepage(page);
+  });
+
+  // The storage's failures, made in the page (and its workers) before it
+  // starts: the engine shows its message and the LOG marker stays off.
   const failures = [
     ['a storage that cannot be opened', /Could not open file ENGINE\.LOG!/,
       () => { IDBFactory.prototype.open = () => { throw new DOMException('no', 'SecurityError'); }; }],
     ['a line that cannot be stored', /Could not write file ENGINE\.LOG!/,
       () => { IDBObjectStore.prototype.add = () => { throw new DOMException('full', 'QuotaExceededError'); }; }],
   ];
-  for (const [what, said, init] of failures)
+  for (const [what, said, patch] of failures)
     await t.test(what, async () => {
-      const page = await h.openpage(env.browser, env.base, { init });
+      const page = await h.openpage(env.browser, env.base, { init: common.everywhere(patch) });
       await page.focus('#screen');
       await h.keys(page, 'F7');
       assert.match(await message(page), said);

@@ -70,9 +70,9 @@ function recorder(module) {
     window.waits.push(seen());
     return waitkey();
   };
-  host.logwrite = (text) => {
+  host.logwrite = (...line) => {
     logged = true;
-    return logwrite(text);
+    return logwrite(...line);
   };
 }
 

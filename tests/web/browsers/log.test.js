@@ -13,8 +13,9 @@ const { launch, site } = require('./drivers');
 
 const inits = {
   nolocks: () => { Object.defineProperty(Navigator.prototype, 'locks', { get: () => undefined }); },
-  noopen: () => { IDBFactory.prototype.open = () => { throw new DOMException('no', 'SecurityError'); }; },
-  noadd: () => { IDBObjectStore.prototype.add = () => { throw new DOMException('full', 'QuotaExceededError'); }; },
+  // In the page and its workers, as the lines may be stored from one.
+  noopen: common.everywhere(() => { IDBFactory.prototype.open = () => { throw new DOMException('no', 'SecurityError'); }; }),
+  noadd: common.everywhere(() => { IDBObjectStore.prototype.add = () => { throw new DOMException('full', 'QuotaExceededError'); }; }),
 };
 
 let browser, served;

@@ -19,7 +19,8 @@ export const COLOURS = ['#3d8fe0', '#e0913d', '#4fb36a', '#c45bd8', '#d8c24a', '
 
 /**
  * @typedef {{ x: string, value: string, check: string, note: string, exact?: number }} Mark
- * @typedef {{ xs: number[], ys: number[], stride: number, seen: number, last: [number, number] | null }} Series
+ * @typedef {{ xs: number[], ys: number[], stride: number, seen: number, last: [number, number] | number | null }} Series
+ *   (last: the newest point where it is not kept, or the line whose point it is)
  * @typedef {import('../pure/fntable.js').Fixed | import('../pure/fntable.js').Made} AnyFixed
  * @typedef {{ title: string, heading?: string, checked?: boolean, fixed?: AnyFixed | null }} Section
  * @typedef {Section & { start: number }} KeptSection
@@ -143,25 +144,41 @@ export function series() {
 
 /** @param {Series} s @param {number} x @param {number} y */
 function addpoint(s, x, y) {
-  if (s.seen++ % s.stride === 0) {
-    s.xs.push(x);
-    s.ys.push(y);
-    s.last = null;
-  } else {
+  if (s.seen++ % s.stride === 0)
+    keep(s, x, y);
+  else
     s.last = [x, y];  // the newest point shows until the next kept one
-  }
+  dirty.chart = true;
+}
+
+// Line i's point, its value read from its digits only where the point is
+// kept or shown as the newest, not for every line of a long run.
+/** @param {Series} s @param {number} i */
+function addline(s, i) {
+  if (s.seen++ % s.stride === 0)
+    keep(s, i + 1, approx(digits[i]));
+  else
+    s.last = i;
+  dirty.chart = true;
+}
+
+/** @param {Series} s @param {number} x @param {number} y */
+function keep(s, x, y) {
+  s.xs.push(x);
+  s.ys.push(y);
+  s.last = null;
   if (s.xs.length > MOSTPOINTS) {
     s.xs = s.xs.filter((_, i) => i % 2 === 0);
     s.ys = s.ys.filter((_, i) => i % 2 === 0);
     s.stride *= 2;
   }
-  dirty.chart = true;
 }
 
 // The series as the chart takes it, its newest point last.
 /** @param {Series} s */
 export function facet(s) {
-  return s.last ? [s.xs.concat(s.last[0]), s.ys.concat(s.last[1])] : [s.xs, s.ys];
+  const last = typeof s.last === 'number' ? [s.last + 1, approx(digits[s.last])] : s.last;
+  return last ? [s.xs.concat(last[0]), s.ys.concat(last[1])] : [s.xs, s.ys];
 }
 
 // --- Lines and their marks.
@@ -174,18 +191,22 @@ function approx(line) {
   return line.charCodeAt(0) >= 53 ? Number(signedof(line)) : Number(line);  // from '5' on, negative
 }
 
+const ALLDIGITS = /^[0-9]{31}$/;
+
 // One more line, its 31 digits with or without its line end; gives its
-// index, or -1 for what is no line.
-/** @param {string} line */
-export function store(line) {
-  line = String(line).replace(/\r?\n$/, '');
-  if (!/^[0-9]{31}$/.test(line))
+// index, or -1 for what is no line. A line the page's engine wrote (known)
+// is one, and is not looked at again.
+/** @param {string} line @param {boolean} [known] */
+export function store(line, known) {
+  const end = line.endsWith('\n') ? (line.endsWith('\r\n') ? 2 : 1) : 0;
+  line = end ? line.slice(0, -end) : line;
+  if (!known && !ALLDIGITS.test(line))
     return -1;
   const run = lastrun();
   digits.push(line);
   marks.push(null);
   if (!run.checked)
-    addpoint(run.points, digits.length, approx(line));
+    addline(run.points, digits.length - 1);
   return digits.length - 1;
 }
 
@@ -234,7 +255,7 @@ export function replot() {
     Object.assign(run, plotof(run, runs[r - 1]));
     for (let i = run.start; i < runend(r); i++) {
       if (!run.checked)
-        addpoint(run.points, i + 1, approx(digits[i]));
+        addline(run.points, i);
       else
         plotmark(r, i);
     }

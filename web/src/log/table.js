@@ -11,8 +11,9 @@
 //
 // reset(lines) shows every stored line afresh (at start, and when the log
 // is emptied), a run still without lines kept for the lines to come;
-// add(line) one more line once it is stored; a line is the 31
-// digits, with or without its CR LF. section(options) starts a run.
+// add(lines, known) more lines once they are stored; a line is the 31
+// digits, with or without its CR LF, and known where the page's engine
+// wrote it. section(options) starts a run.
 // watchlines(f) has f called with each added line's digits, a function
 // mark(m) that shows the line's check (lines.js, setmark) and the line's
 // number. sections() and checks() give the runs and the lines' checks
@@ -66,18 +67,20 @@ export function reset(lines) {
   dropchart();
   if (lines.length)
     newrun({ title: 'ENGINE.LOG as stored' });
-  lines.forEach(store);
+  lines.forEach((line) => store(line));
   if (waiting)
     newrun(waiting);
   schedule();
 }
 
-/** @param {string} line */
-export function add(line) {
-  const i = store(line);
+/** @param {string[]} lines @param {boolean} [known] */
+export function add(lines, known) {
+  for (const line of lines) {
+    const i = store(line, known);
+    if (i >= 0 && watcher)
+      watcher(digits[i], (m) => mark(i, m), i);
+  }
   schedule();
-  if (i >= 0 && watcher)
-    watcher(digits[i], (m) => mark(i, m), i);
 }
 
 // The lines from now on are a run of their own: { title, heading (for

@@ -118,7 +118,7 @@ function digitsof(lines) {
 function caughtup(added) {
   showlog();
   if (added)
-    added.forEach(table.add);
+    table.add(added);
   else
     table.reset(digitsof(enginelog.lines()));
 }
@@ -132,6 +132,7 @@ const LOGSTATES = {
   elsewhere: 'ENGINE.LOG is being written in another tab of this page; F7 logs here once that tab closes its log.',
   failed: "ENGINE.LOG cannot be kept: the browser's storage for this page cannot be used.",
   free: 'ENGINE.LOG is free now: the other tab has closed it, and F7 logs here.',
+  superseded: "A newer version of this page in another tab has taken over ENGINE.LOG's storage: reload this tab to log here again.",
 };
 /** @type {{ chars: string[], attrs: number[] }[] | null} */
 let refused = null;  // the screen's lines as they were before the engine's refusal
@@ -454,19 +455,12 @@ export function setup() {
   element = $('screen');
   mark = /** @type {HTMLCanvasElement} */ ($('screen-mark'));
   hearbell();
-  // The count shown once for the lines stored together.
-  let counting = false;
-  engine.on('stored', (/** @type {string} */ line) => {
-    table.add(line);
-    if (!counting) {
-      counting = true;
-      queueMicrotask(() => {
-        counting = false;
-        showlog();
-      });
-    }
+  engine.on('stored', (/** @type {string[]} */ lines) => {
+    table.add(lines, true);
+    showlog();
   });
   engine.on('log', logstate);
+  enginelog.superseded(() => { $('log-state').textContent = LOGSTATES.superseded; });
   engine.on('bell', bellmark);
   engine.on('waiting', tell);
   engine.on('typed', tell);
