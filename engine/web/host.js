@@ -23,14 +23,14 @@
 // all (no pause), its lines are queued and stored together each time the
 // engine lets the browser have its turn, in one transaction, and the
 // engine goes on once they are stored, or, where they are stored beside
-// it (storage.js's worker), turns on meanwhile, at most AHEAD of its
-// stretches ahead of the lines stored. Either way the screen shows what
-// the engine sent only once every line written before it is stored
-// (screen.js's snapshots), and `stored` is told of the lines then, in
-// order, before the screen shows it: a
-// reload or a closed tab at any moment loses no line that the screen, the
-// table or the chart showed. A queued line that cannot be stored fails
-// the engine's next write, which says so on its screen.
+// it (storage.js's worker) and a store takes long, turns on meanwhile, at
+// most AHEAD of its stretches ahead of the lines stored. Either way the
+// screen shows what the engine sent only once every line written before it
+// is stored (screen.js's snapshots), and `stored` is told of the lines
+// then, in order, before the screen shows it: a reload or a closed tab at
+// any moment loses no line that the screen, the table or the chart showed.
+// A queued line that cannot be stored fails the engine's next write, which
+// says so on its screen.
 //
 // The run takes keys as the codes the engine's key read gives: press(codes)
 // for one key, keydown(event) for the physical keyboard and tap(x, y) for a
