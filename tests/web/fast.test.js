@@ -316,6 +316,75 @@ test('a page killed during a fast function table leaves no stored line without i
   await context.close();
 });
 
+// Runs keyed in one straight after another, the page killed soon after
+// the second begins, before the work would be kept again had it waited
+// for a quiet moment: each case does the first (its lines stored and its
+// work kept), then the second, and gives the lines stored before the kill.
+const LESSON = async (page, id, lines) => {
+  await page.click(`[data-lesson="${id}"]`);
+  await storing(page, lines);
+};
+const SECONDS = [
+  ['a lesson\'s polynomial, then another', async (page) => {
+    await LESSON(page, 'squares', 7);
+    return [7, () => LESSON(page, 'cubes', 8 + Math.floor(Math.random() * 3))];
+  }],
+  ['a lesson\'s polynomial, then rows changed by hand and turned', async (page) => {
+    await LESSON(page, 'squares', 7);
+    return [7, async () => {
+      await page.focus('#screen');
+      await h.keys(page, 'F4', '5', 'F5', 'F5', 'F5');
+      await storing(page, 9);
+    }];
+  }],
+  ['a function table, then another that re-sets often', async (page) => {
+    await h.tabulate(page, { ...LOG10, 'fn-lines': '30' });
+    await h.tabulated(page, 30);
+    return [30, async () => {
+      await h.tabulate(page, { ...LOG10, 'fn-order': '2', 'fn-lines': '20000' });
+      await storing(page, 31 + Math.floor(Math.random() * 200));
+    }];
+  }],
+];
+
+test('a page killed soon after a second run is keyed in: Resume keys in the state of its last stored line', async (t) => {
+  for (const [name, steps] of SECONDS)
+    await t.test(name, async () => {
+      const context = await env.browser.newContext();
+      await context.addInitScript(NOPAUSE.init);
+      const page = await context.newPage();
+      await page.goto(env.base);
+      await h.idle(page);
+      const [first, second] = await steps(page);
+      await page.waitForFunction((n) => JSON.parse(localStorage.getItem('vantor-work') || 'null')?.stored === n, first);
+      await second();
+      const again = await reopen(context, page, 'killed');
+      const stored = (await h.storedbytes(again)).length / 33;
+      const before = await h.csvrows(again);
+      await resume(again);
+      await h.stored(again, stored + 1);
+      const logged = (await h.storedbytes(again)).slice(-33, -2);
+      assert.equal(logged, before.at(-1).digits, 'T of the last stored line logged again');
+      // The rows turned back give the lines of its run before it.
+      const start = await screenrows(again);
+      let rows = start;
+      const run = before.filter((line) => line.table === before.at(-1).table && line.run === before.at(-1).run);
+      for (let i = run.length - 1; i >= 0 && i >= run.length - 20; i--) {
+        assert.equal(digitsof(rows[0]), run[i].digits, `line ${i + 1} of its run`);
+        rows = turned(rows, true);
+      }
+      await again.focus('#screen');
+      await h.keys(again, 'F5', 'F5');
+      await h.stored(again, stored + 3);
+      rows = start;
+      for (const line of (await h.storedbytes(again)).slice(-66).split('\r\n').slice(0, 2)) {
+        rows = turned(rows, false);
+        assert.equal(line, digitsof(rows[0]), 'a turn after Resume as the engine turns');
+      }
+      await context.close();
+    });
+});
+
 test('keys that scroll or find leave a running table alone; a stopped one goes on', async () => {
   const page = await h.openpage(env.browser, env.base, { viewport: { width: 1280, height: 600 } });
   await h.tabulate(page, { ...LOG10, 'fn-lines': '4' });

@@ -21,11 +21,12 @@ export const COLOURS = ['#3d8fe0', '#e0913d', '#4fb36a', '#c45bd8', '#d8c24a', '
  * @typedef {{ x: string, value: string, check: string, note: string, exact?: number }} Mark
  * @typedef {{ xs: number[], ys: number[], stride: number, seen: number, last: [number, number] | null }} Series
  * @typedef {import('../pure/fntable.js').Fixed | import('../pure/fntable.js').Made} AnyFixed
- * @typedef {{ title: string, heading?: string, checked?: boolean, fixed?: AnyFixed | null }} Section
+ * @typedef {{ rows: string[], known: import('../operator/check.js').Known }} Keyed
+ * @typedef {{ title: string, heading?: string, checked?: boolean, fixed?: AnyFixed | null, keyed?: Keyed, written?: string }} Section
  * @typedef {Section & { start: number }} KeptSection
  * @typedef {{ points: Series, curve: Series, resets: Series, series: number, colour: string }} Plot
  * @typedef {{ start: number, title: string, heading: string, checked: boolean,
- *   fixed: AnyFixed | null } & Plot} Run
+ *   fixed: AnyFixed | null, keyed?: Keyed, written?: string } & Plot} Run
  */
 
 /** @type {string[]} */
@@ -47,7 +48,7 @@ export function newrun(options, start = digits.length) {
   const fixed = options.fixed || null;
   const run = {
     start, title: options.title, heading: options.heading || options.title, checked: !!options.checked,
-    fixed, ...plotof({ fixed }, runs[runs.length - 1]),
+    fixed, ...(options.keyed && { keyed: options.keyed }), ...(options.written && { written: options.written }), ...plotof({ fixed }, runs[runs.length - 1]),
   };
   runs.push(run);
   dirty.chart = true;
