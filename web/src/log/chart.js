@@ -4,7 +4,8 @@
 // function, or checked runs of polynomials, X where the page knows it; or
 // runs unchecked, by the line's number; where the page knows the exact
 // values, their curve beside the engine's points. Each tick's label is its
-// value (ticks.js).
+// value (ticks.js); X far from 0 is drawn from its table's first X, which
+// each label adds back exactly.
 //
 // Once the chart has been still for STILL ms, it shows as a picture of its
 // canvas (an img), the canvas itself hidden: a canvas on the page is handed
@@ -16,7 +17,7 @@
 // where the build has it.
 
 import { $ } from '../shared/dom.js';
-import { labels } from '../pure/ticks.js';
+import { atorigin, fromorigin, labels } from '../pure/ticks.js';
 import { COLOURS, dirty, facet, runs, series, tableof } from './lines.js';
 
 const CHARTHEIGHT = 220;
@@ -32,6 +33,12 @@ let chartseen = true;  // some of the chart is in view: it is drawn only then
 /** @param {uPlot} u @param {number[]} splits */
 function ticks(u, splits) {
   return labels(splits);
+}
+
+// The X axis's labels, its ticks drawn from origin: each its true X.
+/** @param {string} origin */
+function xticks(origin) {
+  return (/** @type {uPlot} */ u, /** @type {number[]} */ splits) => labels(splits).map((label) => atorigin(label, origin));
 }
 
 // A scale's range over its data, pad of it to spare on each side; a
@@ -102,7 +109,7 @@ function chartoptions(box, shown) {
     cursor: { show: false },
     series: list,
     axes: [
-      { label: xlabel, stroke: ink, grid, values: ticks },
+      { label: xlabel, stroke: ink, grid, values: xticks(shown[0].points.origin || '') },
       { label: 'value', stroke: ink, grid, size: 80, values: ticks },
     ],
     hooks: { draw: [drew], destroy: [undrew] },
@@ -110,16 +117,20 @@ function chartoptions(box, shown) {
 }
 
 // The data of the runs shown, as uPlot's mode 2 takes it: no x values of
-// its own, then each series' [xs, ys].
+// its own, then each series' [xs, ys], its X from the first's origin.
 /** @returns {uPlot.AlignedData} */
 /** @param {import('./lines.js').Run[]} shown */
 function chartdata(shown) {
   /** @type {unknown[]} */
   const data = [null];
+  const origin = shown[0].points.origin || '';
   shown.forEach((r) => {
-    data.push(facet(r.points));
-    data.push(facet(r.curve));
-    data.push(facet(r.resets));
+    const own = r.points.origin || '';
+    const by = own === origin ? 0 : fromorigin(own || '0', origin);
+    for (const s of [r.points, r.curve, r.resets]) {
+      const [xs, ys] = facet(s);
+      data.push(by ? [xs.map((x) => x + by), ys] : [xs, ys]);
+    }
   });
   return /** @type {uPlot.AlignedData} */ (data);
 }
@@ -130,7 +141,7 @@ export function drawchart() {
     return;
   dirty.chart = false;
   const shown = shownruns();
-  const key = runs.length ? `${shown.length}:${shown[0].series}:${shown[0].checked}` : '';
+  const key = runs.length ? `${shown.length}:${shown[0].series}:${shown[0].checked}:${shown[0].points.origin}` : '';
   if (!plot || key !== chartruns) {
     if (plot)
       plot.destroy();
