@@ -319,7 +319,8 @@ test('a page killed during a fast function table leaves no stored line without i
 // Runs keyed in one straight after another, the page killed soon after
 // the second begins, before the work would be kept again had it waited
 // for a quiet moment: each case does the first (its lines stored and its
-// work kept), then the second, and gives the lines stored before the kill.
+// work kept), and gives the lines it stored, the second, and what the
+// offer to resume says the engine held.
 const LESSON = async (page, id, lines) => {
   await page.click(`[data-lesson="${id}"]`);
   await storing(page, lines);
@@ -327,7 +328,7 @@ const LESSON = async (page, id, lines) => {
 const SECONDS = [
   ['a lesson\'s polynomial, then another', async (page) => {
     await LESSON(page, 'squares', 7);
-    return [7, () => LESSON(page, 'cubes', 8 + Math.floor(Math.random() * 3))];
+    return [7, () => LESSON(page, 'cubes', 8 + Math.floor(Math.random() * 3)), /held Y=X\^3\+0 at X = /];
   }],
   ['a lesson\'s polynomial, then rows changed by hand and turned', async (page) => {
     await LESSON(page, 'squares', 7);
@@ -335,7 +336,7 @@ const SECONDS = [
       await page.focus('#screen');
       await h.keys(page, 'F4', '5', 'F5', 'F5', 'F5');
       await storing(page, 9);
-    }];
+    }, /held rows keyed by hand/];
   }],
   ['a function table, then another that re-sets often', async (page) => {
     await h.tabulate(page, { ...LOG10, 'fn-lines': '30' });
@@ -343,7 +344,7 @@ const SECONDS = [
     return [30, async () => {
       await h.tabulate(page, { ...LOG10, 'fn-order': '2', 'fn-lines': '20000' });
       await storing(page, 31 + Math.floor(Math.random() * 200));
-    }];
+    }, /held log10 X from X = 1000 to 20999 step 1, .* at X = /];
   }],
 ];
 
@@ -355,12 +356,14 @@ test('a page killed soon after a second run is keyed in: Resume keys in the stat
       const page = await context.newPage();
       await page.goto(env.base);
       await h.idle(page);
-      const [first, second] = await steps(page);
+      const [first, second, held] = await steps(page);
       await page.waitForFunction((n) => JSON.parse(localStorage.getItem('vantor-work') || 'null')?.stored === n, first);
       await second();
       const again = await reopen(context, page, 'killed');
       const stored = (await h.storedbytes(again)).length / 33;
       const before = await h.csvrows(again);
+      await again.waitForSelector('#resume-offer:not([hidden])');
+      await again.waitForFunction((source) => new RegExp(source).test(document.getElementById('resume-what').textContent), held.source);
       await resume(again);
       await h.stored(again, stored + 1);
       const logged = (await h.storedbytes(again)).slice(-33, -2);
@@ -381,6 +384,10 @@ test('a page killed soon after a second run is keyed in: Resume keys in the stat
         rows = turned(rows, false);
         assert.equal(line, digitsof(rows[0]), 'a turn after Resume as the engine turns');
       }
+      // Checked as the run it goes on with, X after X.
+      const x = Number(before.at(-1).x);
+      if (before.at(-1).x)
+        assert.deepEqual((await h.csvrows(again)).slice(-2).map((line) => Number(line.x)), [x + 1, x + 2]);
       await context.close();
     });
 });

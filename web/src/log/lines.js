@@ -49,7 +49,8 @@ export function newrun(options, start = digits.length) {
   const fixed = options.fixed || null;
   const run = {
     start, title: options.title, heading: options.heading || options.title, checked: !!options.checked,
-    fixed, ...(options.keyed && { keyed: options.keyed }), ...(options.written && { written: options.written }), ...plotof({ fixed }, runs[runs.length - 1]),
+    fixed, ...(options.keyed && { keyed: options.keyed }), ...(options.written && { written: options.written }),
+    ...plotof({ fixed }, runs[runs.length - 1]),
   };
   runs.push(run);
   dirty.chart = true;

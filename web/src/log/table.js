@@ -16,7 +16,9 @@
 // watchlines(f) has f called with each added line's digits, a function
 // mark(m) that shows the line's check (lines.js, setmark) and the line's
 // number. sections() and checks() give the runs and the lines' checks
-// (checkof(m) one line's), newestfixed() the newest run's table, putback() puts them back (after a reload). chart() is the chart's uPlot instance, once drawn.
+// (checkof(m) one line's), newestfixed() the newest run's table,
+// putback() puts them back (after a reload). chart() is the chart's uPlot
+// instance, once drawn.
 
 import { chart, drawchart, dropchart, inview, resize } from './chart.js';
 import { digits, dirty, marks, newrun, replot, runof, runs, setmark, store, valueof } from './lines.js';

@@ -23,7 +23,9 @@
 // checked, in a run of their own. Where more lines are stored than the
 // work knew of (the page went as the engine ran on), those are turns the
 // engine made: the rows are turned on as many times first (from the
-// settings keyed in again, where the table re-set among them). Resume
+// settings keyed in again, where the table re-set among them, or from the
+// rows of a run the page keyed in among them, stored with its first line,
+// that run then the one resumed). Resume
 // also puts the tables' form back as the function table's run was asked
 // for. A function table's re-sets do not go on: its run goes on as the
 // engine turns, checked, and the table offers to go on to its last line,
@@ -161,19 +163,19 @@ function caughtup(work, sections) {
   for (const s of sections || []) {
     if (s.start < stored || s.start >= count)
       continue;
-    const made = s.fixed && 'run' in s.fixed ? s.fixed : null;
-    const fn = run && run.fn && made && made.id === run.id && (made.run === 'set' || made.run === 'reset')
-      && fnresumed(run, 0);
     if (s.keyed) {
       rows = s.keyed.rows.map((text) => BigInt(text));
       run = s.keyed.known;
       turns = 0;
       turning = true;
-    } else if (fn && turning) {
+    } else {
+      const made = s.fixed && 'run' in s.fixed ? s.fixed : null;
+      const fn = turning && run && run.fn && made && made.id === run.id && (made.run === 'set' || made.run === 'reset')
+        && fnresumed(run, 0);
+      if (!fn)
+        continue;
       turns += s.start - at;
       rows = fn.rowsat(turns);
-    } else {
-      continue;
     }
     at = s.start;
   }
@@ -345,10 +347,14 @@ export function setupresume() {
     offer(work);
   // Once the page is set up, its first read of the stored lines begun:
   // the table shows what the page knew of them.
+  // The offer then says what Resume keys in, the lines stored since the
+  // work was kept caught up.
   Promise.resolve().then(logready).then(() => {
     const was = told(work);
     if (work || was.sections || was.marks.length)
       table.putback(was.sections, was.marks, fixedvalue);
+    if (work && offered === work)
+      $('resume-what').textContent = what(caughtup(work, was.sections));
   });
   $('resume').addEventListener('click', resume);
   $('resume-decline').addEventListener('click', () => {
