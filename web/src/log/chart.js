@@ -23,6 +23,7 @@ import { COLOURS, dirty, facet, runs, series, tableof } from './lines.js';
 const CHARTHEIGHT = 220;
 const STILL = 1000;       // ms without a draw before the chart becomes a picture
 const MOSTRUNS = 24;      // the tables the chart shows, the last ones
+const LABELPX = 7;        // px a figure of a tick's label takes, about
 
 /** @type {uPlot | null} */
 let plot = null;
@@ -90,6 +91,7 @@ function chartoptions(box, shown) {
   const ink = getComputedStyle(box).color;
   const grid = { stroke: 'rgba(128, 128, 128, 0.3)' };
   const xlabel = shown[0] && shown[0].checked ? 'X' : 'Line';
+  const origin = shown[0].points.origin || '';
   const facets = [{ scale: 'x', auto: true }, { scale: 'y', auto: true }];
   const list = [{}];
   const dots = uPlot.paths.points;
@@ -109,7 +111,8 @@ function chartoptions(box, shown) {
     cursor: { show: false },
     series: list,
     axes: [
-      { label: xlabel, stroke: ink, grid, values: xticks(shown[0].points.origin || '') },
+      // Labels of an origin's many figures need room apart.
+      { label: xlabel, stroke: ink, grid, values: xticks(origin), ...(origin && { space: LABELPX * (origin.length + 6) }) },
       { label: 'value', stroke: ink, grid, size: 80, values: ticks },
     ],
     hooks: { draw: [drew], destroy: [undrew] },
