@@ -6,8 +6,10 @@
 // the engine made the last stored line in, with the log on, and the table
 // goes on right from where the engine is; a page killed in the middle of
 // one leaves every stored line with its run, X, value and check, and
-// Resume gives back the state of its last stored line; and keys that
-// scroll or find leave a running table alone.
+// Resume gives back the state of its last stored line, as it does for a
+// page killed soon after a second run (a lesson, a hand edit, a table) is
+// keyed in straight after the first; and keys that scroll or find leave a
+// running table alone.
 //
 //   node tests/web/fast.test.js     (VANTOR_WEB: the build's web folder)
 
@@ -329,6 +331,15 @@ const SECONDS = [
   ['a lesson\'s polynomial, then another', async (page) => {
     await LESSON(page, 'squares', 7);
     return [7, () => LESSON(page, 'cubes', 8 + Math.floor(Math.random() * 3)), /held Y=X\^3\+0 at X = /];
+  }],
+  ['a lesson\'s polynomial, then another whose carry leaves the log to the lesson', async (page) => {
+    await LESSON(page, 'squares', 7);
+    return [7, async () => {
+      await page.setChecked('#carry-log', false);
+      await page.focus('#screen');
+      await h.keys(page, 'F7');
+      await LESSON(page, 'cubes', 8 + Math.floor(Math.random() * 3));
+    }, /held Y=X\^3\+0 at X = /];
   }],
   ['a lesson\'s polynomial, then rows changed by hand and turned', async (page) => {
     await LESSON(page, 'squares', 7);

@@ -85,9 +85,9 @@ export function add(line) {
 // The lines from now on are a run of their own: { title, heading (for
 // print, the title where not given), checked (its lines are marked),
 // fixed (where its lines are a function table's: { decimals, guard }, the
-// values' fixed point), keyed (where the page keyed its rows in and logged
-// them as its first line: { rows, known }, the engine's rows then and
-// what the page knows of the run, for a Resume after it), written (where
+// values' fixed point), keyed (where the page keyed its rows in: { rows,
+// known }, the engine's rows then and what the page knows of the run, for
+// a Resume after it), written (where
 // its lines are a polynomial's: the polynomial as the calculator writes
 // it) }.
 /** @param {import('./lines.js').Section} options */

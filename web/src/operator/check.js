@@ -43,8 +43,7 @@ export function note(text) {
 // known: what the page knows of the engine's run, { poly, echo, rounded,
 // which, x0 }, x0 the X at which the turn counter stands at 0. Its lines
 // from now on are a run of the table of their own, checked against the
-// polynomial; rows, where given, are the engine's rows as keyed in, its
-// first line their T.
+// polynomial; rows, where given, are the engine's rows as keyed in.
 /** @param {EngineRun} run @param {PolyKnown} known @param {string[]} [rows] */
 export function checkpoly(run, known, rows) {
   const from = known.echo + ' from X = ' + known.x0;

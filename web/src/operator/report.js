@@ -50,9 +50,8 @@ function carry(which, after) {
   return typing([
     () => setkeys(values, true),
     (run) => {
-      const log = logkeys();
-      checkpoly(run, { poly: r.poly, echo: r.echo, rounded: r.rounded, which, x0: r.poly.x }, log.length ? rowtexts(values) : undefined);
-      return log;
+      checkpoly(run, { poly: r.poly, echo: r.echo, rounded: r.rounded, which, x0: r.poly.x }, rowtexts(values));
+      return logkeys();
     },
     (run) => (after ? after(run) : []),
   ]).then(focusscreen);

@@ -160,10 +160,13 @@ function caughtup(work, sections) {
   let at = stored - 1;  // the line that rows made
   let { run, turns } = work;
   let turning = !work.set && !!work.log;
+  const lines = enginelog.lines();
   for (const s of sections || []) {
     if (s.start < stored || s.start >= count)
       continue;
-    if (s.keyed) {
+    // A run keyed in whose first line is the T it keyed (not one logged
+    // only after turns by hand).
+    if (s.keyed && lines[s.start].startsWith(s.keyed.rows[7])) {
       rows = s.keyed.rows.map((text) => BigInt(text));
       run = s.keyed.known;
       turns = 0;
@@ -290,11 +293,10 @@ function resume() {
     // The check as before, then the log as it was: switched on, it logs T
     // at once, the first line of the resumed run.
     const recheck = (/** @type {EngineRun} */ run) => {
-      const rows = work.log ? work.rows : undefined;
       if (fn)
-        fn.start(run, rows);
+        fn.start(run, work.rows);
       else if (poly)
-        checkpoly(run, poly, rows);
+        checkpoly(run, poly, work.rows);
       return work.log ? logfromhere() : [];
     };
     // The calculator's transcript given back: its answers typed again.

@@ -245,7 +245,7 @@ export function fnresumed(known, turns) {
     rowsat(at) {
       return fn.rowsof(fn.settingsat(table, known.k + at), table.order);
     },
-    // rows, where given, are the engine's rows as keyed in, T logged.
+    // rows, where given, are the engine's rows as keyed in.
     /** @param {EngineRun} run @param {string[]} [rows] */
     start(run, rows) {
       const now = knownof(table, k);
