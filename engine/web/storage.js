@@ -579,8 +579,10 @@ export const enginelog = {
   // stored by the next store().
   /** @param {Uint8Array} bytes @param {number} at */
   queue(bytes, at) {
-    const end = bytes.indexOf(0, at);
-    const size = (end < 0 ? bytes.length : end) - at;
+    let end = at;
+    while (end < bytes.length && bytes[end])
+      end++;
+    const size = end - at;
     if (queuedbytes + size + 2 > queued.length) {
       const more = new Uint8Array(Math.max(queued.length * 2, queuedbytes + size + 2));
       more.set(queued.subarray(0, queuedbytes));

@@ -130,8 +130,7 @@ export function drawtable(whole, from = Infinity) {
     view.last = Math.max(view.first, from);
   }
   // A table taller than its scroller can show has the scroller at its
-  // greatest height, which the style then gives it while it is out of view
-  // and its rows are not laid out at all.
+  // greatest height, which the style then sets, the scroller contained.
   scroller.classList.toggle('full', headpx + count * rowpx > viewpx);
   const inview = Math.ceil(viewpx / rowpx);
   const top = following ? count - inview : Math.floor(Math.max(0, scroller.scrollTop - headpx) / rowpx);
