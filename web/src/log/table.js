@@ -28,9 +28,21 @@ import { drawtable, premeasure, remeasure, restale, scrolled } from './rows.js';
 import { $ } from '../shared/dom.js';
 
 let pending = false;
+// Rows out of view, while lines come in bursts (a fast run's stretches,
+// each more lines than the rows in view), are brought up to date at most
+// every OUTOFVIEW ms, not at every frame, where the page would be laid
+// out and painted again for rows no one sees; a few new lines, or rows in
+// view, are drawn at the next frame.
+const OUTOFVIEW = 100;
+const BURST = 40;
+let rowsseen = true;  // whether the rows' scroller is in view
+let since = 0;        // the lines added since the last draw
+let waiting = 0;      // the timer of a draw put off meanwhile
 
 function draw() {
   pending = false;
+  since = 0;
+  clearTimeout(waiting);
   drawtable(dirty.table, dirty.from);
   dirty.table = false;
   dirty.from = Infinity;
@@ -38,10 +50,13 @@ function draw() {
 }
 
 function schedule() {
-  if (!pending) {
-    pending = true;
+  if (pending)
+    return;
+  pending = true;
+  if (rowsseen || since < BURST)
     requestAnimationFrame(draw);
-  }
+  else
+    waiting = setTimeout(() => { requestAnimationFrame(draw); }, OUTOFVIEW);
 }
 
 /** @param {number} i @param {import('./lines.js').Mark} m */
@@ -77,6 +92,7 @@ export function reset(lines) {
 
 /** @param {string[]} lines @param {boolean} [known] */
 export function add(lines, known) {
+  since += lines.length;
   for (const line of lines) {
     const i = store(line, known);
     if (i >= 0 && watcher)
@@ -183,6 +199,15 @@ export function setup() {
     return;
   const scroller = /** @type {HTMLElement} */ (table.parentElement);
   scroller.addEventListener('scroll', () => scrolled(scroller), { passive: true });
+  // Rows put off are drawn at the next frame as they come into view.
+  if (window.IntersectionObserver)
+    new IntersectionObserver((entries) => {
+      rowsseen = entries[entries.length - 1].isIntersecting;
+      if (rowsseen && pending) {
+        clearTimeout(waiting);
+        requestAnimationFrame(draw);
+      }
+    }).observe(scroller);
   window.addEventListener('resize', () => {
     remeasure();
     dirty.table = true;
