@@ -58,8 +58,8 @@
 //   ended (run)          the quit screen is shown
 //   key (codes, run)     the engine reads the first code of a key, the
 //                        screen then showing all that the key before it did
-//   shown (run)          the screen is brought up to date, every line
-//                        written before it stored
+//   shown (run)          the screen is brought up to date where it
+//                        changed, every line written before it stored
 //   stored (line, run)   a line's 31 digits are stored in ENGINE.LOG
 //   log (state, run)     what became of the engine's open of ENGINE.LOG:
 //                        "open", "elsewhere" (another tab writes it) or
@@ -261,6 +261,8 @@ export function startengine(options) {
       }
     }
     playing = false;
+    if (owed)
+      wakeup();
   }
 
   // A snapshot shown, and told where it changed the screen.
