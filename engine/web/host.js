@@ -241,7 +241,8 @@ export function startengine(options) {
   // not at each pause. A step that gives a promise holds the steps after
   // it until it resolves. The engine goes on from a wait only once every
   // step it made before it is played out; a key pressed meanwhile is
-  // kept as one pressed while the engine turns, as the user sees it.
+  // kept as one pressed while the engine turns, as the user sees it, and
+  // read once the last step is shown.
   /** @type {(() => Promise<unknown> | void)[]} */
   const steps = [];
   let playing = false;  // a step holds the rest, or they are being played
@@ -443,11 +444,14 @@ export function startengine(options) {
     },
     waitkey() {
       due = false;
-      const read = new Promise((resolve) => { waiting = () => resolve(undefined); });
+      /** @type {() => void} */
+      let wake = () => {};
+      const read = new Promise((resolve) => { wake = () => resolve(undefined); });
+      waiting = wake;
+      // Told once this wait's screen shows, unless the engine has gone
+      // on meanwhile (to another wait, perhaps).
       present(true).then(() => {
-        if (owed)
-          wakeup();
-        else if (waiting && state === 'running')
+        if (waiting === wake && state === 'running')
           now('waiting');
       });
       return read;
