@@ -50,19 +50,42 @@ function colours(attr) {
 
 // The runs of one line, [attr, text, mark] for each stretch of cells of
 // one attribute; the cell at column at, the cursor's, is a run of its own.
+// A blank shows its background alone, so blanks of any foreground join
+// the run before them where the background is the same; a character
+// after such blanks starts a run of its own, so that it stands where its
+// cell begins as it did in a run of its own colour.
 /** @typedef {[number, string, boolean]} Run */
 /** @param {string[]} chars @param {number[]} attrs @param {number} at */
 function runsof(chars, attrs, at) {
   /** @type {Run[]} */
   const runs = [];
+  let foreign = false;  // the last run holds blanks of another attribute
   for (let x = 0; x < chars.length; x++) {
     const last = runs[runs.length - 1];
-    if (last && last[0] === attrs[x] && !last[2] && x !== at)
+    if (last && !last[2] && x !== at && last[0] >> 4 === attrs[x] >> 4
+        && (chars[x] === ' ' || (last[0] === attrs[x] && !foreign))) {
       last[1] += chars[x];
-    else
+      foreign = foreign || last[0] !== attrs[x];
+    } else {
       runs.push([attrs[x], chars[x], x === at]);
+      foreign = false;
+    }
   }
   return runs;
+}
+
+// The background most of a line's cells have, which the line's element
+// paints: a run of the same background paints none of its own.
+/** @param {number[]} attrs */
+function groundof(attrs) {
+  const counts = new Array(16).fill(0);
+  let most = attrs[0] >> 4 & 15;
+  for (const attr of attrs) {
+    const b = attr >> 4 & 15;
+    if (++counts[b] > counts[most])
+      most = b;
+  }
+  return 'b' + most;
 }
 
 /** @param {Run} run */
@@ -149,6 +172,15 @@ export function cellscreen(element, columns, lines) {
     const was = drawnchars[y], at = runat[y];
     if (drawnattrs[y] !== attrs[y] && drawnattrs[y].some((a, x) => a !== attrs[y][x]))
       return false;
+    // A character where its run holds blanks of another attribute, at it
+    // or before it, needs runs found again (runsof).
+    for (let x = 0; x < columns; x++) {
+      if (was[x] === chars[y][x] || chars[y][x] === ' ')
+        continue;
+      for (let from = x; from >= 0 && at[from] === at[x]; from--)
+        if (attrs[y][from] !== runs[at[x]][0])
+          return false;
+    }
     let i = -1;
     for (let x = 0; x < columns; x++) {
       if (was[x] === chars[y][x] || at[x] === i)
@@ -186,6 +218,9 @@ export function cellscreen(element, columns, lines) {
     } else {
       line.replaceChildren.apply(line, runs.map(runspan));
     }
+    const ground = groundof(attrs[y]);
+    if (line.className !== ground)
+      line.className = ground;
     let x = 0;
     runs.forEach((run, i) => {
       const span = /** @type {HTMLElement} */ (line.children[i]);
