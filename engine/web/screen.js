@@ -4,8 +4,12 @@
 // characters. A line is drawn as runs of cells of one colour, one span each,
 // with two classes, f0 to f15 for the foreground and b0 to b15 for the
 // background (style.css has the PC's 16 colours), each span as wide as its
-// --n cells, each line as wide as its --columns. The cursor's cell is a run
-// of its own, with the class "cursor".
+// --n cells, each line as wide as its --columns; blanks, which show no
+// foreground, join the run before them (runsof). The line's element has
+// the class of the background most of its cells have, and paints it, so
+// that a run of that background paints none: the fewer runs and
+// backgrounds, the less each frame's paint passes over. The cursor's cell
+// is a run of its own, with the class "cursor".
 //
 // The engine's port sends the cells that changed and then the cursor, which
 // ends an update. The screen keeps what was sent apart from what it shows:
