@@ -6,8 +6,10 @@
 // the engine made the last stored line in, with the log on, and the table
 // goes on right from where the engine is; a page killed in the middle of
 // one leaves every stored line with its run, X, value and check, and
-// Resume gives back the state of its last stored line; and keys that
-// scroll or find leave a running table alone.
+// Resume gives back the state of its last stored line, as it does for a
+// page killed soon after a second run (a lesson, a hand edit, a table) is
+// keyed in straight after the first; and keys that scroll or find leave a
+// running table alone.
 //
 //   node tests/web/fast.test.js     (VANTOR_WEB: the build's web folder)
 
@@ -314,6 +316,91 @@ test('a page killed during a fast function table leaves no stored line without i
   allright(after, 1, byhand);
   assert.equal(new Set(after.map((line) => line[0])).size, after.at(-1)[0] - 999, 'no X missing');
   await context.close();
+});
+
+// Runs keyed in one straight after another, the page killed soon after
+// the second begins, before the work would be kept again had it waited
+// for a quiet moment: each case does the first (its lines stored and its
+// work kept), and gives the lines it stored, the second, and what the
+// offer to resume says the engine held.
+const LESSON = async (page, id, lines) => {
+  await page.click(`[data-lesson="${id}"]`);
+  await storing(page, lines);
+};
+const SECONDS = [
+  ['a lesson\'s polynomial, then another', async (page) => {
+    await LESSON(page, 'squares', 7);
+    return [7, () => LESSON(page, 'cubes', 8 + Math.floor(Math.random() * 3)), /held Y=X\^3\+0 at X = /];
+  }],
+  ['a lesson\'s polynomial, then another whose carry leaves the log to the lesson', async (page) => {
+    await LESSON(page, 'squares', 7);
+    return [7, async () => {
+      await page.setChecked('#carry-log', false);
+      await page.focus('#screen');
+      await h.keys(page, 'F7');
+      await LESSON(page, 'cubes', 8 + Math.floor(Math.random() * 3));
+    }, /held Y=X\^3\+0 at X = /];
+  }],
+  ['a lesson\'s polynomial, then rows changed by hand and turned', async (page) => {
+    await LESSON(page, 'squares', 7);
+    return [7, async () => {
+      await page.focus('#screen');
+      await h.keys(page, 'F4', '5', 'F5', 'F5', 'F5');
+      await storing(page, 9);
+    }, /held rows keyed by hand/];
+  }],
+  ['a function table, then another that re-sets often', async (page) => {
+    await h.tabulate(page, { ...LOG10, 'fn-lines': '30' });
+    await h.tabulated(page, 30);
+    return [30, async () => {
+      await h.tabulate(page, { ...LOG10, 'fn-order': '2', 'fn-lines': '20000' });
+      await storing(page, 31 + Math.floor(Math.random() * 200));
+    }, /held log10 X from X = 1000 to 20999 step 1, .* at X = /];
+  }],
+];
+
+test('a page killed soon after a second run is keyed in: Resume keys in the state of its last stored line', async (t) => {
+  for (const [name, steps] of SECONDS)
+    await t.test(name, async () => {
+      const context = await env.browser.newContext();
+      await context.addInitScript(NOPAUSE.init);
+      const page = await context.newPage();
+      await page.goto(env.base);
+      await h.idle(page);
+      const [first, second, held] = await steps(page);
+      await page.waitForFunction((n) => JSON.parse(localStorage.getItem('vantor-work') || 'null')?.stored === n, first);
+      await second();
+      const again = await reopen(context, page, 'killed');
+      const stored = (await h.storedbytes(again)).length / 33;
+      const before = await h.csvrows(again);
+      await again.waitForSelector('#resume-offer:not([hidden])');
+      await again.waitForFunction((source) => new RegExp(source).test(document.getElementById('resume-what').textContent), held.source);
+      await resume(again);
+      await h.stored(again, stored + 1);
+      const logged = (await h.storedbytes(again)).slice(-33, -2);
+      assert.equal(logged, before.at(-1).digits, 'T of the last stored line logged again');
+      // The rows turned back give the lines of its run before it.
+      const start = await screenrows(again);
+      let rows = start;
+      const run = before.filter((line) => line.table === before.at(-1).table && line.run === before.at(-1).run);
+      for (let i = run.length - 1; i >= 0 && i >= run.length - 20; i--) {
+        assert.equal(digitsof(rows[0]), run[i].digits, `line ${i + 1} of its run`);
+        rows = turned(rows, true);
+      }
+      await again.focus('#screen');
+      await h.keys(again, 'F5', 'F5');
+      await h.stored(again, stored + 3);
+      rows = start;
+      for (const line of (await h.storedbytes(again)).slice(-66).split('\r\n').slice(0, 2)) {
+        rows = turned(rows, false);
+        assert.equal(line, digitsof(rows[0]), 'a turn after Resume as the engine turns');
+      }
+      // Checked as the run it goes on with, X after X.
+      const x = Number(before.at(-1).x);
+      if (before.at(-1).x)
+        assert.deepEqual((await h.csvrows(again)).slice(-2).map((line) => Number(line.x)), [x + 1, x + 2]);
+      await context.close();
+    });
 });
 
 test('keys that scroll or find leave a running table alone; a stopped one goes on', async () => {

@@ -245,6 +245,38 @@ test('the runs of one table of a function: one series, its re-sets ringed, one t
   await page.evaluate(() => window.logpanel.watchlines(null));
 });
 
+test('a table far from 0: its points apart on the chart, each X label its tick\'s true X', async () => {
+  // X = 36000000000000000000 + k/4, which doubles make one X; a re-set
+  // among them.
+  const origin = 36000000000000000000n;
+  await page.evaluate(({ far, farreset }) => {
+    window.logpanel.reset([]);
+    window.logpanel.watchlines((digits, mark) => {
+      const k = Number(digits);
+      const x = `${36000000000000000000n + BigInt(Math.floor(k / 4))}.${String(k % 4 * 25).padStart(2, '0')}`;
+      mark({ x, value: `${k}.0`, check: 'ok', note: '', exact: k });
+    });
+    window.logpanel.section({ title: 'far', checked: true, fixed: far });
+    for (let k = 0; k < 6; k++)
+      window.logpanel.add(String(k).padStart(31, '0'));
+    window.logpanel.section({ title: 're-set', checked: true, fixed: farreset });
+    for (let k = 6; k < 12; k++)
+      window.logpanel.add(String(k).padStart(31, '0'));
+    window.logpanel.watchlines(null);
+  }, { far: fixed('far', 'set'), farreset: fixed('far', 'reset') });
+  const got = await panel();
+  const quarters = Array.from({ length: 12 }, (_, k) => k / 4);
+  assert.deepEqual(got.data[0][0], quarters, 'each point at its own X, from the first');
+  assert.deepEqual(got.data[2][0], [1.5], 'the re-set at its X');
+  const [splits, labels] = await page.evaluate(() => [window.logpanel.chart().axes[0]._splits, window.logpanel.chart().axes[0]._values]);
+  assert.ok(splits.length > 1);
+  labels.forEach((label, i) => {
+    const [whole, part = ''] = label.split('.');
+    const quarterunits = (BigInt(whole) - origin) * 10n ** BigInt(part.length) + BigInt(part || '0');
+    assert.ok(Math.abs(Number(quarterunits) / 10 ** part.length - splits[i]) <= 1e-9, `${label} for the tick at ${origin} + ${splits[i]}`);
+  });
+});
+
 test('a table gone on from a line the engine had passed: in print each X once, the line made again in place of the first', async () => {
   // X 1 to 4, X = 3 logged off (3.1), the table gone on from X = 3 again
   // (the engine's line 103 standing for its X = 3, right this time).

@@ -442,6 +442,35 @@ test('the printed table: a published table in a PDF, its figures the table\'s; t
   await h.closepage(page);
 });
 
+test('the CSV says what a polynomial\'s lines hold beside a function table\'s, each table apart, after a reload too', async () => {
+  const page = await h.openpage(env.browser, env.base);
+  await pace(page, 'none');
+  const lesson = async (id, n) => {
+    await page.click(`[data-lesson="${id}"]`);
+    await h.stored(page, n);
+    await h.idle(page);
+  };
+  await lesson('cubes', 7);
+  await h.tabulate(page, { 'fn-name': 'log10', 'fn-from': '1000', 'fn-step': '1', 'fn-decimals': '7', 'fn-order': '3', 'fn-lines': '5' });
+  await h.tabulated(page, 12);
+  await lesson('squares', 19);
+  const csv = await h.csvrows(page);
+  const what = (row) => [row.table, row.function, row.decimals, row.scale, row.run, row.reset];
+  const want = [
+    ...Array(7).fill(['1', 'Y=X^3+0', '0', '1', '1', 'no']),
+    ...Array(5).fill(['2', 'log10 X', '7', csv[7].scale, '1', 'no']),
+    ...Array(7).fill(['3', 'Y=X^2+0', '0', '1', '1', 'no']),
+  ];
+  assert.deepEqual(csv.map(what), want);
+  assert.match(csv[7].scale, /^1e-\d+$/);
+  csv.slice(0, 7).forEach((row, x) => assert.deepEqual([row.x, row.value], [String(x), String(x ** 3)]));
+  csv.slice(12).forEach((row, x) => assert.deepEqual([row.x, row.value], [String(x), String(x ** 2)]));
+  await page.reload();
+  await h.idle(page);
+  assert.deepEqual((await h.csvrows(page)).map(what), want, 'kept with the lines');
+  await h.closepage(page);
+});
+
 test('100,000 stored lines: the count, the last line in view at the end, a turn adds the next', async () => {
   for (const viewport of [h.DESKTOP, h.PHONE]) {
     const page = await h.openpage(env.browser, env.base, { viewport });

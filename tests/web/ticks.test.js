@@ -12,9 +12,9 @@ const assert = require('node:assert/strict');
 const path = require('node:path');
 const { pathToFileURL } = require('node:url');
 
-let labels;
+let labels, originof, fromorigin, atorigin;
 before(async () => {
-  ({ labels } = await import(pathToFileURL(path.resolve(__dirname, '..', '..', 'web', 'src', 'pure', 'ticks.js')).href));
+  ({ labels, originof, fromorigin, atorigin } = await import(pathToFileURL(path.resolve(__dirname, '..', '..', 'web', 'src', 'pure', 'ticks.js')).href));
 });
 
 test('each label is its tick\'s value, with as few figures as say it', () => {
@@ -46,4 +46,21 @@ test('ticks by uPlot\'s own increments give labels equal to them over many scale
       assert.equal(new Set(got).size, got.length, `distinct: ${got}`);
       assert.equal(new Set(got.map((l) => (l.split('e')[0].split('.')[1] || '').length)).size, 1, `the same decimals: ${got}`);
     }
+});
+
+test('X far from 0 is drawn from its origin, and each label adds the origin back exactly', () => {
+  // [the table's X, the origin they give, each drawn as, and a tick and its label]
+  const cases = [
+    [['36000000000000000000', '36000000000000000000.25', '36000000000000000000.5'], [0, 0.25, 0.5], ['0.25', '36000000000000000000.25']],
+    [['-123456789012345678901.5', '-123456789012345678900.5'], [0, 1], ['0.5', '-123456789012345678901.0']],
+    [['1000000.001', '1000000.002'], [0, 0.001], ['2.0e-3', '1000000.0030']],
+    [['5e20', '500000000000000000001'], [0, 1], ['1.5e+6', '500000000000001500000']],
+    [['1.5', '2.5'], [1.5, 2.5], ['2.0', '2.0']],
+  ];
+  for (const [xs, drawn, [label, want]] of cases) {
+    const origin = originof(xs[0]);
+    assert.equal(origin, Math.abs(Number(xs[0])) >= 1e6 ? xs[0] : '');
+    assert.deepEqual(xs.map((x) => fromorigin(x, origin)), drawn, String(xs));
+    assert.equal(atorigin(label, origin), want);
+  }
 });

@@ -4,7 +4,8 @@
 // function, or checked runs of polynomials, X where the page knows it; or
 // runs unchecked, by the line's number; where the page knows the exact
 // values, their curve beside the engine's points. Each tick's label is its
-// value (ticks.js).
+// value (ticks.js); X far from 0 is drawn from its table's first X, which
+// each label adds back exactly.
 //
 // Once the chart has been still for STILL ms, it shows as a picture of its
 // canvas (an img), the canvas itself hidden: a canvas on the page is handed
@@ -16,12 +17,13 @@
 // where the build has it.
 
 import { $ } from '../shared/dom.js';
-import { labels } from '../pure/ticks.js';
+import { atorigin, fromorigin, labels } from '../pure/ticks.js';
 import { COLOURS, dirty, facet, runs, series, tableof } from './lines.js';
 
 const CHARTHEIGHT = 220;
 const STILL = 1000;       // ms without a draw before the chart becomes a picture
 const MOSTRUNS = 24;      // the tables the chart shows, the last ones
+const LABELPX = 7;        // px a figure of a tick's label takes, about
 
 /** @type {uPlot | null} */
 let plot = null;
@@ -32,6 +34,12 @@ let chartseen = true;  // some of the chart is in view: it is drawn only then
 /** @param {uPlot} u @param {number[]} splits */
 function ticks(u, splits) {
   return labels(splits);
+}
+
+// The X axis's labels, its ticks drawn from origin: each its true X.
+/** @param {string} origin */
+function xticks(origin) {
+  return (/** @type {uPlot} */ u, /** @type {number[]} */ splits) => labels(splits).map((label) => atorigin(label, origin));
 }
 
 // A scale's range over its data, pad of it to spare on each side; a
@@ -83,6 +91,7 @@ function chartoptions(box, shown) {
   const ink = getComputedStyle(box).color;
   const grid = { stroke: 'rgba(128, 128, 128, 0.3)' };
   const xlabel = shown[0] && shown[0].checked ? 'X' : 'Line';
+  const origin = shown[0].points.origin || '';
   const facets = [{ scale: 'x', auto: true }, { scale: 'y', auto: true }];
   const list = [{}];
   const dots = uPlot.paths.points;
@@ -102,7 +111,8 @@ function chartoptions(box, shown) {
     cursor: { show: false },
     series: list,
     axes: [
-      { label: xlabel, stroke: ink, grid, values: ticks },
+      // Labels of an origin's many figures need room apart.
+      { label: xlabel, stroke: ink, grid, values: xticks(origin), ...(origin && { space: LABELPX * (origin.length + 6) }) },
       { label: 'value', stroke: ink, grid, size: 80, values: ticks },
     ],
     hooks: { draw: [drew], destroy: [undrew] },
@@ -110,16 +120,20 @@ function chartoptions(box, shown) {
 }
 
 // The data of the runs shown, as uPlot's mode 2 takes it: no x values of
-// its own, then each series' [xs, ys].
+// its own, then each series' [xs, ys], its X from the first's origin.
 /** @returns {uPlot.AlignedData} */
 /** @param {import('./lines.js').Run[]} shown */
 function chartdata(shown) {
   /** @type {unknown[]} */
   const data = [null];
+  const origin = shown[0].points.origin || '';
   shown.forEach((r) => {
-    data.push(facet(r.points));
-    data.push(facet(r.curve));
-    data.push(facet(r.resets));
+    const own = r.points.origin || '';
+    const by = own === origin ? 0 : fromorigin(own || '0', origin);
+    for (const s of [r.points, r.curve, r.resets]) {
+      const [xs, ys] = facet(s);
+      data.push(by ? [xs.map((x) => x + by), ys] : [xs, ys]);
+    }
   });
   return /** @type {uPlot.AlignedData} */ (data);
 }
@@ -130,7 +144,7 @@ export function drawchart() {
     return;
   dirty.chart = false;
   const shown = shownruns();
-  const key = runs.length ? `${shown.length}:${shown[0].series}:${shown[0].checked}` : '';
+  const key = runs.length ? `${shown.length}:${shown[0].series}:${shown[0].checked}:${shown[0].points.origin}` : '';
   if (!plot || key !== chartruns) {
     if (plot)
       plot.destroy();

@@ -45,11 +45,12 @@ export function unpackmarks(runs, marks = []) {
 }
 
 // The table's runs as kept: a run's heading only where it is not its
-// title, and checked and fixed only where it has them.
+// title, and checked, fixed, keyed and written only where it has them.
 /** @param {import('./lines.js').KeptSection[]} runs */
 export function packsections(runs) {
-  return runs.map(({ start, title, heading, checked, fixed }) => ({
+  return runs.map(({ start, title, heading, checked, fixed, keyed, written }) => ({
     start, title, ...(heading !== title && { heading }), ...(checked && { checked }), ...(fixed && { fixed }),
+    ...(keyed && { keyed }), ...(written && { written }),
   }));
 }
 

@@ -12,6 +12,7 @@
 // (table), or those from an item on (from: a run begun at the end makes
 // its heading's row alone), the chart's data (chart).
 
+import { fromorigin, originof } from '../pure/ticks.js';
 import { signedof } from '../pure/tens.js';
 
 const MOSTPOINTS = 1024;  // points a series keeps on the chart
@@ -19,13 +20,14 @@ export const COLOURS = ['#3d8fe0', '#e0913d', '#4fb36a', '#c45bd8', '#d8c24a', '
 
 /**
  * @typedef {{ x: string, value: string, check: string, note: string, exact?: number }} Mark
- * @typedef {{ xs: number[], ys: number[], stride: number, seen: number, last: [number, number] | null }} Series
+ * @typedef {{ xs: number[], ys: number[], stride: number, seen: number, last: [number, number] | null, origin?: string }} Series
  * @typedef {import('../pure/fntable.js').Fixed | import('../pure/fntable.js').Made} AnyFixed
- * @typedef {{ title: string, heading?: string, checked?: boolean, fixed?: AnyFixed | null }} Section
+ * @typedef {{ rows: string[], known: import('../operator/check.js').Known }} Keyed
+ * @typedef {{ title: string, heading?: string, checked?: boolean, fixed?: AnyFixed | null, keyed?: Keyed, written?: string }} Section
  * @typedef {Section & { start: number }} KeptSection
  * @typedef {{ points: Series, curve: Series, resets: Series, series: number, colour: string }} Plot
  * @typedef {{ start: number, title: string, heading: string, checked: boolean,
- *   fixed: AnyFixed | null } & Plot} Run
+ *   fixed: AnyFixed | null, keyed?: Keyed, written?: string } & Plot} Run
  */
 
 /** @type {string[]} */
@@ -47,7 +49,8 @@ export function newrun(options, start = digits.length) {
   const fixed = options.fixed || null;
   const run = {
     start, title: options.title, heading: options.heading || options.title, checked: !!options.checked,
-    fixed, ...plotof({ fixed }, runs[runs.length - 1]),
+    fixed, ...(options.keyed && { keyed: options.keyed }), ...(options.written && { written: options.written }),
+    ...plotof({ fixed }, runs[runs.length - 1]),
   };
   runs.push(run);
   dirty.chart = true;
@@ -199,17 +202,21 @@ export function setmark(i, m) {
 }
 
 // Line i's point on the chart, in run r; the first line of a run that
-// goes on with its table marks a re-set.
+// goes on with its table marks a re-set. Its X is drawn from the origin
+// its table's first X gives (ticks.js), kept with the table's points.
 /** @param {number} r @param {number} i */
 function plotmark(r, i) {
   const run = runs[r], m = marks[i];
   if (!m)
     return;
-  addpoint(run.points, Number(m.x), Number(m.value));
+  const s = run.points;
+  s.origin ??= originof(m.x);
+  const x = fromorigin(m.x, s.origin);
+  addpoint(run.points, x, Number(m.value));
   if (m.exact !== undefined)
-    addpoint(run.curve, Number(m.x), m.exact);
+    addpoint(run.curve, x, m.exact);
   if (i === run.start && sametable(run, runs[r - 1]))
-    addpoint(run.resets, Number(m.x), Number(m.value));
+    addpoint(run.resets, x, Number(m.value));
 }
 
 // Line i's signed value, as text.

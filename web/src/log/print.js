@@ -203,10 +203,10 @@ export const CSVCOLUMNS = ['X', 'ENGINE.LOG', 'T', 'value', 'check', 'table', 'h
 // The table as CSV: a header row, then per line X, ENGINE.LOG's digits,
 // the signed value, the shown value and the check; then what the line
 // belongs to: its table's number in the log and heading, the function and
-// its decimals where it is a table of one, the scale of T (the value is T
-// times it), the line's run within its table (1 for the first settings)
-// and whether fresh settings were keyed in at the line; CR LF after each
-// row.
+// its decimals where it is a table of one (a polynomial as the calculator
+// writes it, its values whole), the scale of T (the value is T times it),
+// the line's run within its table (1 for the first settings) and whether
+// fresh settings were keyed in at the line; CR LF after each row.
 export function csv() {
   const rows = [CSVCOLUMNS];
   tables().forEach(({ runs: rs }, t) => {
@@ -217,7 +217,8 @@ export function csv() {
         const m = marks[i];
         const v = valueof(i);
         rows.push([m ? m.x : '', digits[i], v, m ? m.value : v, cellsof(i)[1],
-          String(t + 1), table ? table.head : run.heading, table ? table.written : '', table ? String(table.decimals) : '',
+          String(t + 1), table ? table.head : run.heading, table ? table.written : run.written ?? '',
+          table ? String(table.decimals) : run.written ? '0' : '',
           run.fixed ? `1e-${run.fixed.decimals + run.fixed.guard}` : '1', String(n + 1),
           i === run.start && tableof(run)?.run === 'reset' ? 'yes' : 'no']);
       }

@@ -16,7 +16,9 @@
 // watchlines(f) has f called with each added line's digits, a function
 // mark(m) that shows the line's check (lines.js, setmark) and the line's
 // number. sections() and checks() give the runs and the lines' checks
-// (checkof(m) one line's), putback() puts them back (after a reload). chart() is the chart's uPlot instance, once drawn.
+// (checkof(m) one line's), newestfixed() the newest run's table,
+// putback() puts them back (after a reload). chart() is the chart's uPlot
+// instance, once drawn.
 
 import { chart, drawchart, dropchart, inview, resize } from './chart.js';
 import { digits, dirty, marks, newrun, replot, runof, runs, setmark, store, valueof } from './lines.js';
@@ -83,7 +85,11 @@ export function add(line) {
 // The lines from now on are a run of their own: { title, heading (for
 // print, the title where not given), checked (its lines are marked),
 // fixed (where its lines are a function table's: { decimals, guard }, the
-// values' fixed point) }.
+// values' fixed point), keyed (where the page keyed its rows in: { rows,
+// known }, the engine's rows then and what the page knows of the run, for
+// a Resume after it), written (where
+// its lines are a polynomial's: the polynomial as the calculator writes
+// it) }.
 /** @param {import('./lines.js').Section} options */
 export function section(options) {
   newrun(options);
@@ -107,7 +113,14 @@ export function checks() {
 export function sections() {
   return runs.map((run) => ({
     start: run.start, title: run.title, heading: run.heading, checked: run.checked, fixed: run.fixed,
+    ...(run.keyed && { keyed: run.keyed }), ...(run.written && { written: run.written }),
   }));
+}
+
+// The newest run's fixed point and table, as section() was given it, or
+// null.
+export function newestfixed() {
+  return runs.length ? runs[runs.length - 1].fixed : null;
 }
 
 // The runs and the lines' checks put back, as sections() and checks() gave

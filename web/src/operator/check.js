@@ -43,12 +43,12 @@ export function note(text) {
 // known: what the page knows of the engine's run, { poly, echo, rounded,
 // which, x0 }, x0 the X at which the turn counter stands at 0. Its lines
 // from now on are a run of the table of their own, checked against the
-// polynomial.
-/** @param {EngineRun} run @param {PolyKnown} known */
-export function checkpoly(run, known) {
+// polynomial; rows, where given, are the engine's rows as keyed in.
+/** @param {EngineRun} run @param {PolyKnown} known @param {string[]} [rows] */
+export function checkpoly(run, known, rows) {
   const from = known.echo + ' from X = ' + known.x0;
   const keyed = known.which === 'exact' ? "this page's exact settings" : "the calculator's report";
-  section({ title: from + ', ' + keyed, heading: from, checked: true });
+  section({ title: from + ', ' + keyed, heading: from, checked: true, written: known.echo, ...(rows && { keyed: { rows, known } }) });
   startcheck(run, polycheck(known), null, known);
   note('The engine holds ' + from + ', keyed in from ' + keyed +
     '. Each line it logs from now on shows its X and whether its T is the polynomial\'s exact value there.');

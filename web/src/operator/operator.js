@@ -17,7 +17,7 @@ import { engine } from '../../../engine/web/host.js';
 import { key } from '../../../engine/web/keys.js';
 import { seen, liverun } from '../panel/panel.js';
 import { quickerthanbuilt } from '../panel/pace.js';
-import { signed } from '../pure/tens.js';
+import { digits, signed } from '../pure/tens.js';
 import { $ } from '../shared/dom.js';
 import { stopcheck } from './check.js';
 
@@ -140,6 +140,13 @@ export function setkeys(values, leave) {
 /** @param {{ t: bigint, d: bigint[] }} settings @param {number} order */
 export function settingsof(settings, order) {
   return [settings.t].concat(settings.d.slice(1, order + 1));
+}
+
+// Rows as the work kept across a reload holds them, each as its 31 digits,
+// the 7th difference first, from values T first (settingsof's).
+/** @param {bigint[]} values */
+export function rowtexts(values) {
+  return Array.from({ length: 8 }, (_, i) => digits(values[7 - i] ?? 0n));
 }
 
 // The log switched on so that T is logged now, as the first line of what

@@ -16,7 +16,7 @@ import * as calc from '../calc/calc.js';
 import * as exact from '../pure/exact.js';
 import { $, copylink } from '../shared/dom.js';
 import { checkpoly, stopcheck } from './check.js';
-import { focusscreen, logfromhere, setkeys, settingsof, typing, typingnow } from './operator.js';
+import { focusscreen, logfromhere, rowtexts, setkeys, settingsof, typing, typingnow } from './operator.js';
 
 /**
  * @typedef {import('../pure/exact.js').Settings} Settings
@@ -46,10 +46,11 @@ function carry(which, after) {
   if (!r)
     return Promise.resolve(null);
   stopcheck(null);
+  const values = settingsof(which === 'exact' ? r.exact : r.printed, r.poly.order);
   return typing([
-    () => setkeys(settingsof(which === 'exact' ? r.exact : r.printed, r.poly.order), true),
+    () => setkeys(values, true),
     (run) => {
-      checkpoly(run, { poly: r.poly, echo: r.echo, rounded: r.rounded, which, x0: r.poly.x });
+      checkpoly(run, { poly: r.poly, echo: r.echo, rounded: r.rounded, which, x0: r.poly.x }, rowtexts(values));
       return logkeys();
     },
     (run) => (after ? after(run) : []),

@@ -23,7 +23,9 @@
 // checked, in a run of their own. Where more lines are stored than the
 // work knew of (the page went as the engine ran on), those are turns the
 // engine made: the rows are turned on as many times first (from the
-// settings keyed in again, where the table re-set among them). Resume
+// settings keyed in again, where the table re-set among them, or from the
+// rows of a run the page keyed in among them, stored with its first line,
+// that run then the one resumed). Resume
 // also puts the tables' form back as the function table's run was asked
 // for. A function table's re-sets do not go on: its run goes on as the
 // engine turns, checked, and the table offers to go on to its last line,
@@ -49,7 +51,7 @@ import { $ } from '../shared/dom.js';
 import { enginelog } from '../../../engine/web/storage.js';
 import { recall, remember } from '../shared/remember.js';
 import { fixedvalue, fnresumed, putform } from '../tables/fnpanel.js';
-import { currentrun, logready } from './panel.js';
+import { currentrun, logready, seen } from './panel.js';
 
 const KEPT = 'vantor-work';
 const QUIET = 500;  // ms after a wait before the work is kept: a burst of waits keeps it once
@@ -69,6 +71,7 @@ let keeping = null;
 let keptat = -Infinity;  // when the work was last kept (performance.now())
 /** @type {string | undefined} */
 let keptfor;  // and the function table it was kept for, by its id
+let keptas = '';  // and the engine's mode and log marker then (modeof)
 
 /** @returns {Work | null} */
 // The work kept, its checks none where it was kept without them.
@@ -140,32 +143,50 @@ function now() {
   };
 }
 
-// The work turned on for the lines stored beyond those it knew of, where
-// it was in RUN mode with the log on: each such line is a turn, but where
-// a function table's run keyed its settings in again among them (a re-set,
-// or going on after a stop: sections says where), the rows are those
-// settings, turned on from the line they were keyed in at.
+// The work turned on for the lines stored beyond those it knew of. Where
+// the page keyed a run in among them (sections says where, and what it
+// keyed), the engine is that run from its first line on; where a function
+// table re-set among them, its rows are the table's settings there. The
+// other lines are turns, from work in RUN mode with the log on (lines
+// after work kept in SET mode, or with the log off, are not known to be
+// turns of it, and are left as they are).
 /** @param {Work} work @param {import('../log/lines.js').KeptSection[] | null} sections @returns {Work} */
 function caughtup(work, sections) {
   const stored = work.stored ?? 0;
-  const more = work.stored === undefined || work.set || !work.log ? 0 : enginelog.count() - stored;
-  if (more <= 0)
+  const count = enginelog.count();
+  if (work.stored === undefined || count <= stored)
     return work;
   let rows = work.rows.map((text) => BigInt(text));
-  let from = 0;  // the lines beyond that rows are at
-  const known = work.run && work.run.fn ? work.run : null;
-  const fn = known && fnresumed(known, 0);
-  for (const run of (fn && sections) || []) {
-    const made = run.fixed && 'run' in run.fixed ? run.fixed : null;
-    const keyed = made && made.id === known?.id && (made.run === 'set' || made.run === 'reset');
-    if (keyed && run.start >= stored && run.start < stored + more) {
-      from = run.start - stored + 1;
-      rows = /** @type {NonNullable<typeof fn>} */ (fn).rowsat(work.turns + from);
+  let at = stored - 1;  // the line that rows made
+  let { run, turns } = work;
+  let turning = !work.set && !!work.log;
+  const lines = enginelog.lines();
+  for (const s of sections || []) {
+    if (s.start < stored || s.start >= count)
+      continue;
+    // A run keyed in whose first line is the T it keyed (not one logged
+    // only after turns by hand).
+    if (s.keyed && lines[s.start].startsWith(s.keyed.rows[7])) {
+      rows = s.keyed.rows.map((text) => BigInt(text));
+      run = s.keyed.known;
+      turns = 0;
+      turning = true;
+    } else {
+      const made = s.fixed && 'run' in s.fixed ? s.fixed : null;
+      const fn = turning && run && run.fn && made && made.id === run.id && (made.run === 'set' || made.run === 'reset')
+        && fnresumed(run, 0);
+      if (!fn)
+        continue;
+      turns += s.start - at;
+      rows = fn.rowsat(turns);
     }
+    at = s.start;
   }
-  for (let i = from; i < more; i++)
+  if (!turning)
+    return work;
+  for (let i = at + 1; i < count; i++)
     turn(rows);
-  return { ...work, rows: rows.map(digits), turns: work.turns + more, stored: enginelog.count() };
+  return { ...work, rows: rows.map(digits), set: false, log: true, run, turns: turns + count - 1 - at, stored: count };
 }
 
 // The work kept, but not while the page types: the keys of a re-set leave
@@ -184,17 +205,36 @@ function keep() {
   store(fresh(work) ? null : work);
   keptat = performance.now();
   keptfor = fnid(work.run);
+  keptas = modeof(work);
 }
 
 /** @param {KeptRun | null} run */
 const fnid = (run) => (run && run.fn ? run.id : undefined);
 
+/** @param {{ set: boolean, log?: boolean }} shown */
+const modeof = (shown) => (shown.set ? 'SET' : 'RUN') + (shown.log ? ' LOG' : '');
+
+// Whether what the page has just typed is a setting of the function table
+// the work was kept for, keyed in at a line of it (its first settings, a
+// re-set, going on after a stop): the lines stored after it can be caught
+// up from the work as kept (caughtup makes its rows again from the
+// table's settings there). Anything else it types (another table, a
+// polynomial, the rows of a resumed run) cannot, and the work is kept at
+// once.
+function resetonly() {
+  const id = fnid(keptrun());
+  const fixed = table.newestfixed();
+  const made = fixed && 'id' in fixed ? /** @type {import('../pure/fntable.js').Made} */ (fixed) : null;
+  return id !== undefined && id === keptfor && !!made && made.id === id && (made.run === 'set' || made.run === 'reset');
+}
+
 // Once the page has typed: the work kept at once where it was kept a while
-// ago or for another table, so that a table's first lines are never
-// stored before its work is kept; else soon after, as at a wait, so that
-// a table re-set many times a second does not keep it each time.
+// ago or where the lines to come could not be caught up from it, so that
+// no line is stored that a Resume could not key in; else soon after, as
+// at a wait, so that a table re-set many times a second does not keep it
+// each time.
 function typed() {
-  if (performance.now() - keptat >= QUIET || fnid(keptrun()) !== keptfor)
+  if (performance.now() - keptat >= QUIET || !resetonly())
     keep();
   else if (!keeping)
     keeping = setTimeout(keep, QUIET);
@@ -232,16 +272,19 @@ function resume() {
     const fn = work.run && work.run.fn && fnresumed(work.run, work.turns);
     const poly = work.run && !work.run.fn && { ...work.run, x0: work.run.x0 + work.turns };
     // The table as kept (after a quit it may show a later run), then the
-    // lines stored beyond those the work knew of, checked as the run's;
-    // the form as the run was asked for, so that it can go on.
+    // lines stored beyond those the work knew of and without their checks,
+    // checked as the run's where it goes on there; the form as the run was
+    // asked for, so that it can go on.
     if (fn)
       putform(/** @type {import('../operator/check.js').FnKnown} */ (work.run).fn);
     table.putback(was.sections, was.marks, fixedvalue);
-    if (fn && work.stored !== kept.stored) {
+    if (fn && work.run === kept.run && work.stored !== kept.stored) {
       const lines = enginelog.lines();
       /** @type {(Check | null)[]} */
       const marks = [];
       for (let i = /** @type {number} */ (kept.stored); i < lines.length; i++) {
+        if (was.marks[i])
+          continue;
         const m = fn.markat(lines[i].slice(0, 31), kept.turns + 1 + i - /** @type {number} */ (kept.stored));
         marks[i] = { x: m.x, check: m.check, exact: m.check === 'ok' ? undefined : m.note };
       }
@@ -251,9 +294,9 @@ function resume() {
     // at once, the first line of the resumed run.
     const recheck = (/** @type {EngineRun} */ run) => {
       if (fn)
-        fn.start(run);
+        fn.start(run, work.rows);
       else if (poly)
-        checkpoly(run, poly);
+        checkpoly(run, poly, work.rows);
       return work.log ? logfromhere() : [];
     };
     // The calculator's transcript given back: its answers typed again.
@@ -280,7 +323,13 @@ function waited() {
       return;
     withdraw();
   }
-  if (!keeping)
+  // A change of mode or of the log by hand is kept at once: the lines
+  // after it (turns from rows edited in SET mode, T logged as the log is
+  // switched on) are caught up only from work kept in RUN mode with the
+  // log on, as they are now.
+  if (!typingnow() && modeof(seen()) !== keptas)
+    keep();
+  else if (!keeping)
     keeping = setTimeout(keep, QUIET);
 }
 
@@ -300,10 +349,14 @@ export function setupresume() {
     offer(work);
   // Once the page is set up, its first read of the stored lines begun:
   // the table shows what the page knew of them.
+  // The offer then says what Resume keys in, the lines stored since the
+  // work was kept caught up.
   Promise.resolve().then(logready).then(() => {
     const was = told(work);
     if (work || was.sections || was.marks.length)
       table.putback(was.sections, was.marks, fixedvalue);
+    if (work && offered === work)
+      $('resume-what').textContent = what(caughtup(work, was.sections));
   });
   $('resume').addEventListener('click', resume);
   $('resume-decline').addEventListener('click', () => {

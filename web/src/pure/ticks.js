@@ -25,3 +25,59 @@ export function labels(splits) {
       return splits.map((v) => write(v, p));
   return splits.map(String);
 }
+
+// X far from 0 (a table from 36000000000000000000 by 0.25) is drawn from
+// an origin, its first X, as doubles cannot tell its points apart: each
+// point at X - origin, and each tick's label origin + the tick, exactly.
+
+const FAR = 1e6;  // beyond it, X is drawn from an origin
+
+// A plain or exponent decimal's text as [whole number, decimals].
+/** @param {string} text @returns {[bigint, number]} */
+function scaled(text) {
+  const m = /^([-+]?)(\d*)(?:\.(\d*))?(?:e([-+]?\d+))?$/i.exec(text.trim());
+  if (!m)
+    return [0n, 0];
+  const figures = (m[2] || '0') + (m[3] || '');
+  let places = (m[3] || '').length - Number(m[4] || 0);
+  let n = BigInt(figures) * (m[1] === '-' ? -1n : 1n);
+  if (places < 0) {
+    n *= 10n ** BigInt(-places);
+    places = 0;
+  }
+  return [n, places];
+}
+
+/** @param {bigint} n @param {number} from @param {number} to */
+const rescale = (n, from, to) => n * 10n ** BigInt(to - from);
+
+// The origin for a series whose first X is x: x where it is far from 0,
+// else none ('').
+/** @param {string} x */
+export function originof(x) {
+  return Math.abs(Number(x)) >= FAR ? x : '';
+}
+
+// X as drawn from origin: X - origin, exactly, then as a double.
+/** @param {string} x @param {string} origin */
+export function fromorigin(x, origin) {
+  if (!origin)
+    return Number(x);
+  const [a, p] = scaled(x), [b, q] = scaled(origin);
+  const places = Math.max(p, q);
+  return Number(rescale(a, p, places) - rescale(b, q, places)) / 10 ** places;
+}
+
+// A tick's label as its true X: origin + the label, exactly, in plain
+// decimals.
+/** @param {string} label @param {string} origin */
+export function atorigin(label, origin) {
+  if (!origin)
+    return label;
+  const [a, p] = scaled(label), [b, q] = scaled(origin);
+  const places = Math.max(p, q);
+  const sum = rescale(a, p, places) + rescale(b, q, places);
+  const text = (sum < 0n ? -sum : sum).toString().padStart(places + 1, '0');
+  const whole = places ? `${text.slice(0, -places)}.${text.slice(-places)}` : text;
+  return (sum < 0n ? '-' : '') + whole;
+}

@@ -36,7 +36,7 @@ import { engine } from '../../../engine/web/host.js';
 import { key } from '../../../engine/web/keys.js';
 import { section } from '../log/table.js';
 import { note, startcheck } from '../operator/check.js';
-import { logfromhere, setkeys, settingsof, typing } from '../operator/operator.js';
+import { logfromhere, rowtexts, setkeys, settingsof, typing } from '../operator/operator.js';
 import { guardkeys } from '../operator/turns.js';
 import { seen } from '../panel/panel.js';
 import * as fn from '../pure/fntable.js';
@@ -245,10 +245,13 @@ export function fnresumed(known, turns) {
     rowsat(at) {
       return fn.rowsof(fn.settingsat(table, known.k + at), table.order);
     },
-    /** @param {EngineRun} run */
-    start(run) {
-      section({ title: `${fn.heading(table)}: resumed at X = ${fn.xtext(table, k)}`, checked: true, fixed: fixedof(table, 'resumed') });
-      startcheck(run, checker(table, k), null, knownof(table, k));
+    // rows, where given, are the engine's rows as keyed in.
+    /** @param {EngineRun} run @param {string[]} [rows] */
+    start(run, rows) {
+      const now = knownof(table, k);
+      section({ title: `${fn.heading(table)}: resumed at X = ${fn.xtext(table, k)}`, checked: true, fixed: fixedof(table, 'resumed'),
+        ...(rows && { keyed: { rows, known: now } }) });
+      startcheck(run, checker(table, k), null, now);
       note(`The engine holds ${fn.heading(table)} from X = ${fn.xtext(table, k)} on, resumed after a reload. ` +
         'Each line it logs is checked against the function; the table is not re-set.');
     },
@@ -272,16 +275,21 @@ export function fnresumed(known, turns) {
 function setat(table, k, settings, why, self, first) {
   const x = fn.xat(table, k).toString();
   const reset = k > 0 && first ? `went on at X = ${fn.xtext(table, k)}` : why ? fn.whyreset(table, k, why) : '';
+  const values = settingsof(settings, table.order);
+  const known = knownof(table, k);
+  // A re-set's rows are made again from the table's settings there; the
+  // table's first settings, and those it goes on with, are kept as keyed.
   section({
     title: reset || fn.heading(table),
     heading: reset ? `${fn.heading(table)}: ${reset}` : fn.heading(table),
     checked: true,
     fixed: fixedof(table, why ? 'reset' : 'set'),
+    ...(!why && { keyed: { rows: rowtexts(values), known } }),
   });
   return typing([
-    () => setkeys(settingsof(settings, table.order), true),
+    () => setkeys(values, true),
     (run) => {
-      startcheck(run, checker(table, k), () => { self.stopped = true; }, knownof(table, k));
+      startcheck(run, checker(table, k), () => { self.stopped = true; }, known);
       note(`The engine holds ${fn.heading(table)}, keyed in by this page ` +
         (k === 0 ? `from X = ${x}` : `again at X = ${x}`) + '. Each line it logs shows its X and its check ' +
         'against the function' + (table.reset ? ', and the page re-sets the engine before a line that would be off.' : '.'));
