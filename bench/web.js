@@ -16,8 +16,10 @@
 // TURNS turns each (default 20), with Chromium's own task durations; the
 // engine's page with its method panel open, with the machine's figure
 // wheels open, with every panel open (the method, the machine and the
-// help), and with the method and the machine folded (set here, whatever
-// the page's defaults), with the log off and on. Then, with the page left
+// help), the same in a window 2,400 px tall, where the method and the
+// machine are in view under the screen (at 1280 by 900 they are below
+// it), and with the method and the machine folded (set here, whatever the
+// page's defaults), with the log off and on. Then, with the page left
 // alone (the cursor's blink), the main thread's and the compositor's time
 // a second and the frames drawn a second; and where a turn's time goes,
 // from a trace of a few turns, in each of those cases: script, style,
@@ -97,9 +99,11 @@ const FLOOR = fs.readFileSync(path.join(__dirname, 'floor.html'), 'utf8');
 // A page ready for turns: the engine's in RUN mode with Y = X from 1 keyed
 // in (the log on if asked, the panel asked for open, 'method' or 'wheels',
 // and the other folded; both folded for 'none'; every panel of the page
-// open for 'all'), or the floor; with its metrics' session.
+// open for 'all', and for 'seen' in a window tall enough to show the method
+// and the machine beside the screen), or the floor; with its metrics'
+// session.
 async function turnpage(browser, url, log, open = 'method') {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
+  const context = await browser.newContext({ viewport: { width: 1280, height: open === 'seen' ? 2400 : 900 } });
   const page = await context.newPage();
   await page.goto(url);
   const floor = url.endsWith('floor.html');
@@ -108,7 +112,7 @@ async function turnpage(browser, url, log, open = 'method') {
     await page.evaluate((open) => {
       for (const id of ['method', 'wheels'])
         document.getElementById(id).open = id === open;
-      if (open === 'all')
+      if (open === 'all' || open === 'seen')
         for (const panel of document.querySelectorAll('details'))
           panel.open = true;
     }, open);
@@ -146,7 +150,7 @@ async function turnonce(p) {
 // The engine's page, each panel open and both folded, and the floor, turn
 // for turn.
 const PANELS = { method: 'the method panel open', wheels: 'the machine open', all: 'every panel open',
-  none: 'both folded' };
+  seen: 'every panel open and in view (2,400 px tall)', none: 'both folded' };
 async function turncost(browser, base, log) {
   const engines = [];
   for (const open of Object.keys(PANELS))

@@ -29,6 +29,9 @@ function needbuilt(...names) {
 const WAIT = 120000;
 
 const DESKTOP = { width: 1280, height: 900 };
+// A desktop window tall enough to show the method and the machine under
+// the screen (at 1280 by 900 they lie below the window).
+const TALL = { width: 1280, height: 2400 };
 const PHONE = { width: 390, height: 844 };
 
 const TYPES = {
@@ -185,6 +188,6 @@ function screendiff(shown, expected) {
 }
 
 module.exports = {
-  root, webdir, fileurl, skip, needbuilt, WAIT, DESKTOP, PHONE, listen, serve, screencells, wheelsatrest,
+  root, webdir, fileurl, skip, needbuilt, WAIT, DESKTOP, TALL, PHONE, listen, serve, screencells, wheelsatrest,
   storedlog, loadscreen, loadlines, screendiff,
 };

@@ -3,7 +3,8 @@
 // row, hand edits and 20 turns; the carries of an addition at the slow
 // pace against the carries this test works out, in the engine's order; the
 // bell rung by a carry out of the top wheel with the bell on, and not with
-// it off; reduced motion; nothing drawn while folded; the view's size on
+// it off; reduced motion; nothing drawn while folded, nor out of view but
+// the text alternative, and the rows drawn once seen; the view's size on
 // a projector and a phone, and axe-core.
 //
 //   node tests/web/wheels.test.js     (VANTOR_WEB: the build's web folder)
@@ -70,7 +71,7 @@ async function pace(page, name) {
 
 test('the wheels show the rows: a keyed report, 20 turns, a negative row and hand edits', async () => {
   // Y = X^3 - 2X from X = 5, keyed in by the page from the calculator.
-  const page = await h.openpage(env.browser, env.base + '#answers=3,0,-2,0,1,5');
+  const page = await h.openpage(env.browser, env.base + '#answers=3,0,-2,0,1,5', { viewport: h.TALL });
   await page.waitForSelector('#calc-report[data-typed="1"]', { state: 'attached' });
   await h.idle(page);
   let shown = await matches(page, 'the report');
@@ -97,7 +98,7 @@ test('the wheels show the rows: a keyed report, 20 turns, a negative row and han
 });
 
 test('an addition at the slow pace: its carries marked, in the engine\'s order', async () => {
-  const page = await h.openpage(env.browser, env.base);
+  const page = await h.openpage(env.browser, env.base, { viewport: h.TALL });
   // T = 100, d1 = 19, d2 = 2, as the README keys them.
   await h.keys(page, 'ArrowLeft', 'ArrowLeft', '1', '0', '0', 'ArrowUp', 'ArrowLeft', '1', '9', 'ArrowUp', '2', 'F5');
   await pace(page, 'slow');
@@ -120,7 +121,7 @@ test('an addition at the slow pace: its carries marked, in the engine\'s order',
 
 test('a carry out of the top wheel rings the column with the bell on, not with it off; reduced motion turns nothing', async () => {
   for (const motion of ['no-preference', 'reduce']) {
-    const page = await h.openpage(env.browser, env.base, { reducedMotion: motion });
+    const page = await h.openpage(env.browser, env.base, { viewport: h.TALL, reducedMotion: motion });
     await pace(page, 'slow');
     const bells = async () => Number(await page.getAttribute('#screen-room', 'data-bells') || 0);
     const rings = async () => Number(await page.getAttribute('#wheels', 'data-rings') || 0);
@@ -154,7 +155,7 @@ test('a carry out of the top wheel rings the column with the bell on, not with i
 });
 
 test('folded, the machine draws nothing; opened, it shows the rows at once; the fold is kept', async () => {
-  const page = await h.openpage(env.browser, env.base);
+  const page = await h.openpage(env.browser, env.base, { viewport: h.TALL });
   await page.click('#wheels > summary');
   assert.equal(await page.evaluate(() => document.getElementById('wheels').open), false);
   const draws = await page.getAttribute('#wheels', 'data-draws');
@@ -177,6 +178,27 @@ test('folded, the machine draws nothing; opened, it shows the rows at once; the 
   await page.reload();
   await h.idle(page);
   assert.equal(await page.evaluate(() => document.getElementById('wheels').open), false, 'the fold kept');
+  await h.closepage(page);
+});
+
+test('out of view the machine draws nothing but its text alternative; near the view again it shows the rows', async () => {
+  // At 1280 by 900 the machine lies below the window. Y = X^2 + 2X
+  // (T = 0, d1 = 1, d2 = 2) turned six times at the pace as built, then
+  // the machine scrolled into view.
+  const counts = (page) => page.evaluate(() => ['draws', 'pictures'].map((n) => Number(document.getElementById('wheels').dataset[n] || 0)));
+  const page = await h.openpage(env.browser, env.base);
+  assert.ok(await page.evaluate(() => document.querySelector('#wheels .machine').getBoundingClientRect().top > innerHeight),
+    'the machine starts out of view');
+  const before = await counts(page);
+  await page.locator('#screen').focus();
+  await h.keys(page, 'ArrowUp', '1', 'ArrowUp', '2', 'F5', 'F5', 'F5', 'F5', 'F5', 'F5', 'F5');
+  assert.deepEqual(await counts(page), before, 'nothing drawn out of view');
+  assert.match(await page.getAttribute('#wheels .machine', 'aria-label'), /: T 48, 1st difference 13, 2nd difference 2, 3rd/,
+    'the text alternative kept true');
+  await page.evaluate(() => document.getElementById('wheels').scrollIntoView());
+  await matches(page, 'scrolled into view');
+  const after = await counts(page);
+  assert.ok(after[0] > before[0] && after[1] >= before[1] + 3, `drawn once seen: ${before} then ${after}`);
   await h.closepage(page);
 });
 

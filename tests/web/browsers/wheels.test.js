@@ -35,7 +35,7 @@ async function columns(page) {
 }
 
 test('the wheels show the engine\'s rows and carries', async () => {
-  const page = await browser.open(`${served.url}#answers=2,0,0,1,10`);
+  const page = await browser.open(`${served.url}#answers=2,0,0,1,10`, { viewport: c.TALL });
   await page.until(() => document.getElementById('calc-report').dataset.typed === '1', null, 'the carry');
   await page.idle();
   let shown = await columns(page);

@@ -185,6 +185,7 @@ export function methodpanel(box, screen, known) {
   let follownewest = true;  // the box follows the newest line
   let scrolledto = -1;  // where the page scrolled the box last
   let lasttop = 0;      // where the box was scrolled last, by the page or the user
+  let most = Infinity;  // the most the box can be high, in pixels
 
   /** @param {boolean} numbered */
   function headrow(numbered) {
@@ -334,14 +335,20 @@ export function methodpanel(box, screen, known) {
   }
 
   // The rows in the box's view drawn where the lines are in the space of
-  // all of them: at the end while it follows the newest line.
+  // all of them: at the end while it follows the newest line. Once the
+  // lines are as high as the box can be (most), the box is of that set
+  // height and contained ("full"), as high as it was, so that the space's
+  // new height and the rows moved in it lay out the box alone, not the
+  // page.
   function drawtable() {
     const count = h.count;
     const high = count ? headhigh + (count - 1) * linehigh + latesthigh[withsums()] : 0;
     const room = Math.min(high, MOSTHIGH);
-    space.style.height = room + 'px';
     const view = scroller.clientHeight;
     let top = scroller.scrollTop;
+    if (space.style.height !== room + 'px')
+      space.style.height = room + 'px';
+    scroller.classList.toggle('full', room >= most);
     if (follownewest) {
       top = Math.max(0, room - view);
       if (scroller.scrollTop !== top)
@@ -479,8 +486,10 @@ export function methodpanel(box, screen, known) {
     onscreen = seen[seen.length - 1].isIntersecting;
     schedule();
   }).observe(scroller);
-  // A new size of the box or of its type: the rows measured again.
+  // A new size of the box or of its type: the rows measured again, and
+  // the most the box can be high read again.
   new ResizeObserver(() => {
+    most = parseFloat(getComputedStyle(scroller).maxHeight) || Infinity;
     measureagain();
     schedule();
   }).observe(scroller);

@@ -18,12 +18,15 @@
 // In SET mode the wheel under the cursor is marked.
 //
 // Folded, the panel costs nothing: it hears the engine only while open,
-// and reads the screen again when opened. Each column carries data-row
-// (0 for T, 1 to 7) and data-digits (its wheels' digits, top first) and,
-// after an addition, data-carries (per place, top first, 1 where a carry
-// went out of it); the panel counts its draws in data-draws and the rings
-// of its bells in data-rings, for tests and automation. Its text
-// alternative is the eight values, said by no live region.
+// and reads the screen again when opened. Open but out of view, it only
+// keeps its text alternative true, each time the engine waits, and draws
+// the screen's rows as opened once it comes near the view again. Each
+// column carries data-row (0 for T, 1 to 7) and data-digits (its wheels'
+// digits, top first) and, after an addition, data-carries (per place, top
+// first, 1 where a carry went out of it); the panel counts its draws in
+// data-draws, the rings of its bells in data-rings and the pictures its
+// columns were handed in data-pictures, for tests and automation. Its
+// text alternative is the eight values, said by no live region.
 
 import { engine } from '../../../engine/web/host.js';
 import { steppause } from '../panel/pace.js';
@@ -67,7 +70,8 @@ let drawn = null;    // the reading last drawn
 /** @type {(() => void)[]} */
 let offs = [];       // the engine's events heard while open
 let framed = 0;      // the next frame's draw, where one is asked for
-let draws = 0, rings = 0, turned = 0;
+let inview = true;   // the machine on the screen, or near enough to be soon
+let draws = 0, rings = 0, turned = 0, pictures = 0;
 let scale = 0;       // canvas pixels to an em
 /** @type {{ c: Column, p: number, from: number, to: number, start: number, ms: number }[]} */
 let turns = [];      // the wheels turning
@@ -112,8 +116,10 @@ function present() {
       return;
     c.copyctx.drawImage(c.work, 0, 0);
     c.shows.transferFromImageBitmap(c.copy.transferToImageBitmap());
+    pictures++;
   });
   painted.clear();
+  box.dataset.pictures = String(pictures);
 }
 
 // A column: its canvas of wheels and levers, its label and its value. Per
@@ -444,12 +450,20 @@ function waited() {
   describe();
 }
 
-/** @param {boolean} open */
-function listen(open) {
+// The engine heard as the panel is now: not at all while folded; out of
+// view only for the text alternative; otherwise for every change, drawn
+// afresh from what the screen shows.
+function listen() {
   offs.forEach((off) => off());
   offs = [];
-  if (!open)
+  if (!box.open)
     return;
+  if (!inview) {
+    offs = [engine.on('waiting', describe)];
+    if (currentrun())
+      describe();
+    return;
+  }
   offs = [engine.on('shown', shown), engine.on('waiting', waited)];
   drawn = null;
   resize();
@@ -476,14 +490,25 @@ export function setupwheels() {
   // the keys pressed meanwhile, heard or not heard as the panel was.
   let open = box.open;
   new MutationObserver(() => {
-    if (box.open !== open)
-      listen(open = box.open);
+    if (box.open !== open) {
+      open = box.open;
+      listen();
+    }
   }).observe(box, { attributes: true, attributeFilter: ['open'] });
+  // Near the view: within a quarter of the window's height of it, so that
+  // the columns are drawn before they are seen.
+  new IntersectionObserver((seen) => {
+    const now = seen[seen.length - 1].isIntersecting;
+    if (now !== inview) {
+      inview = now;
+      listen();
+    }
+  }, { rootMargin: '25% 0px' }).observe(machine);
   window.addEventListener('resize', () => {
-    if (box.open)
+    if (box.open && inview)
       resize();
   });
-  listen(open);
+  listen();
   // The units are at the bottom, where most of the turning is.
   machine.scrollTop = machine.scrollHeight;
 }
