@@ -61,7 +61,8 @@ function compare(page, apart) {
           const m = /\bf(\d+) b(\d+)\b/.exec(span.className);
           for (let n = Array.from(span.textContent).length; n > 0; n--) {
             const attr = m ? Number(m[2]) * 16 + Number(m[1]) : -1;
-            if (cells[y][x] && attr !== cells[y][x][1])
+            const blank = cells[y][x] && cells[y][x][0] === ' ';
+            if (cells[y][x] && (blank ? attr >> 4 !== cells[y][x][1] >> 4 : attr !== cells[y][x][1]))
               wrong.push(`(${x},${y}) attr ${attr} for ${cells[y][x][1]}`);
             x++;
           }
@@ -70,12 +71,22 @@ function compare(page, apart) {
           if (span.classList.contains('cursor') && !waiting && !span.classList.contains('dark'))
             wrong.push(`the cursor lit at (${x - 1},${y}) while the engine runs`);
         }
-        // The runs the line needs: one per change of colour, and the cursor's
-        // cell apart.
+        // The runs the line needs: one per change of background and of the
+        // colour of the characters, where a blank, which shows no colour of
+        // its characters, joins the run before it, and a character after
+        // such blanks of another colour starts one; the cursor's cell apart.
         const at = cursor && cursor[1] === y ? cursor[0] : -1;
-        cells[y].forEach((c, i) => {
-          if (i === 0 || c[1] !== cells[y][i - 1][1] || i === at || i - 1 === at)
+        let inked = -1, foreign = false;  // the run's attribute, and whether it holds blanks of another
+        cells[y].forEach(([ch, attr], i) => {
+          const joins = i > 0 && i !== at && i - 1 !== at && attr >> 4 === inked >> 4
+            && (ch === ' ' || (attr === inked && !foreign));
+          if (!joins) {
             runs++;
+            inked = attr;
+            foreign = false;
+          } else if (attr !== inked) {
+            foreign = true;
+          }
         });
         if (line.children.length !== runs)
           wrong.push(`line ${y}: ${line.children.length} elements for ${runs} runs`);
