@@ -15,7 +15,7 @@ interface EngineHost {
   keyread(first: number, second: number): void;
   waitkey(): Promise<void>;
   pause(): number;
-  sleep(ms: number): Promise<void>;
+  sleep(ms: number): void;
   bell(): void;
   logopen(): Promise<number>;
   logclose(): void;

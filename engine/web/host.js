@@ -11,7 +11,11 @@
 //                     engine takes it between two turns of a continuous run
 //                     (or at its next key read), not in the middle of one.
 //   options.sleep     makes a pause of ms, a promise (the page's pace may
-//                     wait for a press instead); a timer where not given
+//                     wait for a press instead); a timer where not given.
+//                     The engine does not wait at a pause: it makes the
+//                     turn's steps at once, and the page shows them one by
+//                     one, each pause asked of options.pause and made as it
+//                     comes (below)
 //   options.ask       asks before the user's quit key (F10, or the character
 //                     of its code) goes to the engine, given go(), which
 //                     gives it: true where the key waits for the answer, false
@@ -56,8 +60,8 @@
 //   ended (run)          the quit screen is shown
 //   key (codes, run)     the engine reads the first code of a key, the
 //                        screen then showing all that the key before it did
-//   shown (run)          the screen is brought up to date, every line
-//                        written before it stored
+//   shown (run)          the screen is brought up to date where it
+//                        changed, every line written before it stored
 //   stored (lines, run)  lines are stored in ENGINE.LOG (each its 31 digits
 //                        and CR LF), those of one transaction at once
 //   log (state, run)     what became of the engine's open of ENGINE.LOG:
@@ -228,7 +232,8 @@ export function startengine(options) {
   let quick = false;   // the last pause was none: lines are queued
   let due = false;     // the browser's turn is due, between two turns
   let failed = false;  // a queued line could not be stored
-  let presenting = 0;  // screens shown once the lines before them are stored
+  let storing = 0;     // stores begun and not yet done
+  let owed = false;    // a key was taken while the engine waited and its steps played
   let until = 0;       // the lines to be written before stopafter's key
   let pausedsince = false;  // the engine paused since it read a key: a line now is a turn's
   /** @type {string[] | null} */
@@ -236,6 +241,61 @@ export function startengine(options) {
   let looping = false; // in a continuous run, until the key that stops it is read
   /** @type {EngineModule} */
   const module = {};
+
+  // What the page shows of the engine's work, its steps in order: each
+  // screen shown, bell rung, key read, line told stored and wait for a
+  // key, and at the paced speeds each pause of a turn. The engine does
+  // not wait at a pause: it makes its whole turn at once, its steps kept
+  // here, and they are played out at the pace, each pause waited for in
+  // turn, so that the engine's stack is unwound once a turn (where it
+  // waits for a key, or at the end of each turn of a continuous run) and
+  // not at each pause. A step that gives a promise holds the steps after
+  // it until it resolves. The engine goes on from a wait only once every
+  // step it made before it is played out; a key pressed meanwhile is
+  // kept as one pressed while the engine turns, as the user sees it, and
+  // read once the last step is shown.
+  /** @type {(() => Promise<unknown> | void)[]} */
+  const steps = [];
+  let playing = false;  // a step holds the rest, or they are being played
+  /** @param {() => Promise<unknown> | void} step */
+  function later(step) {
+    steps.push(step);
+    if (!playing)
+      playout();
+  }
+  function playout() {
+    playing = true;
+    for (let step = steps.shift(); step; step = steps.shift()) {
+      const held = step();
+      if (held) {
+        held.then(playout, playout);
+        return;
+      }
+    }
+    playing = false;
+    if (owed)
+      wakeup();
+  }
+
+  // A snapshot shown, and told where it changed the screen.
+  /** @param {import('./screen.js').Shot} shot */
+  function showshot(shot) {
+    const version = screen.version();
+    screen.show(shot);
+    if (screen.version() !== version)
+      engine.emit('shown', run);
+  }
+
+  // The engine, waiting for a key, goes on with those given it.
+  function wakeup() {
+    const wake = waiting;
+    if (!wake)
+      return;
+    waiting = null;
+    owed = false;
+    now('running');
+    wake();
+  }
 
   // Each key of codes (one code, or 0 and a second code) to the engine,
   // which tells whether it took them all; a waiting engine goes on with
@@ -248,18 +308,19 @@ export function startengine(options) {
       early.push([codes.slice(), how]);
       return true;
     }
+    // While the steps of a turn play out, the engine turns as the user
+    // sees it.
+    const as = how === PRESSED && playing ? KEPT : how;
     let taken = 0;
     let keys = 0;
     for (let at = 0; at < codes.length; at += codes[at] === 0 ? 2 : 1, keys++)
-      taken += module._presskey(codes[at], codes[at + 1] || 0, how);
+      taken += module._presskey(codes[at], codes[at + 1] || 0, as);
     if (!taken)
       return false;
-    if (waiting) {
-      const wake = waiting;
-      waiting = null;
-      now('running');
-      wake();
-    }
+    if (!playing)
+      wakeup();
+    else if (waiting)
+      owed = true;
     return taken === keys;
   }
 
@@ -276,49 +337,60 @@ export function startengine(options) {
     engine.emit(to, run);
   }
 
-  // The lines queued so far stored with what the page knows of them, each
-  // told of; where they could not be, the engine's next write fails.
-  // turned: the last of them is a turn's, not yet counted on the screen.
-  /** @param {boolean} [turned] */
+  // The lines queued so far stored with what the page knows of them; where
+  // they could not be, the engine's next write fails. Resolves to the
+  // lines stored, to be told of (told). turned: the last of them is a
+  // turn's, not yet counted on the screen.
+  /** @param {boolean} [turned] @returns {Promise<string[]>} */
   function store(turned) {
     const f = describer;
     const meaning = f && enginelog.queueing()
       ? (/** @type {string[]} */ lines, /** @type {number} */ first) => f(lines, first, screen.senttext(), !!turned, run) : null;
+    storing++;
     return enginelog.store(meaning).then((stored) => {
+      storing--;
       if (!stored)
         failed = true;
-      else if (stored.length)
-        engine.emit('stored', stored, run);
+      return stored || [];
     });
   }
 
-  // The screen as sent so far, shown once the lines written before it are
-  // stored. Resolves once it shows. Between two turns (at), the screen's
-  // lines are kept then as the rest the engine last came to.
-  /** @param {boolean} [at] */
+  /** @param {string[]} stored */
+  function told(stored) {
+    if (stored.length)
+      engine.emit('stored', stored, run);
+  }
+
+  // The screen as sent so far, shown in its place among the steps once the
+  // lines written before it are stored. Resolves once it shows. Between two
+  // turns (at), the screen's lines are kept then as the rest the engine
+  // last came to.
+  /** @param {boolean} [at] @returns {Promise<void>} */
   function present(at) {
     const shot = screen.snapshot();
     const text = at ? screen.senttext() : null;
-    presenting++;
-    return store().then(() => {
-      presenting--;
-      if (text && !failed)
-        rested = text;
-      screen.show(shot);
-      engine.emit('shown', run);
+    const stored = enginelog.queueing() || storing ? store() : null;
+    return new Promise((shown) => {
+      const show = () => {
+        if (text && !failed)
+          rested = text;
+        showshot(shot);
+        shown();
+      };
+      later(() => (stored ? stored.then(told).then(show) : show()));
     });
   }
 
-  // The cells sent shown at once where the engine pauses, and so stores
-  // each line before it goes on, with no screen still waiting for its
-  // lines and no line queued: each step of a turn shows as it is made.
+  // The cells sent shown as a step of their own where the engine pauses,
+  // where it stores each line before it goes on: each step of a turn
+  // shows as it is made, at the pace.
   /** @param {number} x @param {number} y */
   function cursor(x, y) {
     screen.cursor(x, y);
-    if (quick || presenting || enginelog.queueing())
+    if (quick || enginelog.queueing() || storing)
       return;
-    screen.show(screen.snapshot());
-    engine.emit('shown', run);
+    const shot = screen.snapshot();
+    later(() => { showshot(shot); });
   }
 
   // Resolves once the engine waits for a key (true) or has quit (false).
@@ -368,7 +440,7 @@ export function startengine(options) {
     rest() {
       const shown = present(true);
       if (!quick)
-        return 0;
+        return playing ? shown.then(() => 0) : 0;
       due = false;
       // The engine goes on once these lines are stored and shown: its
       // stretches posted one after another would otherwise keep the
@@ -382,13 +454,18 @@ export function startengine(options) {
     keyread(first, second) {
       pausedsince = false;
       looping = false;
-      engine.emit('key', first === 0 ? [0, second] : [first], run);
+      later(() => { engine.emit('key', first === 0 ? [0, second] : [first], run); });
     },
     waitkey() {
       due = false;
-      const read = new Promise((resolve) => { waiting = () => resolve(undefined); });
+      /** @type {() => void} */
+      let wake = () => {};
+      const read = new Promise((resolve) => { wake = () => resolve(undefined); });
+      waiting = wake;
+      // Told once this wait's screen shows, unless the engine has gone
+      // on meanwhile (to another wait, perhaps).
       present(true).then(() => {
-        if (waiting && state === 'running')
+        if (waiting === wake && state === 'running')
           now('waiting');
       });
       return read;
@@ -402,14 +479,23 @@ export function startengine(options) {
       due = true;
       return -1;
     },
+    // A pause of a turn, a step: it lasts as the pace is when it comes
+    // (Step may be waited for, or the pace changed since), none where
+    // there is none then.
     /** @param {number} ms */
     sleep(ms) {
       present();
-      return options.sleep ? options.sleep(ms) : sleep(ms);
+      later(() => {
+        const lasts = options.pause ? options.pause() : ms;
+        if (lasts > 0)
+          return options.sleep ? options.sleep(lasts) : sleep(lasts);
+      });
     },
     bell() {
-      engine.emit('bell', run);
-      tone();
+      later(() => {
+        engine.emit('bell', run);
+        tone();
+      });
     },
     logopen() {
       if (enginelog.unread())
@@ -432,7 +518,9 @@ export function startengine(options) {
         type(key('Escape'));
       if (quick)
         return 1;
-      return store(pausedsince).then(() => {
+      const stored = store(pausedsince);
+      later(() => stored.then(told));
+      return stored.then(() => {
         const ok = !failed;
         failed = false;
         return ok ? 1 : 0;

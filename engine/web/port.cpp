@@ -2,9 +2,10 @@
 // shared cell grid shown as text in the page, its keys given by the page's
 // script and kept here as a PC's keyboard buffer keeps them, its pause and
 // log given by the page's script too (Module.host, see host.js). The wait
-// for a key, the pause and the log's writes wait on the page through
-// Asyncify, so the page never blocks: while the engine waits, the browser
-// runs.
+// for a key, the browser's turn between two turns and the log's writes
+// wait on the page through Asyncify, so the page never blocks: while the
+// engine waits, the browser runs. A pause does not wait here: the page
+// keeps the turn's steps and plays them out at its pace (host.js).
 //
 // Beside the other ports it has the cells drawn as text in the page, both
 // layouts (the one the page's room asks for), taps on the menu line and a
@@ -39,6 +40,7 @@ EM_JS(void, pagebell, (void), { Module.host.bell(); });
 EM_JS(void, pagedone, (void), { Module.host.done(); });
 EM_JS(void, pagelogclose, (void), { Module.host.logclose(); });
 EM_JS(int, pagepause, (void), { return Module.host.pause(); });
+EM_JS(void, pagesleep, (int ms), { Module.host.sleep(ms); });
 EM_JS(int, pagebetween, (void), { return Module.host.between(); });
 EM_JS(int, pagepaced, (void), { return Module.host.paced(); });
 EM_JS(int, pagerest, (void), { return Module.answer(() => Module.host.rest()); });
@@ -48,7 +50,6 @@ EM_JS(int, pagelogwrite, (const char *text), {
     return Module.answer(() => Module.host.logwrite(HEAPU8, text));
 });
 EM_ASYNC_JS(void, pagewaitkey, (void), { await Module.host.waitkey(); });
-EM_ASYNC_JS(void, pagesleep, (int ms), { await Module.host.sleep(ms); });
 EM_ASYNC_JS(int, pagelogopen, (void), { return await Module.host.logopen(); });
 
 // The second code of a key whose first code has been read; the keys not
@@ -168,16 +169,21 @@ void ringbell(void)
 }
 
 // The pause is the page's to choose (its pace, 100 ms as built, as the
-// Win32 console's): a number of ms to wait, or below 0 for none at all.
-// Even at no pause the page has the engine wait now and then, so the
-// browser takes keys and draws while the engine runs on.
+// Win32 console's): a number of ms, or below 0 for none at all. The page
+// makes the pause as it shows the turn's steps, after the engine has gone
+// on; the engine waits for the page where it next reads a key or ends a
+// turn of a continuous run. Even at no pause the page has the engine wait
+// now and then, so the browser takes keys and draws while the engine runs
+// on.
 void waitticks(void)
 {
-    if (pagepaced())
+    int paced = pagepaced();
+    if (paced)
         showcells();
     int ms = pagepause();
     if (ms >= 0) {
-        showcells();
+        if (!paced)
+            showcells();
         pagesleep(ms);
     }
 }

@@ -4,8 +4,12 @@
 // characters. A line is drawn as runs of cells of one colour, one span each,
 // with two classes, f0 to f15 for the foreground and b0 to b15 for the
 // background (style.css has the PC's 16 colours), each span as wide as its
-// --n cells, each line as wide as its --columns. The cursor's cell is a run
-// of its own, with the class "cursor".
+// --n cells, each line as wide as its --columns; blanks, which show no
+// foreground, join the run before them (runsof). The line's element has
+// the class of the background most of its cells have, and paints it, so
+// that a run of that background paints none: the fewer runs and
+// backgrounds, the less each frame's paint passes over. The cursor's cell
+// is a run of its own, with the class "cursor".
 //
 // The engine's port sends the cells that changed and then the cursor, which
 // ends an update. The screen keeps what was sent apart from what it shows:
@@ -50,19 +54,42 @@ function colours(attr) {
 
 // The runs of one line, [attr, text, mark] for each stretch of cells of
 // one attribute; the cell at column at, the cursor's, is a run of its own.
+// A blank shows its background alone, so blanks of any foreground join
+// the run before them where the background is the same; a character
+// after such blanks starts a run of its own, so that it stands where its
+// cell begins as it did in a run of its own colour.
 /** @typedef {[number, string, boolean]} Run */
 /** @param {string[]} chars @param {number[]} attrs @param {number} at */
 function runsof(chars, attrs, at) {
   /** @type {Run[]} */
   const runs = [];
+  let foreign = false;  // the last run holds blanks of another attribute
   for (let x = 0; x < chars.length; x++) {
     const last = runs[runs.length - 1];
-    if (last && last[0] === attrs[x] && !last[2] && x !== at)
+    if (last && !last[2] && x !== at && last[0] >> 4 === attrs[x] >> 4
+        && (chars[x] === ' ' || (last[0] === attrs[x] && !foreign))) {
       last[1] += chars[x];
-    else
+      foreign = foreign || last[0] !== attrs[x];
+    } else {
       runs.push([attrs[x], chars[x], x === at]);
+      foreign = false;
+    }
   }
   return runs;
+}
+
+// The background most of a line's cells have, which the line's element
+// paints: a run of the same background paints none of its own.
+/** @param {number[]} attrs */
+function groundof(attrs) {
+  const counts = new Array(16).fill(0);
+  let most = attrs[0] >> 4 & 15;
+  for (const attr of attrs) {
+    const b = attr >> 4 & 15;
+    if (++counts[b] > counts[most])
+      most = b;
+  }
+  return 'b' + most;
 }
 
 /** @param {Run} run */
@@ -149,6 +176,15 @@ export function cellscreen(element, columns, lines) {
     const was = drawnchars[y], at = runat[y];
     if (drawnattrs[y] !== attrs[y] && drawnattrs[y].some((a, x) => a !== attrs[y][x]))
       return false;
+    // A character where its run holds blanks of another attribute, at it
+    // or before it, needs runs found again (runsof).
+    for (let x = 0; x < columns; x++) {
+      if (was[x] === chars[y][x] || chars[y][x] === ' ')
+        continue;
+      for (let from = x; from >= 0 && at[from] === at[x]; from--)
+        if (attrs[y][from] !== runs[at[x]][0])
+          return false;
+    }
     let i = -1;
     for (let x = 0; x < columns; x++) {
       if (was[x] === chars[y][x] || at[x] === i)
@@ -186,6 +222,9 @@ export function cellscreen(element, columns, lines) {
     } else {
       line.replaceChildren.apply(line, runs.map(runspan));
     }
+    const ground = groundof(attrs[y]);
+    if (line.className !== ground)
+      line.className = ground;
     let x = 0;
     runs.forEach((run, i) => {
       const span = /** @type {HTMLElement} */ (line.children[i]);

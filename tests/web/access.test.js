@@ -44,21 +44,22 @@ test('accessible', { concurrency: true }, async (t) => {
     await t.test(what, async () => {
       const page = await h.openpage(env.browser, env.base, { reducedMotion: motion });
       // While the engine waits the cursor shows lit, and blinks only where
-      // motion is welcome: then it goes dark, its underline drawn in its
-      // cell's background; lit, in the colour of the cell's characters.
+      // motion is welcome: then it goes dark, with no underline; lit, its
+      // underline (its cell's background image) in the colour of the
+      // cell's characters.
       const underline = async (/** @type {string} */ selector) => (await page.waitForFunction((selector) => {
         const cursor = document.querySelector(selector);
         if (!cursor)
           return null;
-        const [cell, line] = [getComputedStyle(cursor), getComputedStyle(cursor, '::after')];
-        return { ground: line.backgroundColor === cell.backgroundColor, ink: line.backgroundColor === cell.color };
+        const { backgroundImage: image, color } = getComputedStyle(cursor);
+        return { underline: image !== 'none', ink: image.includes(color) || /currentcolor/i.test(image) };
       }, selector)).jsonValue();
       assert.equal(await page.getAttribute('#screen', 'data-blink'), blink, 'the blink, on or off');
       if (blink === 'on') {
-        assert.deepEqual(await underline('#screen .cursor.dark'), { ground: true, ink: false }, 'a dark blink shows nothing');
+        assert.deepEqual(await underline('#screen .cursor.dark'), { underline: false, ink: false }, 'a dark blink shows nothing');
       } else {
         assert.equal(await page.$('#screen .cursor.dark'), null, 'never dark');
-        assert.deepEqual(await underline('#screen .cursor'), { ground: false, ink: true }, 'lit');
+        assert.deepEqual(await underline('#screen .cursor'), { underline: true, ink: true }, 'lit');
       }
       await carryeverywhere(page);
       await page.evaluate(() => {

@@ -162,7 +162,7 @@ test('a lesson brings the engine and the difference table into view, in either v
 
 test('the light theme follows the system, and the switch overrides it', { concurrency: true }, async (t) => {
   const background = (page) => page.evaluate(() => getComputedStyle(document.body).backgroundColor);
-  const screenground = (page) => page.$eval('#screen > div > span', (el) => getComputedStyle(el).backgroundColor);
+  const screenground = (page) => page.$eval('#screen > div', (el) => getComputedStyle(el).backgroundColor);
   for (const scheme of ['light', 'dark'])
     await t.test(`the system prefers ${scheme}`, async () => {
       const page = await h.openpage(env.browser, env.base, { colorScheme: scheme });

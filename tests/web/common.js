@@ -195,7 +195,9 @@ function screendiff(shown, expected) {
   const wrong = [];
   shown.cells.forEach((row, y) => row.forEach((cell, x) => {
     const want = expected.cells[y][x];
-    if (cell.ch !== want.ch || cell.attr !== want.attr)
+    // A blank shows its background alone, whatever its foreground.
+    const same = cell.ch === ' ' && want.ch === ' ' ? cell.attr >> 4 === want.attr >> 4 : cell.attr === want.attr;
+    if (cell.ch !== want.ch || !same)
       wrong.push(`(${x},${y}) ${JSON.stringify(cell)} expected ${JSON.stringify(want)}`);
   }));
   if (String(shown.cursor) !== String(expected.cursor))

@@ -17,7 +17,13 @@ const h = require('./harness');
 
 const env = h.enginetests();
 
-function lines(page) {
+// The table's rows, once it shows the newest stored line and its check:
+// it draws at most once a frame, so it may be a frame behind the store.
+async function lines(page) {
+  await page.waitForFunction(() => {
+    const last = [...document.querySelectorAll('#log-table tbody tr[data-line]')].at(-1);
+    return last && last.dataset.check && last.dataset.line === document.getElementById('log-download').dataset.lines;
+  });
   return page.$$eval('#log-table tbody tr[data-line]', (trs) => trs.map((tr) => ({
     x: tr.dataset.x, t: tr.cells[2].textContent, check: tr.dataset.check,
   })));

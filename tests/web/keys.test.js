@@ -201,6 +201,29 @@ test('the keyboard', { concurrency: true }, async (t) => {
     await h.closepage(page);
   });
 
+  // A single turn's steps are shown at the pace after the engine has made
+  // them: keys that come while they show are still keys that came while
+  // it turned, at most 15, each F5 of them a turn of its own once the
+  // turn before is shown.
+  await t.test('type-ahead: of 40 F5 during one turn 15 wait, the F4 after them is dropped', async () => {
+    const page = await h.openpage(env.browser, env.base);
+    await keyinsquares(page);
+    await h.keys(page, 'F5');
+    await page.selectOption('#pace', 'quick');
+    await page.focus('#screen');
+    await page.keyboard.press('F5');
+    await page.waitForFunction(() => [...document.getElementById('screen').children].slice(8, 15)
+      .some((line) => line.textContent[52] === '_'));
+    const from = await burst(page, [...repeat('F5', 40), 'F4']);
+    await h.idle(page);
+    const n = await turns(page);
+    assert.equal(from, 1, 'the burst came during the first turn');
+    assert.equal(n - from, 15);
+    assert.equal(await h.screenline(page, 14), trow(String((10 + n) ** 2)));
+    assert.match(await h.screenline(page, 23), /F5:RUN\*/, 'the F4 was dropped');
+    await h.closepage(page);
+  });
+
   await t.test('Shift+F5 turns until a key, which does nothing else', async () => {
     const page = await h.openpage(env.browser, env.base);
     await keyinsquares(page);

@@ -11,14 +11,17 @@ const h = require('./harness');
 const env = h.enginetests();
 
 // The colour a cell is drawn in, foreground and background, as CSS gives
-// its line's run of cells that holds it.
+// its line's run of cells that holds it (its background, where the run
+// paints none, the line's).
 function drawn(page, x, y) {
   return page.evaluate(([x, y]) => {
-    let run = document.querySelectorAll('#screen > div')[y].firstElementChild;
+    const line = document.querySelectorAll('#screen > div')[y];
+    let run = line.firstElementChild;
     for (let left = x; left >= run.textContent.length; run = run.nextElementSibling)
       left -= run.textContent.length;
-    const style = getComputedStyle(run);
-    return [style.color, style.backgroundColor];
+    const [style, ground] = [run, line].map((el) => getComputedStyle(el));
+    const clear = style.backgroundColor === 'rgba(0, 0, 0, 0)';
+    return [style.color, clear ? ground.backgroundColor : style.backgroundColor];
   }, [x, y]);
 }
 
@@ -32,7 +35,7 @@ test('start-up screens', { concurrency: true }, async (t) => {
     assert.deepEqual(await h.screenlines(page), h.loadlines('pc-start.txt'));
     const colours = [
       ['frame', 0, 0, 'rgb(255, 85, 85)'],
-      ['field', 10, 3, 'rgb(255, 255, 85)'],
+      ['field', 15, 3, 'rgb(255, 255, 85)'],  // its title's first letter: a blank shows no colour of its own
       ['engine frame', 17, 6, 'rgb(255, 255, 255)'],
       ['label', 18, 7, 'rgb(255, 255, 85)'],
       ['digit', 22, 7, 'rgb(255, 255, 255)'],

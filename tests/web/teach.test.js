@@ -20,14 +20,18 @@ const TEN31 = 10n ** 31n;
 const LABELS = '7654321T';
 
 // In the page: each bell and each pause of the engine recorded with what
-// the screen shows at that moment (the port brings the screen up to date
-// before either): window.rang, the counter at each bell; window.paused,
+// the screen shows at that moment, the cells the engine has sent (the port
+// sends the screen before either, and the page shows it as the step's
+// own): window.rang, the counter at each bell; window.paused,
 // the rows and the marker's row at each pause; window.waits, the rows,
 // the counter and the mode each time the engine waits for a key;
 // window.logged, the same once each logged line's turn is done (at the
 // next pause or wait, as a table's continuous run waits only at its end).
 function recorder(module) {
-  const screenlines = () => [...document.querySelectorAll('#screen > div')].map((line) => line.textContent);
+  const element = document.getElementById('screen');
+  const columns = Number(element.dataset.columns);
+  const sent = Array.from({ length: Number(element.dataset.lines) }, () => new Array(columns).fill(' '));
+  const screenlines = () => sent.map((line) => line.join(''));
   const seen = () => {
     const rows = {};
     let marker = null;
@@ -47,7 +51,12 @@ function recorder(module) {
   window.waits = [];
   window.logged = [];
   const host = module.host;
-  const { bell, pause, waitkey, logwrite } = host;
+  const { putcell, bell, pause, waitkey, logwrite } = host;
+  host.putcell = (x, y, u, attr) => {
+    if (x < columns && y < sent.length)
+      sent[y][x] = String.fromCodePoint(u);
+    putcell(x, y, u, attr);
+  };
   // After each line logged, the screen at the engine's next pause or wait:
   // the turn that logged it done.
   let logged = false;

@@ -57,7 +57,7 @@ test('the themes: light, dark, and the system\'s', async () => {
   const page = await browser.open(served.url);
   const look = () => page.evaluate(() => ({
     page: getComputedStyle(document.body).backgroundColor,
-    screen: getComputedStyle(document.querySelector('#screen > div > span')).backgroundColor,
+    screen: getComputedStyle(document.querySelector('#screen > div')).backgroundColor,
     prefers: matchMedia('(prefers-color-scheme: light)').matches,
   }));
   // Each list on the line of its label, however the controls wrap.
