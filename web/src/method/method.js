@@ -117,6 +117,7 @@ export function methodpanel(box, screen, known) {
   /** @type {import('../pure/differences.js').Addition | null} */
   let step = null;      // the addition last seen, while it is shown
   let adding = false;   // the turn's marker stands beside step's row
+  let stale = false;    // step not found again since the lines changed
 
   function highlighted() {
     if (adding && step)
@@ -506,10 +507,16 @@ export function methodpanel(box, screen, known) {
       follownewest = true;  // a table anew
     const marked = stepof(seen);
     adding = !!marked;
-    if (marked || seen.set)
+    if (marked || seen.set) {
       step = marked;
-    else if (changed)
-      step = lastaddition(h);
+      stale = false;
+    } else if (changed || stale) {
+      // The turn's last addition is only shown in the open panel: while it
+      // is folded it is found once it opens.
+      stale = !box.open;
+      if (!stale)
+        step = lastaddition(h);
+    }
     schedule();
   }
 

@@ -180,7 +180,9 @@ function onward() {
 function showgoon() {
   const on = $('fn-on');
   const next = onward();
-  on.hidden = !stopped || job !== null || next >= stopped.table.lines;
+  const hide = !stopped || job !== null || next >= stopped.table.lines;
+  if (on.hidden !== hide)  // set alike, it is still an attribute's change
+    on.hidden = hide;
   if (stopped)
     on.textContent = `Go on from X = ${fn.xtext(stopped.table, next)}`;
 }
