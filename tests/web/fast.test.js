@@ -117,20 +117,28 @@ async function reopen(context, page, how) {
     (await context.newCDPSession(page)).send('Page.crash').catch(() => {});
     await crashed;
   }
-  const again = await context.newPage();
-  await again.goto(env.base);
-  await h.idle(again);
-  return again;
+  return opened(context);
+}
+
+// A page opened in context, once its engine waits.
+async function opened(context) {
+  const page = await context.newPage();
+  await page.goto(env.base);
+  await h.idle(page);
+  return page;
+}
+
+// A context of its own, init run in each of its pages, and a page in it.
+async function openwith(init) {
+  const context = await env.browser.newContext();
+  await context.addInitScript(init);
+  return { context, page: await opened(context) };
 }
 
 test('a closed tab or a killed page loses no line it showed', async (t) => {
   for (const how of ['closed', 'killed'])
     await t.test(how, async () => {
-      const context = await env.browser.newContext();
-      await context.addInitScript(SLOWSTORE.init);
-      const page = await context.newPage();
-      await page.goto(env.base);
-      await h.idle(page);
+      const { context, page } = await openwith(SLOWSTORE.init);
       await counting(page);
       const seen = await watchrun(page, 20);
       const shown = Math.max(...seen.map((at) => Math.max(at.turns + 1, at.rows)));
@@ -300,11 +308,7 @@ test('reloads at random points of a fast table, then Resume, turns and go on: th
 });
 
 test('a page killed during a fast function table leaves no stored line without its run, X, value and check', async () => {
-  const context = await env.browser.newContext();
-  await context.addInitScript(NOPAUSE.init);
-  const page = await context.newPage();
-  await page.goto(env.base);
-  await h.idle(page);
+  const { context, page } = await openwith(NOPAUSE.init);
   await h.tabulate(page, { ...LOG10, 'fn-lines': '20000' });
   const at = 300 + Math.floor(Math.random() * 3000);
   await page.waitForFunction((n) => Number(document.getElementById('log-download').dataset.lines) >= n, at);
@@ -384,11 +388,7 @@ const SECONDS = [
 test('a page killed soon after a second run is keyed in: Resume keys in the state of its last stored line', async (t) => {
   for (const [name, steps] of SECONDS)
     await t.test(name, async () => {
-      const context = await env.browser.newContext();
-      await context.addInitScript(NOPAUSE.init);
-      const page = await context.newPage();
-      await page.goto(env.base);
-      await h.idle(page);
+      const { context, page } = await openwith(NOPAUSE.init);
       const [first, second, held] = await steps(page);
       await page.waitForFunction((n) => JSON.parse(localStorage.getItem('vantor-work') || 'null')?.stored === n, first);
       await second();
