@@ -172,9 +172,7 @@ function caughtup(work, sections) {
       turns = 0;
       turning = true;
     } else {
-      const made = s.fixed && 'run' in s.fixed ? s.fixed : null;
-      const fn = turning && run && run.fn && made && made.id === run.id && (made.run === 'set' || made.run === 'reset')
-        && fnresumed(run, 0);
+      const fn = turning && run && run.fn && settingof(s.fixed, run.id) && fnresumed(run, 0);
       if (!fn)
         continue;
       turns += s.start - at;
@@ -223,9 +221,16 @@ const modeof = (shown) => (shown.set ? 'SET' : 'RUN') + (shown.log ? ' LOG' : ''
 // once.
 function resetonly() {
   const id = fnid(keptrun());
-  const fixed = table.newestfixed();
-  const made = fixed && 'id' in fixed ? /** @type {import('../pure/fntable.js').Made} */ (fixed) : null;
-  return id !== undefined && id === keptfor && !!made && made.id === id && (made.run === 'set' || made.run === 'reset');
+  return id === keptfor && settingof(table.newestfixed(), id);
+}
+
+// Whether a run's table (its fixed point, lines.js) is the function table
+// id's settings keyed in at a line of it: its first settings, a re-set or
+// going on after a stop.
+/** @param {import('../log/lines.js').AnyFixed | null | undefined} fixed @param {string | undefined} id */
+function settingof(fixed, id) {
+  const made = fixed && 'run' in fixed ? fixed : null;
+  return !!made && made.id === id && (made.run === 'set' || made.run === 'reset');
 }
 
 // Once the page has typed: the work kept at once where it was kept a while
